@@ -1,0 +1,65 @@
+// Opening items, one or all, and taking items whose target is gone off the list.
+#include <algorithm>
+
+#include "model/launch_item.h"
+#include "ui/app_launcher.h"
+#include "ui/texts.h"
+
+namespace tessarin {
+
+void AppLauncher::launch_all_items() {
+  if (items.empty()) {
+    dialogs.show_info(texts::kNoticeTitle, texts::kNothingToLaunch);
+    return;
+  }
+  // A copy: removals during the run change items, not the run.
+  const std::vector<LaunchItem> run = items;
+  for (const LaunchItem& item : run) _launch(item);
+}
+
+void AppLauncher::launch_selected_item() {
+  const std::optional<SelectedItem> selected = get_selected_item();
+  if (!selected) {
+    dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
+    return;
+  }
+  _launch(selected->item);
+}
+
+void AppLauncher::_launch(const LaunchItem& item) {
+  const std::string& target = item.path;
+  if (item.type == kTypeUrl) {
+    // The browser's own answer is not looked at.
+    (void)opener.open_web_address(target);
+    return;
+  }
+  const OpenResult result = opener.open_target(target);
+  switch (result.status) {
+    case OpenStatus::opened:
+      return;
+    case OpenStatus::not_found:
+      if (dialogs.ask_yes_no(texts::kMissingTitle, texts::missing_target_question(target))) {
+        _remove_missing_path(target);
+      }
+      return;
+    case OpenStatus::failed:
+      dialogs.show_error(texts::kErrorTitle, texts::open_failed_message(target, result.reason));
+      return;
+  }
+}
+
+void AppLauncher::_remove_missing_path(const std::string& target) {
+  const auto found = std::find_if(items.begin(), items.end(),
+                                  [&](const LaunchItem& item) { return item.path == target; });
+  if (found == items.end()) return;
+  const int removed_row = static_cast<int>(found - items.begin());
+  items.erase(found);
+  save_items();
+  if (items.empty()) {
+    refresh_listbox();
+  } else {
+    refresh_listbox(std::min(removed_row, static_cast<int>(items.size()) - 1));
+  }
+}
+
+}  // namespace tessarin

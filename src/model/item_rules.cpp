@@ -1,0 +1,128 @@
+#include "model/item_rules.h"
+
+#include <array>
+
+#include "model/text.h"
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kHttps = "https://";
+
+bool has_web_scheme(std::string_view lowered) {
+  return lowered.starts_with(kHttp) || lowered.starts_with(kHttps);
+}
+
+// One left-to-right pass removing non-overlapping occurrences; joined text is not searched again.
+std::string remove_all(std::string_view text, std::string_view needle) {
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, from)) {
+    result.append(text.substr(from, at - from));
+    from = at + needle.size();
+  }
+  result.append(text.substr(from));
+  return result;
+}
+
+std::string guess_web_name(std::string_view path) {
+  const std::string rest = remove_all(remove_all(path, kHttps), kHttp);
+  const std::string host = rest.substr(0, rest.find('/'));
+  return host.empty() ? std::string(path) : host;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// Length of a leading "//server/share" or "X:" prefix, which belongs to no component.
+std::size_t windows_prefix_length(std::string_view path) {
+  if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) {
+    std::size_t at = 2;
+    while (at < path.size() && !is_separator(path[at])) ++at;  // server
+    if (at < path.size()) ++at;                                  // the slash after it
+    while (at < path.size() && !is_separator(path[at])) ++at;  // share
+    return at;
+  }
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return 0;
+}
+
+std::string guess_file_name(std::string_view path) {
+  const std::string_view rest = path.substr(windows_prefix_length(path));
+  const std::size_t last_separator = rest.find_last_of("/\\");
+  const std::string_view component =
+      last_separator == std::string_view::npos ? rest : rest.substr(last_separator + 1);
+  std::string_view stem = component;
+  const std::size_t last_dot = component.rfind('.');
+  if (last_dot != std::string_view::npos) {
+    const std::string_view before = component.substr(0, last_dot);
+    if (before.find_first_not_of('.') != std::string_view::npos) stem = before;
+  }
+  return stem.empty() ? std::string(path) : std::string(stem);
+}
+
+struct TypeLook {
+  std::string_view type;
+  std::string_view label;
+  std::string_view marker;
+};
+
+constexpr std::array<TypeLook, 3> kTypeLooks{{
+    {kTypeFile, "快捷方式/程序", "[程]"},
+    {kTypeUrl, "网址", "[网]"},
+    {kTypeUrlFile, "网址快捷方式", "[链]"},
+}};
+constexpr TypeLook kUnknownLook{"", "未知类型", "[项]"};
+
+const TypeLook& look_of(std::string_view item_type) {
+  for (const TypeLook& look : kTypeLooks) {
+    if (look.type == item_type) return look;
+  }
+  return kUnknownLook;
+}
+
+}  // namespace
+
+std::string detect_item_type(std::string_view path) {
+  const std::string lowered = to_lower(path);
+  if (has_web_scheme(lowered)) return std::string(kTypeUrl);
+  if (lowered.ends_with(".url")) return std::string(kTypeUrlFile);
+  return std::string(kTypeFile);
+}
+
+std::string guess_name(std::string_view item_type, std::string_view path) {
+  return item_type == kTypeUrl ? guess_web_name(path) : guess_file_name(path);
+}
+
+std::string_view get_type_text(std::string_view item_type) { return look_of(item_type).label; }
+
+std::string_view get_type_marker(std::string_view item_type) { return look_of(item_type).marker; }
+
+std::string make_display_text(const LaunchItem& item) {
+  std::string text(get_type_marker(item.type));
+  text += ' ';
+  text += item.name;
+  return text;
+}
+
+bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_item,
+                      std::optional<std::size_t> exclude_index) {
+  const std::string key = to_lower(trim(new_item.path));
+  for (std::size_t row = 0; row < items.size(); ++row) {
+    if (exclude_index && *exclude_index == row) continue;
+    const LaunchItem& item = items[row];
+    if (item.type == new_item.type && to_lower(trim(item.path)) == key) return true;
+  }
+  return false;
+}
+
+std::string complete_url(std::string_view typed) {
+  if (has_web_scheme(to_lower(typed))) return std::string(typed);
+  std::string completed(kHttps);
+  completed += typed;
+  return completed;
+}
+
+}  // namespace tessarin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/launch_item.h"
+
+namespace tessarin {
+
+// "url" for http:// and https:// addresses (any letter case), "url_file" for paths ending in
+// ".url" (any letter case), "file" otherwise. The path is not trimmed.
+std::string detect_item_type(std::string_view path);
+
+// A default display name: the host part of a web address, or the file stem of a path split by
+// Windows rules. Never empty when path is not empty.
+std::string guess_name(std::string_view item_type, std::string_view path);
+
+std::string_view get_type_text(std::string_view item_type);
+std::string_view get_type_marker(std::string_view item_type);
+
+// The row text of the list: the type marker, one blank, the name.
+std::string make_display_text(const LaunchItem& item);
+
+// True when a row other than exclude_index has the same type and the same path after trimming
+// and lower-casing both paths.
+bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_item,
+                      std::optional<std::size_t> exclude_index = std::nullopt);
+
+// Puts "https://" in front of a typed web address that does not start with http:// or https://.
+// The caller passes trimmed, non-empty text.
+std::string complete_url(std::string_view typed);
+
+}  // namespace tessarin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// True for characters with the Unicode White_Space property and for U+001C..U+001F.
+bool is_trim_space(char32_t c);
+
+// Removes white space (as is_trim_space) from both ends of UTF-8 text. Bytes that are not
+// valid UTF-8 are never white space and stay as they are.
+std::string trim(std::string_view text);
+
+// The Unicode default full lower-case mapping, independent of locale (U+0130 becomes two
+// characters). Invalid UTF-8 sequences become U+FFFD.
+std::string to_lower(std::string_view text);
+
+bool starts_with_ascii_ci(std::string_view text, std::string_view prefix);
+
+}  // namespace tessarin

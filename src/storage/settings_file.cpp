@@ -1,0 +1,56 @@
+#include "storage/settings_file.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/item_file.h"
+#include "storage/json_writer.h"
+
+namespace tessarin {
+
+namespace {
+
+using nlohmann::json;
+
+// Off for false, null, zero, "", [] and {}; on for every other value.
+bool truth_value(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return false;
+    case json::value_t::boolean: return value.get<bool>();
+    case json::value_t::number_integer: return value.get<std::int64_t>() != 0;
+    case json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
+    case json::value_t::number_float: return value.get<double>() != 0.0;
+    case json::value_t::string: return !value.get_ref<const std::string&>().empty();
+    case json::value_t::array:
+    case json::value_t::object: return !value.empty();
+    default: return true;
+  }
+}
+
+}  // namespace
+
+Settings load_settings(const std::filesystem::path& file) {
+  Settings settings;
+  try {
+    // A missing or unreadable file, like one that is not a JSON object, leaves the mode on.
+    std::string bytes;
+    if (read_whole_file(file, bytes)) return settings;
+    json value;
+    if (!parse_json_strictly(bytes, value) || !value.is_object()) return settings;
+    const auto it = value.find("single_click_launch");
+    if (it != value.end()) settings.single_click_launch = truth_value(*it);
+  } catch (const std::exception&) {
+    settings = Settings{};
+  }
+  return settings;
+}
+
+std::optional<WriteFailure> write_settings(const std::filesystem::path& file,
+                                           const Settings& settings, const WriteFaults& faults) {
+  return write_file_safely(file, format_settings_file(settings.single_click_launch), faults);
+}
+
+}  // namespace tessarin

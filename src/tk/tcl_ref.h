@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Tcl_Obj;
+
+namespace tessarin::tk {
+
+// An owning reference to a Tcl value. Every value handed to Tcl is held by one of these, so
+// user text reaches Tcl only as a value, never as script.
+class Obj {
+ public:
+  Obj();  // the empty string
+  Obj(std::string_view text);  // NOLINT: implicit, so widget calls read naturally
+  Obj(const char* text) : Obj(std::string_view(text)) {}  // NOLINT
+  Obj(const std::string& text) : Obj(std::string_view(text)) {}  // NOLINT
+  Obj(int number);  // NOLINT
+  static Obj adopt(Tcl_Obj* object);  // takes a new reference of its own
+  static Obj list(const std::vector<Obj>& elements);
+
+  Obj(const Obj& other);
+  Obj(Obj&& other) noexcept;
+  Obj& operator=(Obj other) noexcept;
+  ~Obj();
+
+  Tcl_Obj* get() const { return object_; }
+  std::string str() const;
+
+ private:
+  struct Adopt {};
+  Obj(Tcl_Obj* object, Adopt);
+  Tcl_Obj* object_;
+};
+
+}  // namespace tessarin::tk

@@ -1,0 +1,221 @@
+// The main window's widgets, their placement, and the Tcl commands they run.
+#include <string>
+#include <vector>
+
+#include "ui/app_launcher.h"
+#include "ui/texts.h"
+
+namespace tessarin {
+
+namespace {
+
+int to_int(const std::string& text) {
+  try {
+    return std::stoi(text);
+  } catch (const std::exception&) {
+    return -1;  // never a row
+  }
+}
+
+const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
+  static const std::string kEmpty;
+  return i < args.size() ? args[i] : kEmpty;
+}
+
+struct ButtonSpec {
+  std::string AppLauncher::*field;  // null for buttons held in no field
+  const char* name;
+  const char* text;
+  int width;
+  const char* background;
+  const char* command;
+};
+
+}  // namespace
+
+void AppLauncher::_register_commands() {
+  auto simple = [this](const char* name, void (AppLauncher::*method)()) {
+    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto&) {
+      (this->*method)();
+      return std::string();
+    });
+  };
+  simple("launch_selected_item", &AppLauncher::launch_selected_item);
+  simple("launch_all_items", &AppLauncher::launch_all_items);
+  simple("update_detail", &AppLauncher::update_detail);
+  simple("on_toggle_single_click", &AppLauncher::on_toggle_single_click);
+  simple("add_file_item", &AppLauncher::add_file_item);
+  simple("add_url_item", &AppLauncher::add_url_item);
+  simple("edit_selected_item", &AppLauncher::edit_selected_item);
+  simple("remove_selected_item", &AppLauncher::remove_selected_item);
+  simple("move_selected_up", &AppLauncher::move_selected_up);
+  simple("move_selected_down", &AppLauncher::move_selected_down);
+
+  interp.create_command("::tessarin::on_left_button_press", [this](const auto& args) {
+    on_left_button_press(to_int(arg(args, 0)));
+    return std::string();
+  });
+  interp.create_command("::tessarin::on_drag_motion", [this](const auto& args) {
+    on_drag_motion(to_int(arg(args, 0)));
+    return std::string();
+  });
+  interp.create_command("::tessarin::on_double_click", [this](const auto& args) {
+    on_double_click(to_int(arg(args, 0)));
+    return std::string();
+  });
+  interp.create_command("::tessarin::on_left_button_release", [this](const auto& args) {
+    return std::string(on_left_button_release(to_int(arg(args, 0))) ? "1" : "0");
+  });
+  interp.create_command("::tessarin::ctrl_click_launch", [this](const auto& args) {
+    return std::string(ctrl_click_launch(to_int(arg(args, 0))) ? "1" : "0");
+  });
+  interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
+    show_context_menu(to_int(arg(args, 0)), to_int(arg(args, 1)), to_int(arg(args, 2)));
+    return std::string();
+  });
+}
+
+void AppLauncher::_build_ui() {
+  _register_commands();
+  auto& tcl = interp;
+
+  // The tip line, centred at its natural size.
+  tcl.call({"label", ".top_tip", "-text", texts::kTopTip, "-foreground", "#555555"});
+  tcl.call({"pack", ".top_tip", "-side", "top", "-pady", "10 4"});
+
+  // The mode row.
+  tcl.call({"frame", ".mode_frame"});
+  tcl.call({"pack", ".mode_frame", "-side", "top", "-fill", "x", "-padx", 12, "-pady", "0 6"});
+  single_click_check = ".mode_frame.single_click_check";
+  tcl.call({"checkbutton", single_click_check, "-text", texts::kSingleClickCheck, "-variable",
+            single_click_launch_var.name(), "-onvalue", 1, "-offvalue", 0, "-command",
+            "::tessarin::on_toggle_single_click", "-anchor", "w"});
+  tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(),
+            "-foreground", "#666666", "-anchor", "w"});
+  tcl.call({"pack", single_click_check, "-side", "left"});
+  tcl.call({"pack", ".mode_frame.status_label", "-side", "left", "-padx", "12 0"});
+
+  // The list with its scroll bar and the drop hint. The panels below the list are packed ahead
+  // of it (from the bottom up), so a short window shrinks the list and never cuts a panel.
+  tcl.call({"labelframe", ".list_frame", "-text", texts::kListFrameTitle});
+  tcl.call({"pack", ".list_frame", "-side", "top", "-fill", "both", "-expand", 1, "-padx", 12,
+            "-pady", "0 8"});
+  tcl.call({"frame", ".list_frame.list_inner"});
+  tcl.call({"pack", ".list_frame.list_inner", "-side", "top", "-fill", "both", "-expand", 1,
+            "-padx", 6, "-pady", "4 6"});
+  listbox = ".list_frame.list_inner.listbox";
+  const std::string scrollbar = ".list_frame.list_inner.scrollbar";
+  tcl.call({"listbox", listbox, "-width", 90, "-height", 14, "-selectmode", "browse",
+            "-activestyle", "none", "-exportselection", 0, "-yscrollcommand",
+            scrollbar + " set"});
+  tcl.call({"scrollbar", scrollbar, "-orient", "vertical", "-command", listbox + " yview"});
+  // The scroll bar is packed first so that a narrow window cuts the list, never the scroll bar.
+  tcl.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
+  tcl.call({"pack", listbox, "-side", "left", "-fill", "both", "-expand", 1});
+
+  // List gestures. Tk's binding order does the dispatch: the widget's own bindings run before
+  // the Listbox class bindings, the most specific event pattern wins, and "break" skips the
+  // class binding. Only fixed scripts are bound; every value arrives as a %-substitution.
+  const std::vector<std::pair<const char*, const char*>> bindings = {
+      {"<Double-Button-1>", "::tessarin::on_double_click %y"},
+      {"<Return>", "::tessarin::launch_selected_item"},
+      {"<Control-Button-1>", "if {[::tessarin::ctrl_click_launch %y]} break"},
+      {"<Button-3>", "::tessarin::show_context_menu %y %X %Y"},
+      {"<<ListboxSelect>>", "::tessarin::update_detail"},
+      {"<Button-1>", "::tessarin::on_left_button_press %y"},
+      {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %y]} break"},
+      {"<B1-Motion>", "::tessarin::on_drag_motion %y"},
+  };
+  for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
+
+  drop_hint_var.emplace(interp, "::tessarin::drop_hint_var");
+  drop_hint_var->set(texts::kDropHint);
+  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var->name(),
+            "-foreground", "#666666", "-anchor", "w"});
+  tcl.call({"pack", ".list_frame.drop_hint", "-side", "bottom", "-before", ".list_frame.list_inner",
+            "-fill", "x", "-padx", 8, "-pady", "0 4"});
+  _enable_drop_if_available();
+
+  // The detail panel: a fixed 110 pixels high whatever its labels need.
+  tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", 110});
+  tcl.call({"pack", "propagate", ".detail_box", 0});
+  tcl.call({"pack", ".detail_box", "-side", "bottom", "-before", ".list_frame", "-fill", "x",
+            "-padx", 12, "-pady", "0 10"});
+  tcl.call({"frame", ".detail_box.detail_inner"});
+  tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx", 8,
+            "-pady", 6});
+  const std::vector<std::pair<const char*, const tk::Variable*>> detail_rows = {
+      {texts::kNameCaption, &detail_name_var},
+      {texts::kTypeCaption, &detail_type_var},
+      {texts::kPathCaption, &detail_path_var},
+  };
+  for (int row = 0; row < static_cast<int>(detail_rows.size()); ++row) {
+    const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
+    const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
+    const char* pady = row == 0 ? "0 0" : "2 0";
+    tcl.call({"label", caption, "-text", detail_rows[row].first, "-width", 8, "-anchor", "nw"});
+    tcl.call({"label", value, "-textvariable", detail_rows[row].second->name(), "-anchor", "nw",
+              "-justify", "left", "-wraplength", 540});
+    tcl.call({"grid", caption, "-row", row, "-column", 0, "-sticky", "nw", "-pady", pady});
+    tcl.call({"grid", value, "-row", row, "-column", 1, "-sticky", "nw", "-pady", pady});
+  }
+  tcl.call({"grid", "columnconfigure", ".detail_box.detail_inner", 1, "-weight", 1});
+
+  // The button panel, centred at its natural size.
+  tcl.call({"labelframe", ".btn_frame", "-text", texts::kButtonFrameTitle});
+  tcl.call({"pack", ".btn_frame", "-side", "bottom", "-before", ".detail_box", "-fill", "x",
+            "-padx", 12, "-pady", "0 8"});
+  tcl.call({"frame", ".btn_frame.btn_inner"});
+  tcl.call({"pack", ".btn_frame.btn_inner", "-padx", 8, "-pady", 8});
+  const std::vector<std::vector<ButtonSpec>> button_rows = {
+      {
+          {&AppLauncher::add_file_button, "add_file", "添加快捷方式/程序", 18, "lightgreen",
+           "::tessarin::add_file_item"},
+          {&AppLauncher::add_url_button, "add_url", "添加网址", 14, "#d8f0ff",
+           "::tessarin::add_url_item"},
+          {&AppLauncher::edit_button, "edit", "编辑选中项", 14, "#ffe8a3",
+           "::tessarin::edit_selected_item"},
+          {&AppLauncher::remove_button, "remove", "移除选中项", 14, "tomato",
+           "::tessarin::remove_selected_item"},
+      },
+      {
+          {&AppLauncher::launch_all_button, "launch_all", "一键启动所有项目", 18, "lightblue",
+           "::tessarin::launch_all_items"},
+          {&AppLauncher::open_button, "open", "打开选中项", 14, "#cfe8ff",
+           "::tessarin::launch_selected_item"},
+          {nullptr, "move_up", "上移", 10, "#f0f0f0", "::tessarin::move_selected_up"},
+          {nullptr, "move_down", "下移", 10, "#f0f0f0", "::tessarin::move_selected_down"},
+      },
+  };
+  for (int row = 0; row < static_cast<int>(button_rows.size()); ++row) {
+    for (int column = 0; column < static_cast<int>(button_rows[row].size()); ++column) {
+      const ButtonSpec& spec = button_rows[row][column];
+      const std::string path = std::string(".btn_frame.btn_inner.") + spec.name;
+      tcl.call({"button", path, "-text", spec.text, "-width", spec.width, "-background",
+                spec.background, "-command", spec.command});
+      tcl.call({"grid", path, "-row", row, "-column", column, "-padx", 5, "-pady",
+                row == 0 ? "4 4" : "6 4"});
+      if (spec.field != nullptr) this->*spec.field = path;
+    }
+  }
+
+  // The pop-up menu of the list.
+  context_menu = ".context_menu";
+  tcl.call({"menu", context_menu, "-tearoff", 0});
+  const std::vector<std::pair<const char*, const char*>> menu_entries = {
+      {"打开", "::tessarin::launch_selected_item"},
+      {"编辑", "::tessarin::edit_selected_item"},
+      {"上移", "::tessarin::move_selected_up"},
+      {"下移", "::tessarin::move_selected_down"},
+      {"移除", "::tessarin::remove_selected_item"},
+  };
+  for (const auto& [label, command] : menu_entries) {
+    tcl.call({context_menu, "add", "command", "-label", label, "-command", command});
+  }
+}
+
+void AppLauncher::_enable_drop_if_available() {
+  if (!drop_available_) drop_hint_var->set(texts::kDropHintUnavailable);
+}
+
+}  // namespace tessarin

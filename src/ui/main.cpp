@@ -1,0 +1,27 @@
+// Tessarin: one window, one list of things to start.
+#include <cstdio>
+#include <exception>
+
+#include "launch/opener.h"
+#include "tk/interp.h"
+#include "ui/app_launcher.h"
+#include "ui/drop_support.h"
+#include "ui/platform_look.h"
+#include "ui/tk_dialogs.h"
+
+int main(int /*argc*/, char** argv) {
+  tessarin::tk::Interp::find_executable(argv[0]);
+  try {
+    tessarin::tk::Interp interp;
+    tessarin::apply_platform_look(interp);
+    const bool drop_available = tessarin::load_drop_library(interp);
+    tessarin::TkDialogs dialogs(interp);
+    const auto opener = tessarin::make_system_opener();
+    tessarin::AppLauncher launcher(interp, dialogs, *opener, drop_available);
+    interp.main_loop();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessarin: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

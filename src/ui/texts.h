@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+// The program's own texts, shown to the user exactly as they stand.
+namespace tessarin::texts {
+
+inline constexpr const char* kTopTip =
+    "双击打开｜Enter打开｜Ctrl+单击快速打开｜取消勾选“单击启动”后可安心编辑/拖拽排序";
+inline constexpr const char* kSingleClickCheck = "单击启动（默认开启）";
+inline constexpr const char* kStatusSingleClick =
+    "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）";
+inline constexpr const char* kStatusEditMode =
+    "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）";
+inline constexpr const char* kListFrameTitle = "项目列表";
+inline constexpr const char* kDropHint = "支持将快捷方式/程序/网址快捷方式直接拖入列表区";
+inline constexpr const char* kDropHintUnavailable =
+    "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）";
+inline constexpr const char* kDetailTitle = "选中项信息";
+inline constexpr const char* kNameCaption = "名称：";
+inline constexpr const char* kTypeCaption = "类型：";
+inline constexpr const char* kPathCaption = "路径：";
+inline constexpr const char* kNothingSelectedName = "未选中项目";
+inline constexpr const char* kNothingSelectedValue = "-";
+inline constexpr const char* kButtonFrameTitle = "功能操作";
+
+inline constexpr const char* kNoticeTitle = "提示";
+inline constexpr const char* kSelectFirst = "请先选中一个项目。";
+inline constexpr const char* kNothingToLaunch = "当前没有可启动的项目。";
+inline constexpr const char* kMissingTitle = "项目不存在";
+inline constexpr const char* kErrorTitle = "错误";
+inline constexpr const char* kSaveFailedTitle = "保存失败";
+inline constexpr const char* kConfirmRemoveTitle = "确认移除";
+
+inline std::string confirm_remove_question(const std::string& name) {
+  return "确定要移除这个项目吗？\n\n" + name;
+}
+
+inline std::string missing_target_question(const std::string& target) {
+  return "未找到该项目：\n" + target + "\n\n是否现在将它从列表中移除？";
+}
+
+inline std::string open_failed_message(const std::string& target, const std::string& reason) {
+  return "打开失败：\n" + target + "\n\n原因：" + reason;
+}
+
+inline std::string save_failed_message(const std::string& file, const std::string& reason) {
+  return "无法保存项目列表：\n" + file + "\n\n原因：" + reason;
+}
+
+inline std::string unusable_file_kept_message(const std::string& file, const std::string& kept) {
+  return "原项目文件 " + file + " 无法读取，已原样保留为：\n" + kept +
+         "\n\n现在将写入新的项目列表。";
+}
+
+}  // namespace tessarin::texts

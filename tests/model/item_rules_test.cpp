@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/item_rules.h"
+#include "model/text.h"
+
+namespace tessarin {
+namespace {
+
+struct TextCase {
+  std::string input;
+  std::string expected;
+};
+
+TEST(TextRules, TrimRemovesUnicodeWhiteSpaceAndInformationSeparators) {
+  const std::vector<TextCase> cases = {
+      {"  a b  ", "a b"},
+      {"\t\r\n a\n", "a"},
+      {"\u3000C:\\x.exe\u3000", "C:\\x.exe"},          // ideographic space
+      {"\x1c\x1d\x1e\x1f" "a" "\x1f", "a"},            // U+001C..U+001F
+      {"\u00a0\u2028a\u0085", "a"},                     // no-break space, line separator, NEL
+      {"\u200ba\u200b", "\u200ba\u200b"},              // zero width space is not White_Space
+      {"\ufeffa", "\ufeffa"},                           // nor the byte-order mark
+      {"   ", ""},
+      {"", ""},
+      {" \xff a \xfe ", "\xff a \xfe"},                 // invalid bytes stay, never trimmed
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim(c.input), c.expected) << c.input;
+}
+
+TEST(TextRules, LowerCaseUsesFullDefaultMappingWithoutLocale) {
+  EXPECT_EQ(to_lower("HTTPS://Example.COM"), "https://example.com");
+  EXPECT_EQ(to_lower("\u0130"), "i\u0307");  // capital dotted I becomes two characters
+  EXPECT_EQ(to_lower("I"), "i");             // no Turkish rule
+  EXPECT_EQ(to_lower("ΣΑΣ"), "σας");         // final sigma from the default context rule
+  EXPECT_EQ(to_lower("中文ÄÖ"), "中文äö");
+}
+
+TEST(ItemRules, DetectItemType) {
+  const std::vector<TextCase> cases = {
+      {"https://example.com", "url"},
+      {"HTTP://EXAMPLE.COM/a", "url"},
+      {"hTtPs://x", "url"},
+      {"C:\\Links\\Site.URL", "url_file"},
+      {"https://example.com/page.url", "url"},  // the scheme test comes first
+      {" https://example.com", "file"},         // detection does not trim
+      {"C:\\Tools\\app.exe", "file"},
+      {"ftp://example.com", "file"},
+      {"http:/example.com", "file"},
+      {".url", "url_file"},
+      {"", "file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detect_item_type(c.input), c.expected) << c.input;
+}
+
+struct NameCase {
+  std::string type;
+  std::string path;
+  std::string expected;
+};
+
+TEST(ItemRules, GuessNameForWebAddresses) {
+  const std::vector<NameCase> cases = {
+      {"url", "https://www.example.com/a/b?c", "www.example.com"},
+      {"url", "http://user@host:8080/x", "user@host:8080"},
+      {"url", "https://", "https://"},
+      {"url", "HTTPS://Example.com/x", "HTTPS:"},  // removal respects letter case
+      {"url", "https://http://host/x", "host"},
+      {"url", "hthttp://tp://host", "http:"},  // joined text is not searched again
+      {"url", "hthttps://tps://host", "https:"},
+      {"url", "httphttps://://x/y", "x"},  // the second removal is a pass of its own
+      {"url", "example.com", "example.com"},
+      {"url", "/abc", "/abc"},  // nothing before the first slash: whole path
+  };
+  for (const auto& c : cases) EXPECT_EQ(guess_name(c.type, c.path), c.expected) << c.path;
+}
+
+TEST(ItemRules, GuessNameForPathsUsesWindowsRules) {
+  const std::vector<NameCase> cases = {
+      {"file", "C:\\Tools\\app.exe", "app"},
+      {"file", "C:/Tools/archive.tar.gz", "archive.tar"},
+      {"file", "/home/u/.bashrc", ".bashrc"},
+      {"file", "D:\\x\\...", "..."},
+      {"file", "..hidden", "..hidden"},
+      {"file", ".config.json", ".config"},
+      {"file", "a..b", "a."},
+      {"file", "C:\\Tools\\", "C:\\Tools\\"},
+      {"file", "dir/", "dir/"},
+      {"file", "C:app.exe", "app"},
+      {"file", "C:", "C:"},
+      {"file", "\\\\server\\share", "\\\\server\\share"},
+      {"file", "//server/share/", "//server/share/"},
+      {"file", "\\\\server\\share\\tool.exe", "tool"},
+      {"file", "//server/share.x", "//server/share.x"},  // the share is prefix, not a name
+      {"file", "noext", "noext"},
+      {"url_file", "C:\\Links\\新闻.url", "新闻"},
+      {"URL", "https://example.com/index.html", "index"},
+      {"", "https://example.com", "example"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guess_name(c.type, c.path), c.expected) << c.type << " " << c.path;
+  }
+}
+
+TEST(ItemRules, LabelsMarkersAndDisplayText) {
+  struct LookCase {
+    std::string type;
+    std::string label;
+    std::string marker;
+  };
+  const std::vector<LookCase> cases = {
+      {"file", "快捷方式/程序", "[程]"}, {"url", "网址", "[网]"},
+      {"url_file", "网址快捷方式", "[链]"}, {"URL", "未知类型", "[项]"},
+      {"", "未知类型", "[项]"},          {"file ", "未知类型", "[项]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(get_type_text(c.type), c.label) << c.type;
+    EXPECT_EQ(get_type_marker(c.type), c.marker) << c.type;
+  }
+  EXPECT_EQ(make_display_text({"百度 新闻", "url_file", "C:\\x.url"}), "[链] 百度 新闻");
+  EXPECT_EQ(make_display_text({" a ", "other", "p"}), "[项]  a ");
+}
+
+TEST(ItemRules, ExistsDuplicate) {
+  const std::vector<LaunchItem> items = {
+      {"A", "file", "C:\\Tools\\App.exe"},
+      {"B", "url", "https://Example.com"},
+      {"C", "file", "C:/Other/x.exe"},
+  };
+  struct DuplicateCase {
+    LaunchItem candidate;
+    std::optional<std::size_t> exclude;
+    bool expected;
+  };
+  const std::vector<DuplicateCase> cases = {
+      {{"n", "file", "c:\\tools\\app.EXE"}, std::nullopt, true},
+      {{"n", "file", "\u3000 C:\\Tools\\App.exe\t"}, std::nullopt, true},
+      {{"n", "url", "C:\\Tools\\App.exe"}, std::nullopt, false},   // other type
+      {{"n", "file", "C:/Tools/App.exe"}, std::nullopt, false},    // slash against backslash
+      {{"n", "url", "https://example.com"}, std::nullopt, true},
+      {{"n", "url", "https://example.com"}, 1, false},              // only match excluded
+      {{"n", "url", "https://example.com"}, 0, true},
+      {{"n", "file", "c:/other/X.exe"}, 99, true},                  // beyond the end: none
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exists_duplicate(items, c.candidate, c.exclude), c.expected) << c.candidate.path;
+  }
+  EXPECT_FALSE(exists_duplicate({}, {"n", "file", "x"}));
+}
+
+TEST(ItemRules, CompleteUrl) {
+  const std::vector<TextCase> cases = {
+      {"example.com/a b", "https://example.com/a b"},
+      {"HTTP://Example.com", "HTTP://Example.com"},
+      {"hTTpS://x", "hTTpS://x"},
+      {"ftp://files.example.com", "https://ftp://files.example.com"},
+      {"http:/x", "https://http:/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complete_url(c.input), c.expected) << c.input;
+}
+
+}  // namespace
+}  // namespace tessarin

@@ -1,0 +1,186 @@
+#include "storage/safe_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace tessarin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::permissions_of;
+using testing::read_bytes;
+using testing::write_bytes;
+
+std::string system_text(int error) { return std::strerror(error); }
+
+class SafeFileTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
+  const mode_t old_mask = ::umask(027);
+  const fs::path file = folder_ / "new.json";
+  const auto failure = write_file_safely(file, "[]");
+  ::umask(old_mask);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(read_bytes(file), "[]");
+  EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(0640));
+  EXPECT_EQ(folder_.names(), std::set<std::string>{"new.json"});
+}
+
+TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
+  for (const unsigned mode : {0600u, 0640u, 0604u, 0666u}) {
+    const fs::path file = folder_ / "kept.json";
+    write_bytes(file, "old");
+    fs::permissions(file, static_cast<fs::perms>(mode));
+    const auto failure = write_file_safely(file, "new");
+    ASSERT_FALSE(failure) << failure->reason;
+    EXPECT_EQ(read_bytes(file), "new");
+    EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(mode)) << std::oct << mode;
+    fs::remove(file);
+  }
+}
+
+TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
+  struct Case {
+    const char* step;
+    WriteFaults faults;
+  };
+  const auto yes = [] { return true; };
+  const std::vector<Case> cases = {
+      {"write", {yes, nullptr, nullptr}},
+      {"flush", {nullptr, yes, nullptr}},
+      {"rename", {nullptr, nullptr, yes}},
+  };
+  const fs::path file = folder_ / "shortcuts.json";
+  for (const Case& c : cases) {
+    write_bytes(file, "old content");
+    const auto failure = write_file_safely(file, "new content", c.faults);
+    ASSERT_TRUE(failure) << c.step;
+    EXPECT_EQ(failure->file, file.string()) << c.step;
+    EXPECT_EQ(failure->reason, system_text(EIO)) << c.step;
+    EXPECT_EQ(read_bytes(file), "old content") << c.step;
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"}) << c.step;
+  }
+}
+
+TEST_F(SafeFileTest, HookReturningFalseDoesNotFail) {
+  const fs::path file = folder_ / "a.json";
+  const auto no = [] { return false; };
+  EXPECT_FALSE(write_file_safely(file, "x", {no, no, no}));
+  EXPECT_EQ(read_bytes(file), "x");
+}
+
+TEST_F(SafeFileTest, ReadOnlyTargetIsNotReplacedEvenWithPrivileges) {
+  const fs::path file = folder_ / "launcher_settings.json";
+  write_bytes(file, "old");
+  fs::permissions(file, static_cast<fs::perms>(0444));
+  const auto failure = write_file_safely(file, "new");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->file, file.string());
+  EXPECT_EQ(failure->reason, system_text(EACCES));
+  EXPECT_EQ(read_bytes(file), "old");
+  EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(0444));
+  EXPECT_EQ(folder_.names(), std::set<std::string>{"launcher_settings.json"});
+}
+
+TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
+  fs::create_directory(folder_ / "a folder");
+  struct Case {
+    fs::path target;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {folder_ / "a folder", EISDIR},
+      {folder_ / "missing folder" / "x.json", ENOENT},
+      {fs::path(), ENOENT},
+      {folder_ / "a folder" / "", EISDIR},
+  };
+  for (const Case& c : cases) {
+    const auto failure = write_file_safely(c.target, "x");
+    ASSERT_TRUE(failure) << c.target;
+    EXPECT_EQ(failure->file, c.target.string());
+    EXPECT_EQ(failure->reason, system_text(c.error)) << c.target;
+    EXPECT_TRUE(fs::is_directory(folder_ / "a folder"));
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"a folder"}) << c.target;
+  }
+}
+
+TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
+  fs::create_directory(folder_ / "real");
+  write_bytes(folder_ / "real" / "items.json", "old");
+  fs::permissions(folder_ / "real" / "items.json", static_cast<fs::perms>(0600));
+  // A chain: link -> relative link in the same folder -> file in another folder.
+  fs::create_symlink("real/items.json", folder_ / "middle");
+  fs::create_symlink("middle", folder_ / "shortcuts.json");
+
+  ASSERT_FALSE(write_file_safely(folder_ / "shortcuts.json", "new"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "shortcuts.json"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "middle"));
+  EXPECT_EQ(read_bytes(folder_ / "real" / "items.json"), "new");
+  EXPECT_EQ(permissions_of(folder_ / "real" / "items.json"), static_cast<fs::perms>(0600));
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"middle", "real", "shortcuts.json"}));
+  EXPECT_EQ(fs::directory_entry(folder_ / "real" / "items.json").exists(), true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
+  fs::create_symlink("target.json", folder_ / "link.json");
+  ASSERT_FALSE(write_file_safely(folder_ / "link.json", "[]"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
+  EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
+}
+
+TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {
+  fs::create_symlink("b", folder_ / "a");
+  fs::create_symlink("a", folder_ / "b");
+  const auto failure = write_file_safely(folder_ / "a", "x");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->reason, system_text(ELOOP));
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"a", "b"}));
+}
+
+TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
+  const std::string name = "快捷方式 列表.json";
+  const fs::path file = folder_.path() / path_from_utf8(name);
+  ASSERT_FALSE(write_file_safely(file, "[]"));
+  EXPECT_EQ(folder_.names(), std::set<std::string>{name});
+  EXPECT_EQ(path_to_utf8(path_from_utf8(name)), name);
+}
+
+TEST_F(SafeFileTest, CopyToNewFileNeverReplacesAndKeepsPermissions) {
+  const fs::path from = folder_ / "from";
+  write_bytes(from, "private");
+  fs::permissions(from, static_cast<fs::perms>(0600));
+  ASSERT_FALSE(copy_to_new_file(from, folder_ / "copy"));
+  EXPECT_EQ(read_bytes(folder_ / "copy"), "private");
+  EXPECT_EQ(permissions_of(folder_ / "copy"), static_cast<fs::perms>(0600));
+
+  write_bytes(folder_ / "taken", "keep me");
+  EXPECT_EQ(copy_to_new_file(from, folder_ / "taken"), std::errc::file_exists);
+  EXPECT_EQ(read_bytes(folder_ / "taken"), "keep me");
+}
+
+TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
+  std::string bytes = "stale";
+  EXPECT_EQ(read_whole_file(folder_.path(), bytes), std::errc::is_a_directory);
+  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes), std::errc::no_such_file_or_directory);
+  write_bytes(folder_ / "f", std::string("a\0b", 3));
+  EXPECT_FALSE(read_whole_file(folder_ / "f", bytes));
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+}
+
+}  // namespace
+}  // namespace tessarin

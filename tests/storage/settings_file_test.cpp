@@ -1,0 +1,96 @@
+#include "storage/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace tessarin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::read_bytes;
+using testing::write_bytes;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+  fs::path file_ = folder_ / "launcher_settings.json";
+};
+
+TEST_F(SettingsFileTest, MissingFileMeansSingleClickAndWritesNothing) {
+  EXPECT_TRUE(load_settings(file_).single_click_launch);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(SettingsFileTest, MemberTakesItsTruthValue) {
+  struct Case {
+    std::string value;
+    bool on;
+  };
+  const std::vector<Case> cases = {
+      {"false", false}, {"null", false},    {"0", false},     {"-0", false},
+      {"0.0", false},   {"-0.0", false},    {"0e7", false},   {"\"\"", false},
+      {"[]", false},    {"{}", false},      {"true", true},   {"\"false\"", true},
+      {"\"0\"", true},  {"\" \"", true},    {"1", true},      {"-1", true},
+      {"0.5", true},    {"1e-300", true},   {"[0]", true},    {"[false]", true},
+      {"{\"a\": 0}", true},
+  };
+  for (const Case& c : cases) {
+    write_bytes(file_, "{\"other\": false, \"single_click_launch\": " + c.value + "}");
+    EXPECT_EQ(load_settings(file_).single_click_launch, c.on) << c.value;
+  }
+}
+
+TEST_F(SettingsFileTest, AnythingButAnObjectWithTheMemberMeansSingleClick) {
+  const std::vector<std::string> contents = {
+      "{}",
+      "{\"Single_Click_Launch\": false}",
+      "[{\"single_click_launch\": false}]",
+      "false",
+      "",
+      "{\"single_click_launch\": false",
+      "{\"single_click_launch\": false} x",
+      "\xEF\xBB\xBF{\"single_click_launch\": false}",
+      "{\"single_click_launch\": false, \"note\": \"caf\xE9\"}",
+  };
+  for (const std::string& content : contents) {
+    write_bytes(file_, content);
+    EXPECT_TRUE(load_settings(file_).single_click_launch) << content;
+  }
+  fs::remove(file_);
+  fs::create_directory(file_);
+  EXPECT_TRUE(load_settings(file_).single_click_launch);
+}
+
+TEST_F(SettingsFileTest, RepeatedMemberTakesItsLastValue) {
+  write_bytes(file_, "{\"single_click_launch\": true, \"single_click_launch\": false}");
+  EXPECT_FALSE(load_settings(file_).single_click_launch);
+  write_bytes(file_, "{\"single_click_launch\": false, \"single_click_launch\": 1}");
+  EXPECT_TRUE(load_settings(file_).single_click_launch);
+}
+
+TEST_F(SettingsFileTest, WritesTheExactFormatAndReadsItBack) {
+  for (const bool on : {false, true, false}) {
+    ASSERT_FALSE(write_settings(file_, Settings{on}));
+    EXPECT_EQ(read_bytes(file_).size(), on ? 35u : 36u);
+    EXPECT_EQ(load_settings(file_).single_click_launch, on);
+  }
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
+  const std::string old = "{\"single_click_launch\": false}";
+  write_bytes(file_, old);
+  fs::permissions(file_, static_cast<fs::perms>(0444));
+  const auto failure = write_settings(file_, Settings{true});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->file, file_.string());
+  EXPECT_EQ(read_bytes(file_), old);
+  EXPECT_FALSE(load_settings(file_).single_click_launch);
+}
+
+}  // namespace
+}  // namespace tessarin
