@@ -13,7 +13,8 @@ void AppLauncher::remove_selected_item() {
     dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
     return;
   }
-  if (!dialogs.ask_yes_no(texts::kConfirmRemoveTitle, texts::confirm_remove_question(selected->item.name))) {
+  if (!dialogs.ask_yes_no(texts::kConfirmRemoveTitle,
+                          texts::confirm_remove_question(selected->item.name))) {
     return;
   }
   items.erase(items.begin() + selected->row);
@@ -25,9 +26,13 @@ void AppLauncher::remove_selected_item() {
   }
 }
 
-void AppLauncher::move_selected_up() { _move_selected(-1); }
+void AppLauncher::move_selected_up() {
+  _move_selected(-1);
+}
 
-void AppLauncher::move_selected_down() { _move_selected(+1); }
+void AppLauncher::move_selected_down() {
+  _move_selected(+1);
+}
 
 void AppLauncher::_move_selected(int step) {
   const std::optional<SelectedItem> selected = get_selected_item();
@@ -37,7 +42,8 @@ void AppLauncher::_move_selected(int step) {
   }
   const int neighbour = selected->row + step;
   if (!is_row(neighbour)) return;
-  std::swap(items[static_cast<std::size_t>(selected->row)], items[static_cast<std::size_t>(neighbour)]);
+  std::swap(items[static_cast<std::size_t>(selected->row)],
+            items[static_cast<std::size_t>(neighbour)]);
   save_items();
   refresh_listbox(neighbour);
 }

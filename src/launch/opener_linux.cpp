@@ -41,9 +41,13 @@ struct KeyFileFree {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
 };
 
-OpenResult failed(std::string reason) { return {OpenStatus::failed, std::move(reason)}; }
+OpenResult failed(std::string reason) {
+  return {OpenStatus::failed, std::move(reason)};
+}
 
-OpenResult failed_errno(int err) { return failed(g_strerror(err)); }
+OpenResult failed_errno(int err) {
+  return failed(g_strerror(err));
+}
 
 OpenResult failed_gerror(const GError* error) {
   return failed(error != nullptr && error->message != nullptr ? error->message : "unknown error");
@@ -52,9 +56,8 @@ OpenResult failed_gerror(const GError* error) {
 bool ends_with_desktop(std::string_view name) {
   constexpr std::string_view suffix = ".desktop";
   if (name.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), [](char a, char b) {
-    return g_ascii_tolower(a) == g_ascii_tolower(b);
-  });
+  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                    [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
 // Writes an errno value for the waiting parent. Only async-signal-safe calls from here on.
@@ -73,8 +76,8 @@ void report_errno(int fd, int err) {
 [[noreturn]] void exec_program(const char* path, char* const argv[], int error_fd, int null_fd,
                                int max_fd) {
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-  // The launcher's descriptors (its X connection, its files) are not the program's business.
-  // The error pipe is already close-on-exec, so marking it again does no harm.
+    // The launcher's descriptors (its X connection, its files) are not the program's business.
+    // The error pipe is already close-on-exec, so marking it again does no harm.
 #ifdef CLOSE_RANGE_CLOEXEC
   if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
 #endif
@@ -254,6 +257,8 @@ class LinuxOpener final : public Opener {
 
 }  // namespace
 
-std::unique_ptr<Opener> make_system_opener() { return std::make_unique<LinuxOpener>(); }
+std::unique_ptr<Opener> make_system_opener() {
+  return std::make_unique<LinuxOpener>();
+}
 
 }  // namespace tessarin

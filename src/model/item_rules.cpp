@@ -34,14 +34,16 @@ std::string guess_web_name(std::string_view path) {
   return host.empty() ? std::string(path) : host;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
 
 // Length of a leading "//server/share" or "X:" prefix, which belongs to no component.
 std::size_t windows_prefix_length(std::string_view path) {
   if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) {
     std::size_t at = 2;
     while (at < path.size() && !is_separator(path[at])) ++at;  // server
-    if (at < path.size()) ++at;                                  // the slash after it
+    if (at < path.size()) ++at;                                // the slash after it
     while (at < path.size() && !is_separator(path[at])) ++at;  // share
     return at;
   }
@@ -96,9 +98,13 @@ std::string guess_name(std::string_view item_type, std::string_view path) {
   return item_type == kTypeUrl ? guess_web_name(path) : guess_file_name(path);
 }
 
-std::string_view get_type_text(std::string_view item_type) { return look_of(item_type).label; }
+std::string_view get_type_text(std::string_view item_type) {
+  return look_of(item_type).label;
+}
 
-std::string_view get_type_marker(std::string_view item_type) { return look_of(item_type).marker; }
+std::string_view get_type_marker(std::string_view item_type) {
+  return look_of(item_type).marker;
+}
 
 std::string make_display_text(const LaunchItem& item) {
   std::string text(get_type_marker(item.type));

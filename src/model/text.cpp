@@ -10,7 +10,8 @@
 namespace tessarin {
 
 bool is_trim_space(char32_t c) {
-  return (c >= 0x1C && c <= 0x1F) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+  return (c >= 0x1C && c <= 0x1F) ||
+         u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
 namespace {

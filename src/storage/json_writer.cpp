@@ -10,13 +10,27 @@ std::string json_quote(std::string_view text) {
   for (const char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (byte < 0x20) {
           out += "\\u00";
@@ -48,8 +62,8 @@ std::string format_item_file(std::span<const LaunchItem> items) {
 }
 
 std::string format_settings_file(bool single_click_launch) {
-  return std::string("{\r\n  \"single_click_launch\": ") + (single_click_launch ? "true" : "false") +
-         "\r\n}";
+  return std::string("{\r\n  \"single_click_launch\": ") +
+         (single_click_launch ? "true" : "false") + "\r\n}";
 }
 
 }  // namespace tessarin

@@ -24,9 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code errno_code() { return {errno, std::generic_category()}; }
+std::error_code errno_code() {
+  return {errno, std::generic_category()};
+}
 
-std::error_code code_of(std::errc e) { return std::make_error_code(e); }
+std::error_code code_of(std::errc e) {
+  return std::make_error_code(e);
+}
 
 // What the existing target looked like before it is replaced.
 struct TargetInfo {
@@ -63,13 +67,21 @@ long long write_some(int fd, const char* data, std::size_t size) {
   return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
 
-int flush_to_disk(int fd) { return _commit(fd); }
-int close_file(int fd) { return _close(fd); }
-void remove_file(const fs::path& file) { _wunlink(file.c_str()); }
+int flush_to_disk(int fd) {
+  return _commit(fd);
+}
+int close_file(int fd) {
+  return _close(fd);
+}
+void remove_file(const fs::path& file) {
+  _wunlink(file.c_str());
+}
 
-std::error_code check_regular(int /*fd*/) { return {}; }
+std::error_code check_regular(int /*fd*/) {
+  return {};
+}
 
-std::error_code inspect_target(const fs::path& target, TargetInfo& info) {
+std::error_code probe_target(const fs::path& target, TargetInfo& info) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
@@ -82,7 +94,9 @@ std::error_code inspect_target(const fs::path& target, TargetInfo& info) {
   return {};
 }
 
-std::error_code give_attributes(int /*fd*/, const TargetInfo& /*info*/) { return {}; }
+std::error_code give_attributes(int /*fd*/, const TargetInfo& /*info*/) {
+  return {};
+}
 
 std::error_code replace_file(const fs::path& from, const fs::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -104,13 +118,21 @@ int create_exclusive(const fs::path& file, unsigned mode) {
   return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
 }
 
-long long read_some(int fd, char* data, std::size_t size) { return ::read(fd, data, size); }
+long long read_some(int fd, char* data, std::size_t size) {
+  return ::read(fd, data, size);
+}
 long long write_some(int fd, const char* data, std::size_t size) {
   return ::write(fd, data, size);
 }
-int flush_to_disk(int fd) { return ::fsync(fd); }
-int close_file(int fd) { return ::close(fd); }
-void remove_file(const fs::path& file) { ::unlink(file.c_str()); }
+int flush_to_disk(int fd) {
+  return ::fsync(fd);
+}
+int close_file(int fd) {
+  return ::close(fd);
+}
+void remove_file(const fs::path& file) {
+  ::unlink(file.c_str());
+}
 
 std::error_code check_regular(int fd) {
   struct stat st {};
@@ -120,7 +142,7 @@ std::error_code check_regular(int fd) {
   return {};
 }
 
-std::error_code inspect_target(const fs::path& target, TargetInfo& info) {
+std::error_code probe_target(const fs::path& target, TargetInfo& info) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno == ENOENT) return {};
@@ -165,7 +187,9 @@ void flush_folder(const fs::path& folder) {
 
 #endif
 
-bool fault(const std::function<bool()>& hook) { return hook && hook(); }
+bool fault(const std::function<bool()>& hook) {
+  return hook && hook();
+}
 
 std::error_code write_all(int fd, std::string_view bytes, const WriteFaults& faults) {
   if (fault(faults.fail_write)) return code_of(std::errc::io_error);
@@ -211,7 +235,8 @@ std::error_code resolve_links(fs::path& file) {
 // A new, empty file beside target whose name starts with target's name; fd receives it.
 std::error_code create_temporary(const fs::path& target, unsigned mode, fs::path& temporary,
                                  int& fd) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -237,7 +262,7 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   if (name.empty() || name == "." || name == "..") return code_of(std::errc::is_a_directory);
 
   TargetInfo info;
-  if (std::error_code error = inspect_target(target, info)) return error;
+  if (std::error_code error = probe_target(target, info)) return error;
 
   // A new file gets the permissions a plain create would give it (0666 less the umask); a
   // replacement starts private and then takes the old file's permissions.
@@ -247,7 +272,7 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
     return error;
   }
   std::error_code error;
-  
+  if (info.exists) error = give_attributes(fd, info);
   if (error) {
     close_file(fd);
   } else {
@@ -323,7 +348,7 @@ std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {
     std::string bytes;
     if (std::error_code error = read_whole_file(from, bytes)) return error;
     TargetInfo info;
-    inspect_target(from, info);
+    probe_target(from, info);
     // Created private, then given the original's permissions, so its content is never more
     // widely readable than the original's.
     const int fd = create_exclusive(to, 0600);

@@ -11,7 +11,9 @@ struct Interp::CommandData {
 
 namespace {
 
-std::string result_text(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
+std::string result_text(Tcl_Interp* interp) {
+  return Tcl_GetStringResult(interp);
+}
 
 int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   const Command& command = *static_cast<const Command*>(data);
@@ -36,7 +38,9 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
 
 }  // namespace
 
-void Interp::find_executable(const char* argv0) { Tcl_FindExecutable(argv0); }
+void Interp::find_executable(const char* argv0) {
+  Tcl_FindExecutable(argv0);
+}
 
 Interp::Interp() : interp_(Tcl_CreateInterp()) {
   if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
@@ -89,7 +93,8 @@ void Interp::set_var(const std::string& name, const Obj& value) {
 }
 
 Obj Interp::get_var(const std::string& name) {
-  Tcl_Obj* value = Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
+  Tcl_Obj* value =
+      Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
   if (value == nullptr) throw TclError(result_text(interp_));
   return Obj::adopt(value);
 }
@@ -108,7 +113,8 @@ std::optional<std::vector<std::string>> Interp::split_list(std::string_view text
 
 bool Interp::to_bool(const Obj& value) {
   int flag = 0;
-  if (Tcl_GetBooleanFromObj(interp_, value.get(), &flag) != TCL_OK) throw TclError(result_text(interp_));
+  if (Tcl_GetBooleanFromObj(interp_, value.get(), &flag) != TCL_OK)
+    throw TclError(result_text(interp_));
   return flag != 0;
 }
 
@@ -117,8 +123,12 @@ void Interp::process_events() {
   }
 }
 
-void Interp::main_loop() { Tk_MainLoop(); }
+void Interp::main_loop() {
+  Tk_MainLoop();
+}
 
-bool Interp::main_window_exists() const { return Tk_MainWindow(interp_) != nullptr; }
+bool Interp::main_window_exists() const {
+  return Tk_MainWindow(interp_) != nullptr;
+}
 
 }  // namespace tessarin::tk

@@ -13,11 +13,17 @@ Obj::Obj(std::string_view text)
   Tcl_IncrRefCount(object_);
 }
 
-Obj::Obj(int number) : object_(Tcl_NewIntObj(number)) { Tcl_IncrRefCount(object_); }
+Obj::Obj(int number) : object_(Tcl_NewIntObj(number)) {
+  Tcl_IncrRefCount(object_);
+}
 
-Obj::Obj(Tcl_Obj* object, Adopt) : object_(object) { Tcl_IncrRefCount(object_); }
+Obj::Obj(Tcl_Obj* object, Adopt) : object_(object) {
+  Tcl_IncrRefCount(object_);
+}
 
-Obj Obj::adopt(Tcl_Obj* object) { return Obj(object, Adopt{}); }
+Obj Obj::adopt(Tcl_Obj* object) {
+  return Obj(object, Adopt{});
+}
 
 Obj Obj::list(const std::vector<Obj>& elements) {
   std::vector<Tcl_Obj*> objects;
@@ -26,7 +32,9 @@ Obj Obj::list(const std::vector<Obj>& elements) {
   return adopt(Tcl_NewListObj(static_cast<int>(objects.size()), objects.data()));
 }
 
-Obj::Obj(const Obj& other) : object_(other.object_) { Tcl_IncrRefCount(object_); }
+Obj::Obj(const Obj& other) : object_(other.object_) {
+  Tcl_IncrRefCount(object_);
+}
 
 Obj::Obj(Obj&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
 

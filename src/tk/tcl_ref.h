@@ -12,12 +12,12 @@ namespace tessarin::tk {
 // user text reaches Tcl only as a value, never as script.
 class Obj {
  public:
-  Obj();  // the empty string
+  Obj();                       // the empty string
   Obj(std::string_view text);  // NOLINT: implicit, so widget calls read naturally
-  Obj(const char* text) : Obj(std::string_view(text)) {}  // NOLINT
+  Obj(const char* text) : Obj(std::string_view(text)) {}         // NOLINT
   Obj(const std::string& text) : Obj(std::string_view(text)) {}  // NOLINT
-  Obj(int number);  // NOLINT
-  static Obj adopt(Tcl_Obj* object);  // takes a new reference of its own
+  Obj(int number);                                               // NOLINT
+  static Obj adopt(Tcl_Obj* object);                             // takes a new reference of its own
   static Obj list(const std::vector<Obj>& elements);
 
   Obj(const Obj& other);

@@ -7,12 +7,13 @@ namespace tessarin {
 
 namespace {
 
-std::string bound_name(const char* field) { return std::string("::tessarin::") + field; }
+std::string bound_name(const char* field) {
+  return std::string("::tessarin::") + field;
+}
 
 }  // namespace
 
-AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener,
-                         bool drop_available)
+AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, bool drop_available)
     : interp(interp),
       dialogs(dialogs),
       opener(opener),
@@ -84,15 +85,17 @@ void AppLauncher::load_items() {
   ItemSaveResult write_back;
   items = item_file_->load(&write_back);
   if (write_back.failure) {
-    dialogs.show_error(texts::kSaveFailedTitle,
-                       texts::save_failed_message(write_back.failure->file, write_back.failure->reason));
+    dialogs.show_error(
+        texts::kSaveFailedTitle,
+        texts::save_failed_message(write_back.failure->file, write_back.failure->reason));
   }
 }
 
 bool AppLauncher::save_items() {
   const ItemSaveResult result = item_file_->save(items);
   if (result.kept_unusable_as) {
-    dialogs.show_info(texts::kNoticeTitle, texts::unusable_file_kept_message(data_file, *result.kept_unusable_as));
+    dialogs.show_info(texts::kNoticeTitle,
+                      texts::unusable_file_kept_message(data_file, *result.kept_unusable_as));
   }
   if (result.failure) {
     dialogs.show_error(texts::kSaveFailedTitle,

@@ -90,8 +90,8 @@ void AppLauncher::_build_ui() {
   tcl.call({"checkbutton", single_click_check, "-text", texts::kSingleClickCheck, "-variable",
             single_click_launch_var.name(), "-onvalue", 1, "-offvalue", 0, "-command",
             "::tessarin::on_toggle_single_click", "-anchor", "w"});
-  tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(),
-            "-foreground", "#666666", "-anchor", "w"});
+  tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(), "-foreground",
+            "#666666", "-anchor", "w"});
   tcl.call({"pack", single_click_check, "-side", "left"});
   tcl.call({"pack", ".mode_frame.status_label", "-side", "left", "-padx", "12 0"});
 
@@ -106,8 +106,7 @@ void AppLauncher::_build_ui() {
   listbox = ".list_frame.list_inner.listbox";
   const std::string scrollbar = ".list_frame.list_inner.scrollbar";
   tcl.call({"listbox", listbox, "-width", 90, "-height", 14, "-selectmode", "browse",
-            "-activestyle", "none", "-exportselection", 0, "-yscrollcommand",
-            scrollbar + " set"});
+            "-activestyle", "none", "-exportselection", 0, "-yscrollcommand", scrollbar + " set"});
   tcl.call({"scrollbar", scrollbar, "-orient", "vertical", "-command", listbox + " yview"});
   // The scroll bar is packed first so that a narrow window cuts the list, never the scroll bar.
   tcl.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
@@ -130,8 +129,8 @@ void AppLauncher::_build_ui() {
 
   drop_hint_var.emplace(interp, "::tessarin::drop_hint_var");
   drop_hint_var->set(texts::kDropHint);
-  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var->name(),
-            "-foreground", "#666666", "-anchor", "w"});
+  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var->name(), "-foreground",
+            "#666666", "-anchor", "w"});
   tcl.call({"pack", ".list_frame.drop_hint", "-side", "bottom", "-before", ".list_frame.list_inner",
             "-fill", "x", "-padx", 8, "-pady", "0 4"});
   _enable_drop_if_available();
@@ -142,8 +141,8 @@ void AppLauncher::_build_ui() {
   tcl.call({"pack", ".detail_box", "-side", "bottom", "-before", ".list_frame", "-fill", "x",
             "-padx", 12, "-pady", "0 10"});
   tcl.call({"frame", ".detail_box.detail_inner"});
-  tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx", 8,
-            "-pady", 6});
+  tcl.call(
+      {"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx", 8, "-pady", 6});
   const std::vector<std::pair<const char*, const tk::Variable*>> detail_rows = {
       {texts::kNameCaption, &detail_name_var},
       {texts::kTypeCaption, &detail_type_var},
@@ -203,10 +202,8 @@ void AppLauncher::_build_ui() {
   context_menu = ".context_menu";
   tcl.call({"menu", context_menu, "-tearoff", 0});
   const std::vector<std::pair<const char*, const char*>> menu_entries = {
-      {"打开", "::tessarin::launch_selected_item"},
-      {"编辑", "::tessarin::edit_selected_item"},
-      {"上移", "::tessarin::move_selected_up"},
-      {"下移", "::tessarin::move_selected_down"},
+      {"打开", "::tessarin::launch_selected_item"}, {"编辑", "::tessarin::edit_selected_item"},
+      {"上移", "::tessarin::move_selected_up"},     {"下移", "::tessarin::move_selected_down"},
       {"移除", "::tessarin::remove_selected_item"},
   };
   for (const auto& [label, command] : menu_entries) {

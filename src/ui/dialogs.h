@@ -23,8 +23,7 @@ class Dialogs {
   virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
   virtual Answer ask_yes_no_cancel(const std::string& title, const std::string& text) = 0;
   // No answer when cancelled, which differs from an empty answer.
-  virtual std::optional<std::string> ask_string(const std::string& title,
-                                                const std::string& prompt,
+  virtual std::optional<std::string> ask_string(const std::string& title, const std::string& prompt,
                                                 const std::optional<std::string>& initial) = 0;
   // The first filter is in force when the dialog opens.
   virtual std::optional<std::string> ask_open_file(const std::string& title,

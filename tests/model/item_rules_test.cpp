@@ -17,14 +17,17 @@ TEST(TextRules, TrimRemovesUnicodeWhiteSpaceAndInformationSeparators) {
   const std::vector<TextCase> cases = {
       {"  a b  ", "a b"},
       {"\t\r\n a\n", "a"},
-      {"\u3000C:\\x.exe\u3000", "C:\\x.exe"},          // ideographic space
-      {"\x1c\x1d\x1e\x1f" "a" "\x1f", "a"},            // U+001C..U+001F
-      {"\u00a0\u2028a\u0085", "a"},                     // no-break space, line separator, NEL
-      {"\u200ba\u200b", "\u200ba\u200b"},              // zero width space is not White_Space
-      {"\ufeffa", "\ufeffa"},                           // nor the byte-order mark
+      {"\u3000C:\\x.exe\u3000", "C:\\x.exe"},  // ideographic space
+      {"\x1c\x1d\x1e\x1f"
+       "a"
+       "\x1f",
+       "a"},                               // U+001C..U+001F
+      {"\u00a0\u2028a\u0085", "a"},        // no-break space, line separator, NEL
+      {"\u200ba\u200b", "\u200ba\u200b"},  // zero width space is not White_Space
+      {"\ufeffa", "\ufeffa"},              // nor the byte-order mark
       {"   ", ""},
       {"", ""},
-      {" \xff a \xfe ", "\xff a \xfe"},                 // invalid bytes stay, never trimmed
+      {" \xff a \xfe ", "\xff a \xfe"},  // invalid bytes stay, never trimmed
   };
   for (const auto& c : cases) EXPECT_EQ(trim(c.input), c.expected) << c.input;
 }
@@ -110,9 +113,12 @@ TEST(ItemRules, LabelsMarkersAndDisplayText) {
     std::string marker;
   };
   const std::vector<LookCase> cases = {
-      {"file", "快捷方式/程序", "[程]"}, {"url", "网址", "[网]"},
-      {"url_file", "网址快捷方式", "[链]"}, {"URL", "未知类型", "[项]"},
-      {"", "未知类型", "[项]"},          {"file ", "未知类型", "[项]"},
+      {"file", "快捷方式/程序", "[程]"},
+      {"url", "网址", "[网]"},
+      {"url_file", "网址快捷方式", "[链]"},
+      {"URL", "未知类型", "[项]"},
+      {"", "未知类型", "[项]"},
+      {"file ", "未知类型", "[项]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(get_type_text(c.type), c.label) << c.type;
@@ -136,12 +142,12 @@ TEST(ItemRules, ExistsDuplicate) {
   const std::vector<DuplicateCase> cases = {
       {{"n", "file", "c:\\tools\\app.EXE"}, std::nullopt, true},
       {{"n", "file", "\u3000 C:\\Tools\\App.exe\t"}, std::nullopt, true},
-      {{"n", "url", "C:\\Tools\\App.exe"}, std::nullopt, false},   // other type
-      {{"n", "file", "C:/Tools/App.exe"}, std::nullopt, false},    // slash against backslash
+      {{"n", "url", "C:\\Tools\\App.exe"}, std::nullopt, false},  // other type
+      {{"n", "file", "C:/Tools/App.exe"}, std::nullopt, false},   // slash against backslash
       {{"n", "url", "https://example.com"}, std::nullopt, true},
-      {{"n", "url", "https://example.com"}, 1, false},              // only match excluded
+      {{"n", "url", "https://example.com"}, 1, false},  // only match excluded
       {{"n", "url", "https://example.com"}, 0, true},
-      {{"n", "file", "c:/other/X.exe"}, 99, true},                  // beyond the end: none
+      {{"n", "file", "c:/other/X.exe"}, 99, true},  // beyond the end: none
   };
   for (const auto& c : cases) {
     EXPECT_EQ(exists_duplicate(items, c.candidate, c.exclude), c.expected) << c.candidate.path;

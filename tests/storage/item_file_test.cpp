@@ -20,8 +20,8 @@ namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
 using testing::read_bytes;
+using testing::TempFolder;
 using testing::write_bytes;
 
 TEST(ItemFileUtf8Test, AcceptsWellFormedAndRefusesMalformedSequences) {
@@ -59,8 +59,8 @@ TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
       "[] x",
       "[][]",
       "[\"C:\\\\a.exe\"] // note",
-      "[\"caf\xE9.exe\"]",           // Latin-1, not UTF-8, inside a string
-      "[\"a.exe\"]\r\n\xC0\xAF",      // malformed UTF-8 outside any string
+      "[\"caf\xE9.exe\"]",              // Latin-1, not UTF-8, inside a string
+      "[\"a.exe\"]\r\n\xC0\xAF",        // malformed UTF-8 outside any string
       "[\"a.exe\", \"\xED\xA0\x80\"]",  // an encoded surrogate half
       "[\"a.exe\",]",
       "\"C:\\\\a.exe\"",
@@ -173,8 +173,8 @@ TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
   EXPECT_FALSE(second.failure);
   EXPECT_FALSE(second.kept_unusable_as);
   EXPECT_EQ(read_bytes(file_), "[]");
-  EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak",
-                                                     "shortcuts.json.bak1"}));
+  EXPECT_EQ(folder_.names(),
+            (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak", "shortcuts.json.bak1"}));
 }
 
 TEST_F(ItemFileTest, FirstBackupIsNamedBak) {
@@ -239,7 +239,8 @@ TEST(ItemFileNormalizeTest, EntriesBecomeRecordsOrAreDropped) {
       // Objects: the type is never detected from the path.
       {R"({"path": "https://example.com/page.html"})",
        L{"page", "file", "https://example.com/page.html"}},
-      {R"({"name": "站", "type": "URL", "path": "https://a.com"})", L{"站", "URL", "https://a.com"}},
+      {R"({"name": "站", "type": "URL", "path": "https://a.com"})",
+       L{"站", "URL", "https://a.com"}},
       {R"({"type": " url ", "path": "a.b.txt"})", L{"a.b", " url ", "a.b.txt"}},
       {R"({"name": " \u3000 ", "type": "url", "path": " https://example.com/x "})",
        L{"example.com", "url", "https://example.com/x"}},
@@ -249,7 +250,8 @@ TEST(ItemFileNormalizeTest, EntriesBecomeRecordsOrAreDropped) {
       {R"({"name": "n", "type": "file"})", std::nullopt},
       {R"({})", std::nullopt},
       // Members that are not strings count as absent.
-      {R"({"name": 5, "type": "url", "path": "https://a.com/x"})", L{"a.com", "url", "https://a.com/x"}},
+      {R"({"name": 5, "type": "url", "path": "https://a.com/x"})",
+       L{"a.com", "url", "https://a.com/x"}},
       {R"({"type": null, "path": "https://a.com/x.htm"})", L{"x", "file", "https://a.com/x.htm"}},
       {R"({"name": "n", "type": ["url"], "path": "p"})", L{"n", "file", "p"}},
       {R"({"name": "n", "path": 7})", std::nullopt},

@@ -54,18 +54,12 @@ TEST(JsonWriterTest, QuotesEveryCharacterAsTheFileFormatRequires) {
     std::string quoted;
   };
   const std::vector<Case> cases = {
-      {"", R"("")"},
-      {"\"", R"("\"")"},
-      {"\\", R"("\\")"},
-      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
-      {"\0"s, R"("\u0000")"},
-      {"\x01", R"("\u0001")"},
-      {"\x0b", R"("\u000b")"},
-      {"\x1a", R"("\u001a")"},
-      {"\x1f", R"("\u001f")"},
-      {"\x7f", "\"\x7f\""},
-      {"a/b", R"("a/b")"},
-      {"中文 ｘ\u3000😀", "\"中文 ｘ\u3000😀\""},
+      {"", R"("")"},           {"\"", R"("\"")"},
+      {"\\", R"("\\")"},       {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {"\0"s, R"("\u0000")"},  {"\x01", R"("\u0001")"},
+      {"\x0b", R"("\u000b")"}, {"\x1a", R"("\u001a")"},
+      {"\x1f", R"("\u001f")"}, {"\x7f", "\"\x7f\""},
+      {"a/b", R"("a/b")"},     {"中文 ｘ\u3000😀", "\"中文 ｘ\u3000😀\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(json_quote(c.text), c.quoted) << "for text of " << c.text.size() << " bytes";

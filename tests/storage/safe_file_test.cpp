@@ -17,12 +17,14 @@ namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
 using testing::permissions_of;
 using testing::read_bytes;
+using testing::TempFolder;
 using testing::write_bytes;
 
-std::string system_text(int error) { return std::strerror(error); }
+std::string system_text(int error) {
+  return std::strerror(error);
+}
 
 class SafeFileTest : public ::testing::Test {
  protected:

@@ -11,8 +11,8 @@ namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
 using testing::read_bytes;
+using testing::TempFolder;
 using testing::write_bytes;
 
 class SettingsFileTest : public ::testing::Test {
@@ -32,11 +32,11 @@ TEST_F(SettingsFileTest, MemberTakesItsTruthValue) {
     bool on;
   };
   const std::vector<Case> cases = {
-      {"false", false}, {"null", false},    {"0", false},     {"-0", false},
-      {"0.0", false},   {"-0.0", false},    {"0e7", false},   {"\"\"", false},
-      {"[]", false},    {"{}", false},      {"true", true},   {"\"false\"", true},
-      {"\"0\"", true},  {"\" \"", true},    {"1", true},      {"-1", true},
-      {"0.5", true},    {"1e-300", true},   {"[0]", true},    {"[false]", true},
+      {"false", false},     {"null", false},  {"0", false},   {"-0", false},
+      {"0.0", false},       {"-0.0", false},  {"0e7", false}, {"\"\"", false},
+      {"[]", false},        {"{}", false},    {"true", true}, {"\"false\"", true},
+      {"\"0\"", true},      {"\" \"", true},  {"1", true},    {"-1", true},
+      {"0.5", true},        {"1e-300", true}, {"[0]", true},  {"[false]", true},
       {"{\"a\": 0}", true},
   };
   for (const Case& c : cases) {

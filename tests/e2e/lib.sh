@@ -1,0 +1,217 @@
+# Shared helpers for the end-to-end tests, sourced by each tests/e2e/test_*.sh.
+# A test runs the real binary in a temporary folder under the X display in DISPLAY and drives
+# it with real pointer and keyboard input (xdotool). Launch targets are small scripts that
+# append a line to a marker file, so an opened item is observed for real.
+set -euo pipefail
+
+TESSARIN="$(realpath "${1:?usage: bash $0 /path/to/tessarin}")"
+[[ -x "$TESSARIN" ]] || { echo "not an executable: $TESSARIN" >&2; exit 2; }
+[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 2; }
+
+WORK="$(mktemp -d)"
+mkdir -p "$WORK/targets" "$WORK/marks"
+APP_PID=""
+APP_WINDOW=""
+
+stop_app() {
+  if [[ -n "$APP_PID" ]]; then
+    kill "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+  fi
+}
+cleanup() {
+  local rc=$?
+  xdotool keyup ctrl mouseup 1 2>/dev/null || true  # never leave a key or button held
+  stop_app
+  if ((rc != 0)); then
+    echo "--- program stderr ---" >&2
+    cat "$WORK/app.err" >&2 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s; false when it never succeeded.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS <= deadline)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+write_settings() {  # true or false
+  printf '{"single_click_launch": %s}' "$1" >"$WORK/launcher_settings.json"
+}
+
+# make_target NAME: an executable script that appends one line to marks/NAME; prints its path.
+make_target() {
+  local path="$WORK/targets/$1.sh"
+  printf '#!/bin/sh\necho run >> "%s"\n' "$WORK/marks/$1" >"$path"
+  chmod +x "$path"
+  printf '%s' "$path"
+}
+
+# marker_count NAME: how many times the target NAME has run.
+marker_count() {
+  if [[ -f "$WORK/marks/$1" ]]; then wc -l <"$WORK/marks/$1"; else echo 0; fi
+}
+
+# runs_are "A=1 B=0 ...": every named target has run exactly that often.
+runs_are() {
+  local pair
+  for pair in $1; do
+    [[ "$(marker_count "${pair%%=*}")" -eq "${pair#*=}" ]] || return 1
+  done
+}
+
+# expect_runs "A=1 B=0 ...": waits until the counts are reached, then one more second (a second,
+# unwanted run would arrive within it) and checks them again.
+expect_runs() {
+  wait_until 10 runs_are "$1" || true
+  sleep 1
+  runs_are "$1" || fail "expected runs $1, got: $(for n in "$WORK"/marks/*; do [[ -e $n ]] && printf '%s=%s ' "${n##*/}" "$(wc -l <"$n")"; done)"
+}
+
+app_running() { [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# Ids of the top-level windows whose _NET_WM_NAME is exactly $1 (Tk puts the UTF-8 title there;
+# its WM_NAME is not usable for Chinese titles).
+windows_titled() {
+  local id
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    if [[ "$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == "_NET_WM_NAME = \"$1\"" ]]; then
+      echo "$id"
+    fi
+  done
+}
+window_titled_exists() { [[ -n "$(windows_titled "$1")" ]]; }
+
+# wait_for_dialog TITLE: waits until a window with that title is mapped; sets DIALOG.
+wait_for_dialog() {
+  local deadline=$((SECONDS + 20))
+  DIALOG=""
+  while ((SECONDS <= deadline)); do
+    app_running || fail "the program exited while waiting for \"$1\""
+    DIALOG="$(windows_titled "$1" | head -n 1)"
+    if [[ -n "$DIALOG" ]] && xwininfo -id "$DIALOG" | grep -q 'Map State: IsViewable'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled \"$1\" appeared"
+}
+
+# answer_dialog KEY...: gives the keyboard focus to DIALOG (there is no window manager to do it)
+# and types the keys; then waits until the dialog is gone.
+answer_dialog() {
+  xdotool windowfocus --sync "$DIALOG" || true
+  xdotool key "$@"
+  wait_until 20 dialog_gone || fail "the dialog did not close after: $*"
+}
+dialog_gone() { ! xwininfo -id "$DIALOG" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# start_app: runs the program in WORK; waits for its main window and finds the list rows.
+start_app() {
+  local before
+  before="$(xdotool search --name '^Tessarin ' 2>/dev/null || true)"
+  (cd "$WORK" && exec "$TESSARIN" >"$WORK/app.out" 2>"$WORK/app.err") &
+  APP_PID=$!
+  local deadline=$((SECONDS + 30)) id
+  while ((SECONDS <= deadline)) && [[ -z "$APP_WINDOW" ]]; do
+    app_running || fail "the program exited at start"
+    for id in $(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null || true); do
+      grep -qx "$id" <<<"$before" || APP_WINDOW="$id"
+    done
+    sleep 0.1
+  done
+  [[ -n "$APP_WINDOW" ]] || fail "the main window did not appear"
+  locate_rows
+}
+
+# locate_rows: sets LIST_X LIST_Y LIST_W LIST_H (the list on the screen) and ROW_TOP ROW_H (first
+# row's top inside the list, row height).
+# Tk widgets are real X windows: the list is by far the largest window of the main window that
+# has no children of its own. Row 0 is selected after start, so a one-pixel column of the list
+# (at its right end, clear of the texts) shows the selection band: its first long run of a
+# non-background colour is row 0, and its length is the row height. Nothing depends on fonts.
+locate_rows() {
+  local geometry
+  geometry="$(xwininfo -tree -id "$APP_WINDOW" | python3 -c '
+import re, sys
+lines = sys.stdin.read().splitlines()
+best = None
+for i, line in enumerate(lines):
+    m = re.match(r"\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$", line)
+    if not m:
+        continue
+    has_children = i + 1 < len(lines) and re.match(r"\s+\d+ child", lines[i + 1])
+    w, h = int(m.group(2)), int(m.group(3))
+    if not has_children and (best is None or w * h > best[0]):
+        best = (w * h, m.group(1), m.group(4), m.group(5), w, h)
+if best is None:
+    sys.exit(1)
+print(*best[1:])
+')" || fail "cannot find the list window"
+  local list_id
+  read -r list_id LIST_X LIST_Y LIST_W LIST_H <<<"$geometry"
+  local deadline=$((SECONDS + 20)) band=""
+  while ((SECONDS <= deadline)); do
+    band="$(import -window "$list_id" -crop "1x${LIST_H}+$((LIST_W - 8))+0" txt:- 2>/dev/null |
+      awk 'NR > 1 { c[NR - 2] = $3; n[$3]++ }
+        END {
+          for (k in n) if (n[k] > best) { best = n[k]; bg = k }
+          for (i = 0; i in c; i = j) {
+            for (j = i; (j in c) && c[j] == c[i]; j++) {}
+            if (c[i] != bg && j - i >= 5) { print i, j - i; exit }
+          }
+        }')"
+    [[ -n "$band" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$band" ]] || fail "cannot see the selected first row in the list"
+  read -r ROW_TOP ROW_H <<<"$band"
+  ((ROW_TOP < 8 && ROW_H >= 8 && ROW_H < 60)) || fail "implausible rows: top $ROW_TOP, height $ROW_H"
+}
+
+# Screen position of the middle of row $1 (x a little into the texts).
+row_x() { echo $((LIST_X + 60)); }
+row_y() { echo $((LIST_Y + ROW_TOP + $1 * ROW_H + ROW_H / 2)); }
+
+# Gestures on row $1. Each starts by moving the pointer there, so no two gestures at different
+# rows can merge into one double-click.
+click_row() { xdotool mousemove --sync "$(row_x)" "$(row_y "$1")" click 1; }
+double_click_row() { xdotool mousemove --sync "$(row_x)" "$(row_y "$1")" click --repeat 2 --delay 80 1; }
+ctrl_click_row() {
+  xdotool mousemove --sync "$(row_x)" "$(row_y "$1")"
+  xdotool keydown ctrl click 1 keyup ctrl
+}
+# Before a gesture at a row where the last one ended: lets Tk's double-click time run out.
+let_double_click_expire() { sleep 0.7; }
+
+# item_names: the names in shortcuts.json, one per line.
+item_names() {
+  python3 -c 'import json, sys; [print(i["name"]) for i in json.load(open(sys.argv[1], encoding="utf-8"))]' \
+    "$WORK/shortcuts.json"
+}
+names_are() { [[ "$(item_names 2>/dev/null | tr '\n' ' ')" == "$1 " ]]; }
+
+# The item file's own layout: CR LF line ends, no line feed alone, no line end after the last "]".
+check_file_layout() {
+  local file="$WORK/shortcuts.json"
+  python3 - "$file" <<'EOF' || fail "$file is not laid out with CR LF and no final line end"
+import sys
+data = open(sys.argv[1], "rb").read()
+ok = data.endswith(b"]") and b"\r\n" in data and data.count(b"\n") == data.count(b"\r\n")
+sys.exit(0 if ok else 1)
+EOF
+}

@@ -1,0 +1,184 @@
+#include "gui_fixture.h"
+
+namespace tessarin::testing {
+namespace {
+
+using GestureTest = GuiTest;
+
+TEST_F(GestureTest, ToggleWritesTheSettingsAndTheStatusText) {
+  start();
+  tcl({app_->single_click_check, "invoke"});
+  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": false\r\n}");
+  EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
+  tcl({app_->single_click_check, "invoke"});
+  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_EQ(app_->status_var.get(), "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）");
+}
+
+TEST_F(GestureTest, ReadOnlySettingsFileStillSwitchesTheModeSilently) {
+  start();
+  std::filesystem::permissions("launcher_settings.json", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read);
+  tcl({app_->single_click_check, "invoke"});
+  EXPECT_FALSE(app_->single_click_launch_var.get_bool());
+  EXPECT_FALSE(app_->settings.single_click_launch);
+  EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
+  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// How many times each gesture opens the item in each mode: always once, or not at all.
+TEST_F(GestureTest, EachGestureOpensOnceOrNever) {
+  struct Case {
+    const char* gesture;
+    bool single_click;
+    int opens;
+  };
+  const std::vector<Case> cases = {
+      {"click", true, 1},   {"click", false, 0}, {"double", true, 1},
+      {"double", false, 1}, {"ctrl", true, 1},   {"ctrl", false, 1},
+      {"enter", true, 1},   {"enter", false, 1}, {"right", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gesture) + (c.single_click ? " single-click" : " edit"));
+    start_with_names("ABC", c.single_click);
+    const std::string gesture = c.gesture;
+    if (gesture == "click") click_row(1);
+    if (gesture == "double") double_click_row(1);
+    if (gesture == "ctrl") ctrl_click_row(1);
+    if (gesture == "enter") {
+      click_row(1);
+      opener_.opened.clear();
+      tcl({"event", "generate", app_->listbox, "<Return>"});
+      tcl({"update"});
+    }
+    if (gesture == "right") {
+      press(row_y(1), "<ButtonPress-3>");
+      EXPECT_EQ(tcl({"winfo", "ismapped", app_->context_menu}).str(), "1");
+      tcl({app_->context_menu, "unpost"});
+    }
+    EXPECT_EQ(opener_.opened, std::vector<std::string>(c.opens, "/t/B"));
+    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(names(), "ABC");
+    opener_.opened.clear();
+    app_.reset();
+    interp_.reset();
+  }
+}
+
+TEST_F(GestureTest, SingleClickModeNeverDragsAndOpensTheRowOfTheRelease) {
+  start_with_names("ABCDE");
+  press(row_y(1));
+  motion(row_y(2));
+  motion(row_y(3));
+  release(row_y(3));
+  EXPECT_EQ(names(), "ABCDE");
+  EXPECT_EQ(selected(), 3);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/D"});
+}
+
+TEST_F(GestureTest, DragInEditModeMovesStepByStepAndWritesEachStep) {
+  start_with_names("ABCDE", /*single_click=*/false);
+  auto file_names = [] {
+    std::string result;
+    const std::string text = read_file("shortcuts.json");
+    for (std::size_t at = text.find("\"name\": \""); at != std::string::npos;
+         at = text.find("\"name\": \"", at + 1)) {
+      result += text[at + 9];
+    }
+    return result;
+  };
+  press(row_y(1));
+  motion(row_y(1) + 2);  // same row: nothing
+  EXPECT_EQ(names(), "ABCDE");
+  motion(row_y(2));
+  EXPECT_EQ(names(), "ACBDE");
+  EXPECT_EQ(file_names(), "ACBDE");
+  EXPECT_EQ(selected(), 2);
+  motion(row_y(3));
+  EXPECT_EQ(names(), "ACDBE");
+  EXPECT_EQ(file_names(), "ACDBE");
+  EXPECT_EQ(selected(), 3);
+  release(row_y(3));
+  EXPECT_EQ(selected(), 3);
+  EXPECT_TRUE(opener_.opened.empty());
+  EXPECT_FALSE(app_->drag_start_index.has_value());
+  EXPECT_FALSE(app_->drag_moved);
+}
+
+TEST_F(GestureTest, DragJumpIsOneStepAndADragBackRestoresTheOrder) {
+  start_with_names("ABCDE", /*single_click=*/false);
+  press(row_y(1));
+  std::filesystem::remove("shortcuts.json");
+  motion(row_y(3));
+  EXPECT_EQ(names(), "ACDBE");
+  EXPECT_TRUE(std::filesystem::exists("shortcuts.json"));
+  motion(row_y(1));
+  EXPECT_EQ(names(), "ABCDE");
+  // Far below the list the nearest row is the last one: the item goes no further.
+  motion(row_y(4) + 400);
+  EXPECT_EQ(names(), "ACDEB");
+  motion(row_y(1));
+  release(row_y(1));
+  EXPECT_EQ(names(), "ABCDE");
+  EXPECT_EQ(selected(), 1);
+  EXPECT_TRUE(opener_.opened.empty());
+}
+
+TEST_F(GestureTest, DragAfterCtrlPressOrDoubleClickStartsAtTheirRow) {
+  start_with_names("ABCDE", /*single_click=*/false);
+  click_row(0);
+  ctrl_click_row(3);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/D"});
+  // A drag right after the Ctrl+press starts from row 3, not from row 0 of the earlier click.
+  press(row_y(3), "<Control-ButtonPress-1>");
+  motion(row_y(4));
+  release(row_y(4));
+  EXPECT_EQ(names(), "ABCED");
+  double_click_row(1);
+  motion(row_y(2));
+  release(row_y(2));
+  EXPECT_EQ(names(), "ACBED");
+}
+
+TEST_F(GestureTest, GesturesOnAnEmptyListDoNothing) {
+  start_with({});
+  press(10);
+  EXPECT_FALSE(app_->drag_start_index.has_value());
+  release(10);
+  press(10, "<Control-ButtonPress-1>");
+  release(10);
+  press(10, "<ButtonPress-3>");
+  EXPECT_EQ(tcl({"winfo", "ismapped", app_->context_menu}).str(), "0");
+  EXPECT_TRUE(opener_.opened.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(selected(), std::nullopt);
+}
+
+TEST_F(GestureTest, RightPressSelectsTheRowUnderThePointerForTheMenu) {
+  start_with_names("ABC", /*single_click=*/false);
+  press(row_y(2), "<ButtonPress-3>");
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(detail()[0], "C");
+  tcl({app_->context_menu, "unpost"});
+  tcl({app_->context_menu, "invoke", 0});  // "打开"
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/C"});
+}
+
+TEST_F(GestureTest, FailedWriteDuringADragIsReportedAndTheDragGoesOn) {
+  start_with_names("ABC", /*single_click=*/false);
+  std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);
+  press(row_y(0));
+  motion(row_y(1));
+  EXPECT_EQ(names(), "BAC");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, "error");
+  EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
+  EXPECT_NE(dialogs_.shown[0].text.find("shortcuts.json"), std::string::npos);
+  motion(row_y(2));
+  EXPECT_EQ(names(), "BCA");
+  EXPECT_EQ(selected(), 2);
+}
+
+}  // namespace
+}  // namespace tessarin::testing

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launch/opener.h"
+#include "tk/interp.h"
+#include "ui/app_launcher.h"
+#include "ui/dialogs.h"
+#include "ui/platform_look.h"
+
+namespace tessarin::testing {
+
+// One dialog the program showed.
+struct ShownDialog {
+  std::string kind;  // "info", "error", "yes_no"
+  std::string title;
+  std::string text;
+};
+
+// Answers questions from a script and records every dialog.
+class FakeDialogs : public Dialogs {
+ public:
+  std::vector<ShownDialog> shown;
+  std::deque<bool> yes_no_answers;  // an empty script answers no
+
+  void show_info(const std::string& title, const std::string& text) override {
+    shown.push_back({"info", title, text});
+  }
+  void show_error(const std::string& title, const std::string& text) override {
+    shown.push_back({"error", title, text});
+  }
+  bool ask_yes_no(const std::string& title, const std::string& text) override {
+    shown.push_back({"yes_no", title, text});
+    if (yes_no_answers.empty()) return false;
+    const bool answer = yes_no_answers.front();
+    yes_no_answers.pop_front();
+    return answer;
+  }
+  Answer ask_yes_no_cancel(const std::string& title, const std::string& text) override {
+    shown.push_back({"yes_no_cancel", title, text});
+    return Answer::cancel;
+  }
+  std::optional<std::string> ask_string(const std::string& title, const std::string& prompt,
+                                        const std::optional<std::string>&) override {
+    shown.push_back({"string", title, prompt});
+    return std::nullopt;
+  }
+  std::optional<std::string> ask_open_file(const std::string& title,
+                                           const std::vector<FileFilter>&) override {
+    shown.push_back({"open_file", title, ""});
+    return std::nullopt;
+  }
+};
+
+// Records what was opened; answers per target, "opened" by default.
+class FakeOpener : public Opener {
+ public:
+  std::vector<std::string> opened;  // targets and web addresses, in order
+  std::map<std::string, OpenResult> answers;
+  bool web_answer = true;
+  std::function<void(const std::string&)> on_open;  // runs inside each open
+
+  OpenResult open_target(const std::string& target) override {
+    record(target);
+    const auto found = answers.find(target);
+    return found == answers.end() ? OpenResult{} : found->second;
+  }
+  bool open_web_address(const std::string& address) override {
+    record("web:" + address);
+    return web_answer;
+  }
+
+ private:
+  void record(const std::string& target) {
+    opened.push_back(target);
+    if (on_open) on_open(target);
+  }
+};
+
+inline std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void write_file(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A launcher on a real Tk window in a fresh working directory, with fake dialogs and opener.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_dir_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tessarin-gui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+
+  void TearDown() override {
+    app_.reset();
+    interp_.reset();
+    std::filesystem::current_path(previous_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Items as the item file's JSON array elements, e.g. R"({"name":"A","path":"/a"})".
+  static std::string item_file_of(const std::vector<std::string>& elements) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < elements.size(); ++i) text += (i ? "," : "") + elements[i];
+    return text + "]";
+  }
+
+  void start(bool drop_available = false) {
+    interp_ = std::make_unique<tk::Interp>();
+    apply_platform_look(*interp_);
+    app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, drop_available);
+    tcl({"update"});
+  }
+
+  void start_with(const std::vector<std::string>& elements, bool single_click = true) {
+    write_file("shortcuts.json", item_file_of(elements));
+    write_file("launcher_settings.json", single_click ? R"({"single_click_launch": true})"
+                                                      : R"({"single_click_launch": false})");
+    start();
+  }
+
+  // Items named A, B, ... with executable-looking paths /t/A, /t/B, ...
+  void start_with_names(const std::string& names, bool single_click = true) {
+    std::vector<std::string> elements;
+    for (char name : names) {
+      elements.push_back(std::string(R"({"name":")") + name + R"(","type":"file","path":"/t/)" +
+                         name + R"("})");
+    }
+    start_with(elements, single_click);
+  }
+
+  tk::Obj tcl(std::initializer_list<tk::Obj> words) { return interp_->call(words); }
+
+  std::vector<std::string> rows() {
+    return *interp_->split_list(tcl({app_->listbox, "get", 0, "end"}).str());
+  }
+
+  std::string names() {
+    std::string result;
+    for (const LaunchItem& item : app_->items) result += item.name;
+    return result;
+  }
+
+  std::optional<int> selected() { return app_->get_selected_index(); }
+
+  std::vector<std::string> detail() {
+    return {app_->detail_name_var.get(), app_->detail_type_var.get(), app_->detail_path_var.get()};
+  }
+
+  // The vertical middle of a row in the list's own coordinates.
+  int row_y(int row) {
+    const auto box = *interp_->split_list(tcl({app_->listbox, "bbox", row}).str());
+    return std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2;
+  }
+
+  // Pointer events go through Tk's real bindings. Each separate press is a second later than
+  // the last one, so that only deliberate double-clicks count as such.
+  void event(const char* pattern, int y) {
+    tcl({"event", "generate", app_->listbox, pattern, "-x", 20, "-y", y, "-time", time_});
+    tcl({"update"});
+  }
+  void press(int y, const char* pattern = "<ButtonPress-1>") {
+    time_ += 1000;
+    event(pattern, y);
+  }
+  void release(int y) {
+    time_ += 20;
+    event("<ButtonRelease-1>", y);
+  }
+  void motion(int y) {
+    time_ += 20;
+    event("<B1-Motion>", y);
+  }
+  void click_row(int row) {
+    const int y = row_y(row);
+    press(y);
+    release(y);
+  }
+  void ctrl_click_row(int row) {
+    const int y = row_y(row);
+    press(y, "<Control-ButtonPress-1>");
+    release(y);
+  }
+  void double_click_row(int row) {
+    const int y = row_y(row);
+    press(y);
+    release(y);
+    time_ += 100;
+    event("<ButtonPress-1>", y);  // Tk matches this second press as a double-click
+    release(y);
+  }
+
+  std::filesystem::path dir_;
+  FakeDialogs dialogs_;
+  FakeOpener opener_;
+  std::unique_ptr<tk::Interp> interp_;
+  std::unique_ptr<AppLauncher> app_;
+
+ private:
+  std::filesystem::path previous_dir_;
+  int time_ = 100000;
+  static inline int counter_ = 0;
+};
+
+}  // namespace tessarin::testing

@@ -1,0 +1,157 @@
+#include "gui_fixture.h"
+
+#include "ui/texts.h"
+
+namespace tessarin::testing {
+namespace {
+
+using WindowTest = GuiTest;
+
+const std::vector<std::string> kNothingSelected = {"未选中项目", "-", "-"};
+
+TEST_F(WindowTest, FirstStartWithoutFiles) {
+  start();
+  EXPECT_EQ(tcl({"wm", "title", "."}).str(), std::string("Tessarin ") + kProjectAddress);
+  EXPECT_EQ(tcl({"wm", "minsize", "."}).str(), "640 580");
+  EXPECT_EQ(tcl({"winfo", "width", "."}).str(), "680");
+  EXPECT_EQ(tcl({"winfo", "height", "."}).str(), "660");
+  EXPECT_TRUE(app_->single_click_launch_var.get_bool());
+  EXPECT_EQ(app_->status_var.get(), "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）");
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(detail(), kNothingSelected);
+  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
+  EXPECT_EQ(app_->drop_hint_var->get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
+  EXPECT_TRUE(dialogs_.shown.empty());
+  // The list does not have the keyboard focus, so Enter does nothing to it yet.
+  EXPECT_NE(tcl({"focus"}).str(), app_->listbox);
+}
+
+TEST_F(WindowTest, StartInEditModeFromTheSettingsFile) {
+  start_with({}, /*single_click=*/false);
+  EXPECT_FALSE(app_->single_click_launch_var.get_bool());
+  EXPECT_EQ(tcl({"set", app_->single_click_launch_var.name()}).str(), "0");
+  EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
+  EXPECT_EQ(read_file("launcher_settings.json").size(), 36u);
+}
+
+TEST_F(WindowTest, StartWithItemsSelectsRowZero) {
+  start_with({R"({"name":"记事本","type":"file","path":"C:\\Windows\\notepad.exe"})",
+              R"({"name":"百度","type":"url","path":"https://www.baidu.com"})",
+              R"({"name":"新闻","type":"url_file","path":"C:\\新闻.url"})",
+              R"({"name":"Odd","type":"URL","path":"x"})"});
+  EXPECT_EQ(rows(),
+            (std::vector<std::string>{"[程] 记事本", "[网] 百度", "[链] 新闻", "[项] Odd"}));
+  EXPECT_EQ(selected(), 0);
+  EXPECT_EQ(detail(),
+            (std::vector<std::string>{"记事本", "快捷方式/程序", "C:\\Windows\\notepad.exe"}));
+  app_->select_index(3);
+  EXPECT_EQ(detail()[1], "未知类型");
+  EXPECT_EQ(tcl({app_->listbox, "cget", "-activestyle"}).str(), "none");
+  EXPECT_EQ(tcl({app_->listbox, "cget", "-selectmode"}).str(), "browse");
+}
+
+TEST_F(WindowTest, WidgetsCarryTheirTexts) {
+  start(/*drop_available=*/true);
+  EXPECT_EQ(app_->drop_hint_var->get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
+  const std::vector<std::pair<std::string, std::string>> buttons = {
+      {app_->add_file_button, "添加快捷方式/程序"},
+      {app_->add_url_button, "添加网址"},
+      {app_->edit_button, "编辑选中项"},
+      {app_->remove_button, "移除选中项"},
+      {app_->launch_all_button, "一键启动所有项目"},
+      {app_->open_button, "打开选中项"},
+  };
+  for (const auto& [path, text] : buttons) EXPECT_EQ(tcl({path, "cget", "-text"}).str(), text);
+  std::vector<std::string> menu;
+  for (int entry = 0; entry <= 4; ++entry) {
+    menu.push_back(tcl({app_->context_menu, "entrycget", entry, "-label"}).str());
+  }
+  EXPECT_EQ(menu, (std::vector<std::string>{"打开", "编辑", "上移", "下移", "移除"}));
+  EXPECT_EQ(tcl({app_->context_menu, "cget", "-tearoff"}).str(), "0");
+  EXPECT_EQ(tcl({"winfo", "height", ".detail_box"}).str(), "110");
+}
+
+TEST_F(WindowTest, DetailPanelKeepsItsHeightAndTheListTakesExtraHeight) {
+  const std::string long_path = "/" + std::string(400, 'x');
+  start_with({R"({"name":"Long","type":"file","path":")" + long_path + R"("})"});
+  EXPECT_EQ(tcl({"winfo", "height", ".detail_box"}).str(), "110");
+  const int list_height = std::stoi(tcl({"winfo", "height", app_->listbox}).str());
+  const int buttons_height = std::stoi(tcl({"winfo", "height", ".btn_frame"}).str());
+  tcl({"wm", "geometry", ".", "680x860"});
+  tcl({"update"});
+  EXPECT_EQ(std::stoi(tcl({"winfo", "height", app_->listbox}).str()), list_height + 200);
+  EXPECT_EQ(std::stoi(tcl({"winfo", "height", ".btn_frame"}).str()), buttons_height);
+  EXPECT_EQ(tcl({"winfo", "height", ".detail_box"}).str(), "110");
+}
+
+TEST_F(WindowTest, RefreshClampsAndKeepsTheSelection) {
+  start_with_names("ABC");
+  struct Case {
+    std::optional<int> keep;
+    int expected;
+  };
+  for (const Case& c : std::vector<Case>{{7, 2}, {-1, 0}, {1, 1}, {std::nullopt, 1}}) {
+    app_->refresh_listbox(c.keep);
+    EXPECT_EQ(selected(), c.expected) << c.keep.value_or(-99);
+    EXPECT_EQ(detail()[0], std::string(1, static_cast<char>('A' + c.expected)));
+  }
+  app_->items = {{"A", "file", "/a"},
+                 {"B", "file", "/b"},
+                 {"C", "file", "/c"},
+                 {"D", "file", "/d"},
+                 {"E", "file", "/e"}};
+  app_->refresh_listbox(2);
+  app_->items.resize(2);
+  app_->refresh_listbox();
+  EXPECT_EQ(selected(), 1);
+  tcl({app_->listbox, "selection", "clear", 0, "end"});
+  app_->refresh_listbox();
+  EXPECT_EQ(selected(), 0);
+  app_->items.clear();
+  app_->refresh_listbox(3);
+  EXPECT_EQ(selected(), std::nullopt);
+  EXPECT_EQ(detail(), kNothingSelected);
+}
+
+TEST_F(WindowTest, SelectionPastTheEndCountsAsNothingSelected) {
+  start_with_names("ABC");
+  app_->select_index(2);
+  app_->items.resize(2);
+  EXPECT_FALSE(app_->get_selected_item().has_value());
+  app_->update_detail();
+  EXPECT_EQ(detail(), kNothingSelected);
+}
+
+TEST_F(WindowTest, UserClickUpdatesTheDetailPanelThroughTheListsNotification) {
+  start_with_names("ABC", /*single_click=*/false);
+  click_row(2);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(detail(), (std::vector<std::string>{"C", "快捷方式/程序", "/t/C"}));
+  EXPECT_TRUE(opener_.opened.empty());
+  // A press below the last row selects the last row; Down moves the selection with the keyboard.
+  click_row(0);
+  press(300);
+  release(300);
+  EXPECT_EQ(selected(), 2);
+  click_row(0);
+  tcl({"event", "generate", app_->listbox, "<Down>"});
+  tcl({"update"});
+  EXPECT_EQ(selected(), 1);
+  EXPECT_EQ(detail()[0], "B");
+}
+
+TEST_F(WindowTest, UserTextIsShownVerbatimAndNeverRun) {
+  const std::string name = R"([exec touch x] $env(HOME) {a\"b} \\n)";
+  start_with({R"({"name":")" + name + R"(","type":"file","path":"[exec touch y]\\{$x}"})"});
+  EXPECT_EQ(rows(), (std::vector<std::string>{R"([程] [exec touch x] $env(HOME) {a"b} \n)"}));
+  EXPECT_EQ(detail(), (std::vector<std::string>{R"([exec touch x] $env(HOME) {a"b} \n)",
+                                                "快捷方式/程序", R"([exec touch y]\{$x})"}));
+  ctrl_click_row(0);
+  EXPECT_EQ(opener_.opened, (std::vector<std::string>{R"([exec touch y]\{$x})"}));
+  EXPECT_FALSE(std::filesystem::exists("x"));
+  EXPECT_FALSE(std::filesystem::exists("y"));
+}
+
+}  // namespace
+}  // namespace tessarin::testing
