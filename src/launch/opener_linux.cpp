@@ -72,18 +72,21 @@ void report_errno(int fd, int err) {
   }
 }
 
+// Marks every descriptor above the standard three close-on-exec; async-signal-safe.
+void close_on_exec_from_3(int max_fd) {
+#ifdef CLOSE_RANGE_CLOEXEC
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+  for (int fd = 3; fd < max_fd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 // Runs in the grandchild, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void exec_program(const char* path, char* const argv[], int error_fd, int null_fd,
                                int max_fd) {
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-    // The launcher's descriptors (its X connection, its files) are not the program's business.
-    // The error pipe is already close-on-exec, so marking it again does no harm.
-#ifdef CLOSE_RANGE_CLOEXEC
-  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
-#endif
-  {
-    for (int fd = 3; fd < max_fd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  // The launcher's descriptors (its X connection, its files) are not the program's business.
+  // The error pipe is already close-on-exec, so marking it again does no harm.
+  close_on_exec_from_3(max_fd);
   // A program starts with default signal handling and nothing blocked, whatever the launcher
   // ignores (Tcl ignores SIGPIPE, for one).
   struct sigaction dfl {};

@@ -113,6 +113,11 @@ class AppLauncher {
   void _register_commands();
   void _enable_drop_if_available();
   void _move_selected(int step);
+  // Adding: the name prompt (no value when cancelled), and the duplicate test with the append.
+  std::optional<std::string> _ask_new_item_name(const std::string& default_name);
+  void _append_new_item(const LaunchItem& item, const char* duplicate_text);
+  // Editing: the new path of an item (no value when the user gave up or it was refused).
+  std::optional<std::string> _ask_edited_path(const LaunchItem& item);
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items.size()); }
   bool single_click_mode() const { return single_click_launch_var.get_bool(); }
 

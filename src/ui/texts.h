@@ -32,6 +32,31 @@ inline constexpr const char* kErrorTitle = "错误";
 inline constexpr const char* kSaveFailedTitle = "保存失败";
 inline constexpr const char* kConfirmRemoveTitle = "确认移除";
 
+// Adding and editing items.
+inline constexpr const char* kItemNameTitle = "项目名称";
+inline constexpr const char* kItemNamePrompt = "请输入显示名称：";
+inline constexpr const char* kChooseFileTitle = "选择快捷方式或程序";
+inline constexpr const char* kReselectFileTitle = "重新选择快捷方式或程序";
+inline constexpr const char* kFilterSupported = "支持的项目";
+inline constexpr const char* kFilterShortcut = "快捷方式";
+inline constexpr const char* kFilterProgram = "程序";
+inline constexpr const char* kFilterBatch = "批处理";
+inline constexpr const char* kFilterInternetShortcut = "网址快捷方式";
+inline constexpr const char* kFilterAllFiles = "所有文件";
+inline constexpr const char* kAddUrlTitle = "添加网址";
+inline constexpr const char* kAddUrlPrompt = "请输入网址（以 http:// 或 https:// 开头）：";
+inline constexpr const char* kItemExists = "该项目已存在。";
+inline constexpr const char* kUrlExists = "该网址已存在。";
+inline constexpr const char* kEditNameTitle = "编辑名称";
+inline constexpr const char* kEditNamePrompt = "请输入名称：";
+inline constexpr const char* kEditUrlTitle = "编辑网址";
+inline constexpr const char* kEditUrlPrompt = "请输入网址：";
+inline constexpr const char* kEmptyUrl = "网址不能为空。";
+inline constexpr const char* kEditPathTitle = "编辑路径";
+inline constexpr const char* kEditPathQuestion =
+    "是否重新选择文件/快捷方式路径？\n\n是：重新选择\n否：保留原路径，仅修改名称\n取消：放弃编辑";
+inline constexpr const char* kEditMakesDuplicate = "修改后会与现有项目重复。";
+
 inline std::string confirm_remove_question(const std::string& name) {
   return "确定要移除这个项目吗？\n\n" + name;
 }

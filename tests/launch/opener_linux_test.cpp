@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,14 +163,37 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
 
 TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   const fs::path marker = dir_ / "ran";
-  write_file(dir_ / "prog.sh", marker_script(marker), fs::perms::owner_all);
+  const std::string tmp = sh_quote(marker.string() + ".tmp");
+  // Records its parent, its standard input and its open descriptors.
+  write_file(dir_ / "prog.sh",
+             "#!/bin/sh\n{ echo \"$PPID\"; readlink /proc/$$/fd/0; ls /proc/$$/fd; } > " + tmp +
+                 " && mv " + tmp + " " + sh_quote(marker.string()) + "\n",
+             fs::perms::owner_all);
+  // A descriptor of the launcher's without close-on-exec, as an inherited socket could be.
+  const int leaked = dup2(STDERR_FILENO, 57);
+  ASSERT_EQ(leaked, 57);
+
+  // The launcher's own standard input is not handed on.
+  write_file(dir_ / "input", "", fs::perms::owner_read | fs::perms::owner_write);
+  const int saved_input = dup(STDIN_FILENO);
+  FILE* input_file = freopen((dir_ / "input").c_str(), "r", stdin);
+  ASSERT_NE(input_file, nullptr);
 
   const OpenResult result = opener_->open_target((dir_ / "prog.sh").string());
+  dup2(saved_input, STDIN_FILENO);
+  close(saved_input);
+  close(leaked);
   ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
-  const auto parent = wait_for_file(marker);
-  ASSERT_TRUE(parent.has_value()) << "the program did not run";
+  const auto record = wait_for_file(marker);
+  ASSERT_TRUE(record.has_value()) << "the program did not run";
+  std::istringstream lines(*record);
+  std::string parent, input, fd;
+  std::getline(lines, parent);
+  std::getline(lines, input);
   // The program is not the launcher's child, so the launcher never has to reap it.
-  EXPECT_NE(*parent, std::to_string(getpid()));
+  EXPECT_NE(parent, std::to_string(getpid()));
+  EXPECT_EQ(input, "/dev/null");
+  while (std::getline(lines, fd)) EXPECT_NE(fd, "57");
 }
 
 TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
@@ -192,7 +216,7 @@ TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
       write_file(dir_ / name, marker_script(marker), fs::perms::owner_all);
       const OpenResult result = opener_->open_target(target);
       ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
-      EXPECT_TRUE(wait_for_file(marker).has_value()) << "the file itself did not run";
+      ASSERT_TRUE(wait_for_file(marker).has_value()) << "the file itself did not run";
     }
   }
   for (const char* injected : {"injected1", "injected2", "injected3", "injected4"}) {
@@ -301,9 +325,9 @@ TEST_F(OpenerTest, WebAddressesGoToTheSchemesHandlerAsGiven) {
   EXPECT_EQ(handled(), "tessarintest://host/a b?x=1&y=$(touch injected)\n");
 
   fs::remove(DefaultAppsSandbox::log());
-  for (const std::string& address : std::vector<std::string>{
-           "", "-tessarintest:x", "noschemehandler:abc", "www.example.invalid",
-        std::string("tessarintest:a\0b", 16)}) {
+  for (const std::string& address :
+       std::vector<std::string>{"", "-tessarintest:x", "noschemehandler:abc", "www.example.invalid",
+                                std::string("tessarintest:a\0b", 16)}) {
     SCOPED_TRACE(address);
     EXPECT_FALSE(opener_->open_web_address(address));
   }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "launch/opener.h"
@@ -24,43 +25,61 @@ namespace tessarin::testing {
 
 // One dialog the program showed.
 struct ShownDialog {
-  std::string kind;  // "info", "error", "yes_no"
+  std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file"
   std::string title;
-  std::string text;
+  std::string text;                    // the message, or the prompt of a text prompt
+  std::optional<std::string> initial;  // the initial value of a text prompt
+  std::vector<FileFilter> filters;     // the filters of a file-open dialog
 };
 
-// Answers questions from a script and records every dialog.
+// Answers questions from scripts and records every dialog. An empty script cancels: no, cancel,
+// or no answer at all.
 class FakeDialogs : public Dialogs {
  public:
   std::vector<ShownDialog> shown;
-  std::deque<bool> yes_no_answers;  // an empty script answers no
+  std::deque<bool> yes_no_answers;
+  std::deque<Answer> yes_no_cancel_answers;
+  std::deque<std::optional<std::string>> string_answers;
+  std::deque<std::optional<std::string>> file_answers;
+  // Runs while each dialog is open, after it was recorded.
+  std::function<void(const ShownDialog&)> on_show;
 
   void show_info(const std::string& title, const std::string& text) override {
-    shown.push_back({"info", title, text});
+    record({"info", title, text, std::nullopt, {}});
   }
   void show_error(const std::string& title, const std::string& text) override {
-    shown.push_back({"error", title, text});
+    record({"error", title, text, std::nullopt, {}});
   }
   bool ask_yes_no(const std::string& title, const std::string& text) override {
-    shown.push_back({"yes_no", title, text});
-    if (yes_no_answers.empty()) return false;
-    const bool answer = yes_no_answers.front();
-    yes_no_answers.pop_front();
-    return answer;
+    record({"yes_no", title, text, std::nullopt, {}});
+    return next(yes_no_answers, false);
   }
   Answer ask_yes_no_cancel(const std::string& title, const std::string& text) override {
-    shown.push_back({"yes_no_cancel", title, text});
-    return Answer::cancel;
+    record({"yes_no_cancel", title, text, std::nullopt, {}});
+    return next(yes_no_cancel_answers, Answer::cancel);
   }
   std::optional<std::string> ask_string(const std::string& title, const std::string& prompt,
-                                        const std::optional<std::string>&) override {
-    shown.push_back({"string", title, prompt});
-    return std::nullopt;
+                                        const std::optional<std::string>& initial) override {
+    record({"string", title, prompt, initial, {}});
+    return next(string_answers, std::optional<std::string>());
   }
   std::optional<std::string> ask_open_file(const std::string& title,
-                                           const std::vector<FileFilter>&) override {
-    shown.push_back({"open_file", title, ""});
-    return std::nullopt;
+                                           const std::vector<FileFilter>& filters) override {
+    record({"open_file", title, "", std::nullopt, filters});
+    return next(file_answers, std::optional<std::string>());
+  }
+
+ private:
+  void record(ShownDialog dialog) {
+    shown.push_back(dialog);
+    if (on_show) on_show(dialog);
+  }
+  template <typename T>
+  static T next(std::deque<T>& script, T if_empty) {
+    if (script.empty()) return if_empty;
+    T answer = std::move(script.front());
+    script.pop_front();
+    return answer;
   }
 };
 

@@ -1,0 +1,144 @@
+// The desktop's open actions on Windows: the shell's default verb through ShellExecuteExW, which
+// runs programs and batch files, follows shortcuts and internet shortcuts, and opens any other
+// file in its associated application.
+
+#include <windows.h>
+// windows.h first: the shell and COM headers rely on its types.
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "launch/opener.h"
+
+namespace tessarin {
+namespace {
+
+// UTF-8 to UTF-16; false for text that is not UTF-8, which must not become some other name.
+bool to_wide(const std::string& text, std::wstring& out) {
+  out.clear();
+  if (text.empty()) return true;
+  if (text.size() > static_cast<size_t>(INT_MAX)) return false;
+  const int in_size = static_cast<int>(text.size());
+  const int size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), in_size, nullptr, 0);
+  if (size <= 0) return false;
+  out.resize(static_cast<size_t>(size));
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), in_size, out.data(),
+                             size) == size;
+}
+
+std::string to_utf8(const wchar_t* text, int length) {
+  if (length <= 0) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+// The system's own text for an error code, in UTF-8, without the trailing line break.
+std::string system_message(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text;
+  if (length > 0 && buffer != nullptr) text = to_utf8(buffer, static_cast<int>(length));
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "Error " + std::to_string(code);
+  return text;
+}
+
+// The shell's open action needs COM on the calling thread, as a single-threaded apartment. It
+// stays initialised for the life of the thread.
+void ensure_com() {
+  thread_local const HRESULT result =
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  // A thread already in another apartment keeps it: the open is still attempted.
+  static_cast<void>(result);
+}
+
+// Older handlers report only through hInstApp; its codes map onto the system's error codes.
+DWORD error_from_instance(HINSTANCE instance) {
+  switch (static_cast<INT_PTR>(reinterpret_cast<UINT_PTR>(instance))) {
+    case SE_ERR_FNF:
+      return ERROR_FILE_NOT_FOUND;
+    case SE_ERR_PNF:
+      return ERROR_PATH_NOT_FOUND;
+    case SE_ERR_ACCESSDENIED:
+      return ERROR_ACCESS_DENIED;
+    case SE_ERR_OOM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SE_ERR_SHARE:
+      return ERROR_SHARING_VIOLATION;
+    case SE_ERR_DLLNOTFOUND:
+      return ERROR_DLL_NOT_FOUND;
+    case SE_ERR_NOASSOC:
+    case SE_ERR_ASSOCINCOMPLETE:
+      return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+      return ERROR_DDE_FAIL;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+// Opens `file` with the shell's default verb; 0 on success, else the system's error code.
+DWORD shell_open(const std::wstring& file) {
+  ensure_com();
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  // No message boxes of the shell's own (the launcher reports failures itself), and the call
+  // returns only once the shell has finished handing the target over.
+  info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.lpVerb = nullptr;
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (ShellExecuteExW(&info)) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : error_from_instance(info.hInstApp);
+}
+
+// Text that no file or address can be: empty, or cut short by a NUL byte.
+bool unusable(const std::string& text) {
+  return text.empty() || text.find('\0') != std::string::npos;
+}
+
+class WindowsOpener final : public Opener {
+ public:
+  OpenResult open_target(const std::string& target) override {
+    if (unusable(target)) return {OpenStatus::not_found, {}};
+    std::wstring file;
+    if (!to_wide(target, file)) {
+      return {OpenStatus::failed, system_message(ERROR_NO_UNICODE_TRANSLATION)};
+    }
+    const DWORD error = shell_open(file);
+    if (error == ERROR_SUCCESS) return {};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {OpenStatus::not_found, {}};
+    }
+    return {OpenStatus::failed, system_message(error)};
+  }
+
+  bool open_web_address(const std::string& address) override {
+    if (unusable(address) || address.front() == '-') return false;
+    std::wstring wide;
+    return to_wide(address, wide) && shell_open(wide) == ERROR_SUCCESS;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Opener> make_system_opener() {
+  return std::make_unique<WindowsOpener>();
+}
+
+}  // namespace tessarin

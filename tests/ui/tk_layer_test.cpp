@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tk/interp.h"
+
+namespace tessarin::tk {
+namespace {
+
+TEST(TkLayer, ValuesReachTclVerbatimWithoutSubstitution) {
+  Interp interp;
+  const std::string text = R"([exec touch x] $env(HOME) {a "b} \n ;)";
+  interp.call({"set", "::value", text});
+  EXPECT_EQ(interp.get_var("::value").str(), text);
+  EXPECT_EQ(interp.call({"string", "length", text}).str(), std::to_string(text.size()));
+  EXPECT_THROW(interp.call({"no_such_command"}), TclError);
+}
+
+TEST(TkLayer, ExceptionInACommandBecomesATclErrorAndABackgroundErrorInBindings) {
+  Interp interp;
+  interp.create_command("::fails", [](const std::vector<std::string>& args) -> std::string {
+    throw std::runtime_error("broken: " + args.at(0));
+  });
+  interp.create_command("::echo", [](const std::vector<std::string>& args) {
+    return args.empty() ? std::string() : args.front();
+  });
+  EXPECT_EQ(interp.call({"::echo", "中文 {x"}).str(), "中文 {x");
+  EXPECT_EQ(interp.eval_fixed("list [catch {::fails one} message] $message").str(),
+            "1 {broken: one}");
+  interp.eval_fixed(R"(
+    proc bgerror {message} { set ::background_error $message }
+    frame .f -width 20 -height 20
+    pack .f
+    update
+    bind .f <Button-1> {::fails two}
+    event generate .f <ButtonPress-1> -x 5 -y 5
+    update
+  )");
+  EXPECT_EQ(interp.get_var("::background_error").str(), "broken: two");
+}
+
+TEST(TkLayer, SplitsListsAndRejectsMalformedOnes) {
+  Interp interp;
+  EXPECT_EQ(interp.split_list("a {b c} \"d e\" {}"),
+            (std::vector<std::string>{"a", "b c", "d e", ""}));
+  EXPECT_EQ(interp.split_list("  "), std::vector<std::string>{});
+  EXPECT_FALSE(interp.split_list("{unmatched").has_value());
+  EXPECT_FALSE(interp.split_list("{a}b").has_value());
+}
+
+}  // namespace
+}  // namespace tessarin::tk
