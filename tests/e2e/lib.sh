@@ -61,6 +61,18 @@ make_target() {
   printf '%s' "$path"
 }
 
+# write_items NAME[=PATH] ...: shortcuts.json with one "file" item per name, in order; an item
+# without a path gets a target of its own that leaves a marker when it runs.
+write_items() {
+  local entries=() spec name path
+  for spec in "$@"; do
+    name="${spec%%=*}"
+    if [[ "$spec" == *=* ]]; then path="${spec#*=}"; else path="$(make_target "$name")"; fi
+    entries+=("{\"name\": \"$name\", \"type\": \"file\", \"path\": \"$path\"}")
+  done
+  (IFS=,; echo "[${entries[*]}]") >"$WORK/shortcuts.json"
+}
+
 # marker_count NAME: how many times the target NAME has run.
 marker_count() {
   if [[ -f "$WORK/marks/$1" ]]; then wc -l <"$WORK/marks/$1"; else echo 0; fi
@@ -84,12 +96,13 @@ expect_runs() {
 
 app_running() { [[ -n "$APP_PID" ]] && kill -0 "$APP_PID" 2>/dev/null; }
 
-# Ids of the top-level windows whose _NET_WM_NAME is exactly $1 (Tk puts the UTF-8 title there;
-# its WM_NAME is not usable for Chinese titles).
+# Ids of the top-level windows whose _NET_WM_NAME is exactly $1. Tk puts the UTF-8 title there;
+# its WM_NAME, which xdotool matches, is in the locale's encoding and useless for Chinese titles.
+# xprop prints UTF-8 only in a UTF-8 locale.
 windows_titled() {
   local id
   for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-    if [[ "$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == "_NET_WM_NAME = \"$1\"" ]]; then
+    if [[ "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == "_NET_WM_NAME = \"$1\"" ]]; then
       echo "$id"
     fi
   done
@@ -114,7 +127,7 @@ wait_for_dialog() {
 # answer_dialog KEY...: gives the keyboard focus to DIALOG (there is no window manager to do it)
 # and types the keys; then waits until the dialog is gone.
 answer_dialog() {
-  xdotool windowfocus --sync "$DIALOG" || true
+  timeout 5 xdotool windowfocus --sync "$DIALOG" || true
   xdotool key "$@"
   wait_until 20 dialog_gone || fail "the dialog did not close after: $*"
 }
@@ -189,10 +202,10 @@ row_y() { echo $((LIST_Y + ROW_TOP + $1 * ROW_H + ROW_H / 2)); }
 
 # Gestures on row $1. Each starts by moving the pointer there, so no two gestures at different
 # rows can merge into one double-click.
-click_row() { xdotool mousemove --sync "$(row_x)" "$(row_y "$1")" click 1; }
-double_click_row() { xdotool mousemove --sync "$(row_x)" "$(row_y "$1")" click --repeat 2 --delay 80 1; }
+click_row() { xdotool mousemove "$(row_x)" "$(row_y "$1")" click 1; }
+double_click_row() { xdotool mousemove "$(row_x)" "$(row_y "$1")" click --repeat 2 --delay 80 1; }
 ctrl_click_row() {
-  xdotool mousemove --sync "$(row_x)" "$(row_y "$1")"
+  xdotool mousemove "$(row_x)" "$(row_y "$1")"
   xdotool keydown ctrl click 1 keyup ctrl
 }
 # Before a gesture at a row where the last one ended: lets Tk's double-click time run out.

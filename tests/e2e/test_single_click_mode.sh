@@ -2,14 +2,7 @@
 # row's item exactly once.
 source "$(dirname "$0")/lib.sh"
 
-a="$(make_target A)"
-b="$(make_target B)"
-c="$(make_target C)"
-cat >"$WORK/shortcuts.json" <<EOF
-[{"name": "A", "type": "file", "path": "$a"},
- {"name": "B", "type": "file", "path": "$b"},
- {"name": "C", "type": "file", "path": "$c"}]
-EOF
+write_items A B C
 write_settings true
 start_app
 
