@@ -22,7 +22,7 @@ const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
   return i < args.size() ? args[i] : kEmpty;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
   std::string AppLauncher::*field;  // null for buttons held in no field
   const char* name;
   const char* text;
@@ -166,7 +166,7 @@ void AppLauncher::_build_ui() {
             "-padx", 12, "-pady", "0 8"});
   tcl.call({"frame", ".btn_frame.btn_inner"});
   tcl.call({"pack", ".btn_frame.btn_inner", "-padx", 8, "-pady", 8});
-  const std::vector<std::vector<ButtonSpec>> button_rows = {
+  const std::vector<std::vector<ButtonDef>> button_rows = {
       {
           {&AppLauncher::add_file_button, "add_file", "添加快捷方式/程序", 18, "lightgreen",
            "::tessarin::add_file_item"},
@@ -188,13 +188,13 @@ void AppLauncher::_build_ui() {
   };
   for (int row = 0; row < static_cast<int>(button_rows.size()); ++row) {
     for (int column = 0; column < static_cast<int>(button_rows[row].size()); ++column) {
-      const ButtonSpec& spec = button_rows[row][column];
-      const std::string path = std::string(".btn_frame.btn_inner.") + spec.name;
-      tcl.call({"button", path, "-text", spec.text, "-width", spec.width, "-background",
-                spec.background, "-command", spec.command});
+      const ButtonDef& button = button_rows[row][column];
+      const std::string path = std::string(".btn_frame.btn_inner.") + button.name;
+      tcl.call({"button", path, "-text", button.text, "-width", button.width, "-background",
+                button.background, "-command", button.command});
       tcl.call({"grid", path, "-row", row, "-column", column, "-padx", 5, "-pady",
                 row == 0 ? "4 4" : "6 4"});
-      if (spec.field != nullptr) this->*spec.field = path;
+      if (button.field != nullptr) this->*button.field = path;
     }
   }
 

@@ -64,10 +64,10 @@ make_target() {
 # write_items NAME[=PATH] ...: shortcuts.json with one "file" item per name, in order; an item
 # without a path gets a target of its own that leaves a marker when it runs.
 write_items() {
-  local entries=() spec name path
-  for spec in "$@"; do
-    name="${spec%%=*}"
-    if [[ "$spec" == *=* ]]; then path="${spec#*=}"; else path="$(make_target "$name")"; fi
+  local entries=() item name path
+  for item in "$@"; do
+    name="${item%%=*}"
+    if [[ "$item" == *=* ]]; then path="${item#*=}"; else path="$(make_target "$name")"; fi
     entries+=("{\"name\": \"$name\", \"type\": \"file\", \"path\": \"$path\"}")
   done
   (IFS=,; echo "[${entries[*]}]") >"$WORK/shortcuts.json"
