@@ -54,6 +54,21 @@ std::string to_lower(std::string_view text) {
   return result;
 }
 
+std::string make_valid_utf8(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    if (decode_at(text, i) < 0) {
+      valid += "\xEF\xBF\xBD";
+    } else {
+      valid.append(text.substr(start, i - start));
+    }
+  }
+  return valid;
+}
+
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {

@@ -16,6 +16,9 @@ std::string trim(std::string_view text);
 // characters). Invalid UTF-8 sequences become U+FFFD.
 std::string to_lower(std::string_view text);
 
+// The text with every ill-formed UTF-8 sequence (a lone surrogate among them) replaced by U+FFFD.
+std::string make_valid_utf8(std::string_view text);
+
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix);
 
 }  // namespace tessarin

@@ -20,11 +20,7 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
   try {
     std::vector<std::string> args;
     args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
-    for (int i = 1; i < objc; ++i) {
-      int length = 0;
-      const char* bytes = Tcl_GetStringFromObj(objv[i], &length);
-      args.emplace_back(bytes, static_cast<std::size_t>(length));
-    }
+    for (int i = 1; i < objc; ++i) args.push_back(utf8_of(objv[i]));
     const std::string result = command(args);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(result.data(), static_cast<int>(result.size())));
     return TCL_OK;

@@ -2,7 +2,10 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <utility>
+
+#include "model/text.h"
 
 namespace tessarin::tk {
 
@@ -47,10 +50,23 @@ Obj::~Obj() {
   if (object_ != nullptr) Tcl_DecrRefCount(object_);
 }
 
-std::string Obj::str() const {
+std::string Obj::str() const { return utf8_of(object_); }
+
+std::string utf8_of(Tcl_Obj* object) {
   int length = 0;
-  const char* bytes = Tcl_GetStringFromObj(object_, &length);
-  return std::string(bytes, static_cast<std::size_t>(length));
+  const char* bytes = Tcl_GetStringFromObj(object, &length);
+  const std::string_view text(bytes, static_cast<std::size_t>(length));
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::string(text);
+  }
+  // Tcl's own UTF-8 encoding turns C0 80 back into NUL and joins surrogate pairs.
+  static const Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
+  Tcl_DString external;
+  Tcl_UtfToExternalDString(utf8, bytes, length, &external);
+  std::string converted(Tcl_DStringValue(&external),
+                        static_cast<std::size_t>(Tcl_DStringLength(&external)));
+  Tcl_DStringFree(&external);
+  return make_valid_utf8(converted);
 }
 
 }  // namespace tessarin::tk

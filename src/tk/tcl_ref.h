@@ -26,6 +26,7 @@ class Obj {
   ~Obj();
 
   Tcl_Obj* get() const { return object_; }
+  // The value as standard UTF-8 (Tcl keeps NUL as C0 80 and may hold surrogate pairs).
   std::string str() const;
 
  private:
@@ -33,5 +34,8 @@ class Obj {
   Obj(Tcl_Obj* object, Adopt);
   Tcl_Obj* object_;
 };
+
+// A Tcl value as standard UTF-8, ill-formed sequences replaced by U+FFFD.
+std::string utf8_of(Tcl_Obj* object);
 
 }  // namespace tessarin::tk

@@ -40,6 +40,18 @@ TEST(TextRules, LowerCaseUsesFullDefaultMappingWithoutLocale) {
   EXPECT_EQ(to_lower("中文ÄÖ"), "中文äö");
 }
 
+TEST(TextRules, MakeValidUtf8ReplacesOnlyIllFormedSequences) {
+  const std::vector<TextCase> cases = {
+      {"plain 中文 \U0001F600", "plain 中文 \U0001F600"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"x\xffy", "x\uFFFDy"},
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a lone surrogate
+      {"\xc0\x80", "\uFFFD\uFFFD"},              // an overlong NUL
+      {"end\xe4\xb8", "end\uFFFD"},               // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(make_valid_utf8(c.input), c.expected) << c.input;
+}
+
 TEST(ItemRules, DetectItemType) {
   const std::vector<TextCase> cases = {
       {"https://example.com", "url"},

@@ -39,6 +39,18 @@ TEST(TkLayer, ExceptionInACommandBecomesATclErrorAndABackgroundErrorInBindings) 
   EXPECT_EQ(interp.get_var("::background_error").str(), "broken: two");
 }
 
+TEST(TkLayer, TextComesBackAsStandardUtf8) {
+  Interp interp;
+  // Tcl holds NUL as C0 80, and string commands may leave a character beyond U+FFFF as a
+  // surrogate pair; neither may reach the item file.
+  EXPECT_EQ(interp.call({"string", "range", "x\U0001F600y", 0, "end"}).str(), "x\U0001F600y");
+  EXPECT_EQ(interp.call({"string", "range", std::string("a\0b", 3), 0, "end"}).str(),
+            std::string("a\0b", 3));
+  EXPECT_EQ(interp.eval_fixed("string range \"\\ud800x\" 0 end").str().back(), 'x');
+  interp.create_command("::echo", [](const std::vector<std::string>& args) { return args.at(0); });
+  EXPECT_EQ(interp.eval_fixed("::echo [string range \"\U0001F600\" 0 end]").str(), "\U0001F600");
+}
+
 TEST(TkLayer, SplitsListsAndRejectsMalformedOnes) {
   Interp interp;
   EXPECT_EQ(interp.split_list("a {b c} \"d e\" {}"),
