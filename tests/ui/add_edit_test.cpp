@@ -49,7 +49,7 @@ class AddEditTest : public GuiTest {
   // The records of the item file exactly as written, without the loader's normalisation.
   std::vector<LaunchItem> stored_items() {
     std::vector<LaunchItem> result;
-    for (const auto& element : nlohmann::json::parse(read_file("shortcuts.json"))) {
+    for (const auto& element : nlohmann::json::parse(read_bytes("shortcuts.json"))) {
       result.push_back({element.at("name"), element.at("type"), element.at("path")});
     }
     return result;

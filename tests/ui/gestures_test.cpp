@@ -8,10 +8,10 @@ using GestureTest = GuiTest;
 TEST_F(GestureTest, ToggleWritesTheSettingsAndTheStatusText) {
   start();
   tcl({app_->single_click_check, "invoke"});
-  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": false\r\n}");
+  EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": false\r\n}");
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
   tcl({app_->single_click_check, "invoke"});
-  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_EQ(app_->status_var.get(), "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）");
 }
 
@@ -23,7 +23,7 @@ TEST_F(GestureTest, ReadOnlySettingsFileStillSwitchesTheModeSilently) {
   EXPECT_FALSE(app_->single_click_launch_var.get_bool());
   EXPECT_FALSE(app_->settings.single_click_launch);
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
-  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(GestureTest, DragInEditModeMovesStepByStepAndWritesEachStep) {
   start_with_names("ABCDE", /*single_click=*/false);
   auto file_names = [] {
     std::string result;
-    const std::string text = read_file("shortcuts.json");
+    const std::string text = read_bytes("shortcuts.json");
     for (std::size_t at = text.find("\"name\": \""); at != std::string::npos;
          at = text.find("\"name\": \"", at + 1)) {
       result += text[at + 9];

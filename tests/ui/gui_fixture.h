@@ -1,21 +1,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "launch/opener.h"
+#include "storage/temp_folder.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/dialogs.h"
@@ -108,34 +106,18 @@ class FakeOpener : public Opener {
   }
 };
 
-inline std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void write_file(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // A launcher on a real Tk window in a fresh working directory, with fake dialogs and opener.
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_dir_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tessarin-gui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(dir_.path());
   }
 
   void TearDown() override {
     app_.reset();
     interp_.reset();
     std::filesystem::current_path(previous_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Items as the item file's JSON array elements, e.g. R"({"name":"A","path":"/a"})".
@@ -153,9 +135,9 @@ class GuiTest : public ::testing::Test {
   }
 
   void start_with(const std::vector<std::string>& elements, bool single_click = true) {
-    write_file("shortcuts.json", item_file_of(elements));
-    write_file("launcher_settings.json", single_click ? R"({"single_click_launch": true})"
-                                                      : R"({"single_click_launch": false})");
+    write_bytes("shortcuts.json", item_file_of(elements));
+    write_bytes("launcher_settings.json", single_click ? R"({"single_click_launch": true})"
+                                                       : R"({"single_click_launch": false})");
     start();
   }
 
@@ -230,7 +212,7 @@ class GuiTest : public ::testing::Test {
     release(y);
   }
 
-  std::filesystem::path dir_;
+  TempFolder dir_;
   FakeDialogs dialogs_;
   FakeOpener opener_;
   std::unique_ptr<tk::Interp> interp_;
@@ -239,7 +221,6 @@ class GuiTest : public ::testing::Test {
  private:
   std::filesystem::path previous_dir_;
   int time_ = 100000;
-  static inline int counter_ = 0;
 };
 
 }  // namespace tessarin::testing

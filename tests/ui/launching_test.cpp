@@ -75,8 +75,8 @@ TEST_F(LaunchTest, MissingTargetAnsweredYesRemovesItAndSelectsTheNext) {
     ctrl_click_row(c.row);
     EXPECT_EQ(names(), c.left);
     EXPECT_EQ(selected(), c.selected);
-    EXPECT_EQ(read_file("shortcuts.json").find(target), std::string::npos);
-    EXPECT_EQ(read_file("shortcuts.json") == "[]", c.left.empty());
+    EXPECT_EQ(read_bytes("shortcuts.json").find(target), std::string::npos);
+    EXPECT_EQ(read_bytes("shortcuts.json") == "[]", c.left.empty());
     app_.reset();
     interp_.reset();
   }
@@ -122,17 +122,17 @@ TEST_F(LaunchTest, FailedWriteOfARemovalIsReportedAndLaunchAllGoesOn) {
 }
 
 TEST_F(LaunchTest, UnusableItemFileIsKeptAndTheUserToldOnce) {
-  write_file("shortcuts.json", "{\"not\": \"a list\"}");
+  write_bytes("shortcuts.json", "{\"not\": \"a list\"}");
   start();
   EXPECT_TRUE(rows().empty());
-  EXPECT_EQ(read_file("shortcuts.json"), "{\"not\": \"a list\"}");
+  EXPECT_EQ(read_bytes("shortcuts.json"), "{\"not\": \"a list\"}");
   app_->items.push_back({"A", "file", "/a"});
   app_->save_items();
   app_->save_items();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, "info");
   EXPECT_NE(dialogs_.shown[0].text.find("shortcuts.json.bak"), std::string::npos);
-  EXPECT_EQ(read_file("shortcuts.json.bak"), "{\"not\": \"a list\"}");
+  EXPECT_EQ(read_bytes("shortcuts.json.bak"), "{\"not\": \"a list\"}");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(RemoveMoveTest, RemoveAsksWithTheNameAndSelectsTheNext) {
   app_->remove_selected_item();
   EXPECT_EQ(names(), "");
   EXPECT_EQ(selected(), std::nullopt);
-  EXPECT_EQ(read_file("shortcuts.json"), "[]");
+  EXPECT_EQ(read_bytes("shortcuts.json"), "[]");
 }
 
 TEST_F(RemoveMoveTest, MovesExchangeNeighboursAndStopAtTheEnds) {
@@ -43,7 +43,7 @@ TEST_F(RemoveMoveTest, MovesExchangeNeighboursAndStopAtTheEnds) {
   EXPECT_EQ(selected(), 2);
   app_->move_selected_up();
   EXPECT_EQ(names(), "BAC");
-  EXPECT_NE(read_file("shortcuts.json").find("\"B\""), std::string::npos);
+  EXPECT_NE(read_bytes("shortcuts.json").find("\"B\""), std::string::npos);
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 

@@ -19,7 +19,7 @@ TEST_F(WindowTest, FirstStartWithoutFiles) {
   EXPECT_EQ(app_->status_var.get(), "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）");
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(detail(), kNothingSelected);
-  EXPECT_EQ(read_file("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
+  EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
   EXPECT_EQ(app_->drop_hint_var->get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -32,7 +32,7 @@ TEST_F(WindowTest, StartInEditModeFromTheSettingsFile) {
   EXPECT_FALSE(app_->single_click_launch_var.get_bool());
   EXPECT_EQ(tcl({"set", app_->single_click_launch_var.name()}).str(), "0");
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
-  EXPECT_EQ(read_file("launcher_settings.json").size(), 36u);
+  EXPECT_EQ(read_bytes("launcher_settings.json").size(), 36u);
 }
 
 TEST_F(WindowTest, StartWithItemsSelectsRowZero) {
