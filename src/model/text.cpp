@@ -54,6 +54,14 @@ std::string to_lower(std::string_view text) {
   return result;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  const auto length = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < length;) {
+    if (decode_at(bytes, i) < 0) return false;
+  }
+  return true;
+}
+
 std::string make_valid_utf8(std::string_view text) {
   std::string valid;
   valid.reserve(text.size());

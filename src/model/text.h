@@ -16,6 +16,10 @@ std::string trim(std::string_view text);
 // characters). Invalid UTF-8 sequences become U+FFFD.
 std::string to_lower(std::string_view text);
 
+// True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing past
+// U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+
 // The text with every ill-formed UTF-8 sequence (a lone surrogate among them) replaced by U+FFFD.
 std::string make_valid_utf8(std::string_view text);
 

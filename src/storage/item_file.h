@@ -13,9 +13,6 @@
 
 namespace tessarin {
 
-// True when bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
-
 // Parses the whole text as one JSON value, refusing what a strict reader refuses: bytes that are
 // not UTF-8, a UTF-8 byte-order mark, an empty text, text after the value. When a key occurs twice
 // in one object, the last value counts.

@@ -40,14 +40,35 @@ TEST(TextRules, LowerCaseUsesFullDefaultMappingWithoutLocale) {
   EXPECT_EQ(to_lower("中文ÄÖ"), "中文äö");
 }
 
+TEST(TextRules, IsValidUtf8AcceptsWellFormedAndRefusesMalformedSequences) {
+  for (const char* good : {"", "plain", "中文", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\x7F"}) {
+    EXPECT_TRUE(is_valid_utf8(good)) << good;
+  }
+  const std::vector<std::string> bad = {
+      "\x80",              // lone continuation byte
+      "\xC0\xAF",          // overlong "/"
+      "\xE0\x80\xAF",      // overlong "/"
+      "\xED\xA0\x80",      // surrogate half
+      "\xF4\x90\x80\x80",  // past U+10FFFF
+      "\xF5\x80\x80\x80",  // never a lead byte
+      "\xE4\xB8",          // cut short at the end
+      "\xE4x\xAD",         // cut short in the middle
+      "\xFF",
+  };
+  for (const std::string& b : bad) EXPECT_FALSE(is_valid_utf8("ok " + b + " ok")) << b.size();
+  // A sequence cut short by the end of the text, even where more bytes follow in memory.
+  const std::string whole = "ok \xE4\xB8\xAD";
+  EXPECT_FALSE(is_valid_utf8(std::string_view(whole).substr(0, whole.size() - 1)));
+}
+
 TEST(TextRules, MakeValidUtf8ReplacesOnlyIllFormedSequences) {
   const std::vector<TextCase> cases = {
       {"plain 中文 \U0001F600", "plain 中文 \U0001F600"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
       {"x\xffy", "x\uFFFDy"},
       {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a lone surrogate
-      {"\xc0\x80", "\uFFFD\uFFFD"},              // an overlong NUL
-      {"end\xe4\xb8", "end\uFFFD"},               // cut short
+      {"\xc0\x80", "\uFFFD\uFFFD"},            // an overlong NUL
+      {"end\xe4\xb8", "end\uFFFD"},            // cut short
   };
   for (const auto& c : cases) EXPECT_EQ(make_valid_utf8(c.input), c.expected) << c.input;
 }

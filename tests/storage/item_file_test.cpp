@@ -24,27 +24,6 @@ using testing::read_bytes;
 using testing::TempFolder;
 using testing::write_bytes;
 
-TEST(ItemFileUtf8Test, AcceptsWellFormedAndRefusesMalformedSequences) {
-  for (const char* good : {"", "plain", "中文", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\x7F"}) {
-    EXPECT_TRUE(is_valid_utf8(good)) << good;
-  }
-  const std::vector<std::string> bad = {
-      "\x80",              // lone continuation byte
-      "\xC0\xAF",          // overlong "/"
-      "\xE0\x80\xAF",      // overlong "/"
-      "\xED\xA0\x80",      // surrogate half
-      "\xF4\x90\x80\x80",  // past U+10FFFF
-      "\xF5\x80\x80\x80",  // never a lead byte
-      "\xE4\xB8",          // cut short at the end
-      "\xE4x\xAD",         // cut short in the middle
-      "\xFF",
-  };
-  for (const std::string& b : bad) EXPECT_FALSE(is_valid_utf8("ok " + b + " ok")) << b.size();
-  // A sequence cut short by the end of the text, even where more bytes follow in memory.
-  const std::string whole = "ok \xE4\xB8\xAD";
-  EXPECT_FALSE(is_valid_utf8(std::string_view(whole).substr(0, whole.size() - 1)));
-}
-
 class ItemFileTest : public ::testing::Test {
  protected:
   TempFolder folder_;
