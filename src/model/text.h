@@ -23,6 +23,4 @@ bool is_valid_utf8(std::string_view bytes);
 // The text with every ill-formed UTF-8 sequence (a lone surrogate among them) replaced by U+FFFD.
 std::string make_valid_utf8(std::string_view text);
 
-bool starts_with_ascii_ci(std::string_view text, std::string_view prefix);
-
 }  // namespace tessarin

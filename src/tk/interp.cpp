@@ -114,11 +114,6 @@ bool Interp::to_bool(const Obj& value) {
   return flag != 0;
 }
 
-void Interp::process_events() {
-  while (Tcl_DoOneEvent(TCL_DONT_WAIT) != 0) {
-  }
-}
-
 void Interp::main_loop() {
   Tk_MainLoop();
 }

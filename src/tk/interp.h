@@ -53,8 +53,7 @@ class Interp {
   std::optional<std::vector<std::string>> split_list(std::string_view text);
   bool to_bool(const Obj& value);
 
-  // Handles pending events without waiting (tests), and the event loop of the program.
-  void process_events();
+  // The event loop of the program: runs until the main window is closed.
   void main_loop();
   bool main_window_exists() const;
 
