@@ -50,7 +50,9 @@ Obj::~Obj() {
   if (object_ != nullptr) Tcl_DecrRefCount(object_);
 }
 
-std::string Obj::str() const { return utf8_of(object_); }
+std::string Obj::str() const {
+  return utf8_of(object_);
+}
 
 std::string utf8_of(Tcl_Obj* object) {
   int length = 0;
