@@ -125,11 +125,8 @@ void AppLauncher::_append_new_item(const LaunchItem& item, const char* duplicate
 void AppLauncher::edit_selected_item() {
   // Before the selection is examined, so that even a refused edit runs in edit mode.
   const SingleClickPause pause(*this);
-  const std::optional<SelectedItem> selected = get_selected_item();
-  if (!selected) {
-    dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
-    return;
-  }
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected) return;
   const LaunchItem& current = selected->item;
   const std::optional<std::string> answer =
       dialogs.ask_string(texts::kEditNameTitle, texts::kEditNamePrompt, current.name);

@@ -1,5 +1,4 @@
 // Removing the selected item, and moving it one row up or down.
-#include <algorithm>
 #include <utility>
 
 #include "ui/app_launcher.h"
@@ -8,22 +7,16 @@
 namespace tessarin {
 
 void AppLauncher::remove_selected_item() {
-  const std::optional<SelectedItem> selected = get_selected_item();
-  if (!selected) {
-    dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
-    return;
-  }
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected) return;
   if (!dialogs.ask_yes_no(texts::kConfirmRemoveTitle,
                           texts::confirm_remove_question(selected->item.name))) {
     return;
   }
   items.erase(items.begin() + selected->row);
   save_items();
-  if (items.empty()) {
-    refresh_listbox();
-  } else {
-    refresh_listbox(std::min(selected->row, static_cast<int>(items.size()) - 1));
-  }
+  // The clamp selects the item that followed, or the new last one; nothing when none is left.
+  refresh_listbox(selected->row);
 }
 
 void AppLauncher::move_selected_up() {
@@ -35,11 +28,8 @@ void AppLauncher::move_selected_down() {
 }
 
 void AppLauncher::_move_selected(int step) {
-  const std::optional<SelectedItem> selected = get_selected_item();
-  if (!selected) {
-    dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
-    return;
-  }
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected) return;
   const int neighbour = selected->row + step;
   if (!is_row(neighbour)) return;
   std::swap(items[static_cast<std::size_t>(selected->row)],

@@ -18,11 +18,8 @@ void AppLauncher::launch_all_items() {
 }
 
 void AppLauncher::launch_selected_item() {
-  const std::optional<SelectedItem> selected = get_selected_item();
-  if (!selected) {
-    dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
-    return;
-  }
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected) return;
   _launch(selected->item);
 }
 
@@ -55,11 +52,8 @@ void AppLauncher::_remove_missing_path(const std::string& target) {
   const int removed_row = static_cast<int>(found - items.begin());
   items.erase(found);
   save_items();
-  if (items.empty()) {
-    refresh_listbox();
-  } else {
-    refresh_listbox(std::min(removed_row, static_cast<int>(items.size()) - 1));
-  }
+  // The clamp selects the item that followed, or the new last one; nothing when none is left.
+  refresh_listbox(removed_row);
 }
 
 }  // namespace tessarin

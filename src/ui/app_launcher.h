@@ -113,6 +113,10 @@ class AppLauncher {
   void _register_commands();
   void _enable_drop_if_available();
   void _move_selected(int step);
+  // The selected item, or nothing after telling the user to select one first.
+  std::optional<SelectedItem> _selected_item_or_notice();
+  // A left-button press at row (none when it is not a row) starts a gesture there.
+  void _start_gesture_at(int row);
   // Adding: the name prompt (no value when cancelled), and the duplicate test with the append.
   std::optional<std::string> _ask_new_item_name(const std::string& default_name);
   void _append_new_item(const LaunchItem& item, const char* duplicate_text);

@@ -9,10 +9,13 @@ void AppLauncher::on_toggle_single_click() {
   status_var.set(single_click_mode() ? texts::kStatusSingleClick : texts::kStatusEditMode);
 }
 
-void AppLauncher::on_left_button_press(int y) {
-  const int row = nearest_row(y);
+void AppLauncher::_start_gesture_at(int row) {
   drag_start_index = is_row(row) ? std::optional<int>(row) : std::nullopt;
   drag_moved = false;
+}
+
+void AppLauncher::on_left_button_press(int y) {
+  _start_gesture_at(nearest_row(y));
   click_opened_item_ = false;
   press_opened_item_ = false;
 }
@@ -56,8 +59,7 @@ bool AppLauncher::ctrl_click_launch(int y) {
   const int row = nearest_row(y);
   if (!is_row(row)) return false;
   // This press starts a gesture of its own: a drag that follows starts from this row.
-  drag_start_index = row;
-  drag_moved = false;
+  _start_gesture_at(row);
   click_opened_item_ = false;
   select_index(row);
   _launch(items[static_cast<std::size_t>(row)]);
@@ -66,9 +68,7 @@ bool AppLauncher::ctrl_click_launch(int y) {
 }
 
 void AppLauncher::on_double_click(int y) {
-  const int row = nearest_row(y);
-  drag_start_index = is_row(row) ? std::optional<int>(row) : std::nullopt;
-  drag_moved = false;
+  _start_gesture_at(nearest_row(y));
   // In single-click mode the first click of the double-click has opened the item already.
   if (click_opened_item_) {
     click_opened_item_ = false;

@@ -26,6 +26,12 @@ std::optional<int> AppLauncher::get_selected_index() {
   return std::stoi(selected->front());
 }
 
+std::optional<SelectedItem> AppLauncher::_selected_item_or_notice() {
+  std::optional<SelectedItem> selected = get_selected_item();
+  if (!selected) dialogs.show_info(texts::kNoticeTitle, texts::kSelectFirst);
+  return selected;
+}
+
 std::optional<SelectedItem> AppLauncher::get_selected_item() {
   const std::optional<int> row = get_selected_index();
   if (!row || !is_row(*row)) return std::nullopt;
