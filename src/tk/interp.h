@@ -49,8 +49,9 @@ class Interp {
   void set_var(const std::string& name, const Obj& value);
   Obj get_var(const std::string& name);
 
-  // Splits text in Tcl list notation; nothing when it is not a well-formed list.
-  std::optional<std::vector<std::string>> split_list(std::string_view text);
+  // Splits text in Tcl list notation; nothing when it is not a well-formed list. Needs no
+  // interpreter, only find_executable.
+  static std::optional<std::vector<std::string>> split_list(std::string_view text);
   bool to_bool(const Obj& value);
 
   // The event loop of the program: runs until the main window is closed.
