@@ -77,6 +77,8 @@ class AppLauncher {
   void remove_selected_item();
   void move_selected_up();
   void move_selected_down();
+  // Files dropped onto the list; data is the drop's list of paths in Tcl list notation.
+  void on_files_dropped(const std::string& data);
 
   // Fields. Widgets are Tk path names.
   tk::Interp& interp;

@@ -69,6 +69,11 @@ void AppLauncher::_register_commands() {
   interp.create_command("::tessarin::ctrl_click_launch", [this](const auto& args) {
     return std::string(ctrl_click_launch(to_int(arg(args, 0))) ? "1" : "0");
   });
+  // The result is the drop action reported to the drag source.
+  interp.create_command("::tessarin::on_files_dropped", [this](const auto& args) {
+    on_files_dropped(arg(args, 0));
+    return std::string("copy");
+  });
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
     show_context_menu(to_int(arg(args, 0)), to_int(arg(args, 1)), to_int(arg(args, 2)));
     return std::string();
@@ -209,10 +214,6 @@ void AppLauncher::_build_ui() {
   for (const auto& [label, command] : menu_entries) {
     tcl.call({context_menu, "add", "command", "-label", label, "-command", command});
   }
-}
-
-void AppLauncher::_enable_drop_if_available() {
-  if (!drop_available_) drop_hint_var->set(texts::kDropHintUnavailable);
 }
 
 }  // namespace tessarin

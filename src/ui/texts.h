@@ -78,4 +78,21 @@ inline std::string unusable_file_kept_message(const std::string& file, const std
          "\n\n现在将写入新的项目列表。";
 }
 
+inline constexpr const char* kDropDoneTitle = "拖入完成";
+
+// The summary of one drop: each count above zero, in order, joined by a full-width comma;
+// empty when nothing was counted.
+inline std::string drop_summary(int added, int duplicate, int unsupported) {
+  std::string summary;
+  auto part = [&summary](int count, const char* before, const char* after) {
+    if (count <= 0) return;
+    if (!summary.empty()) summary += "，";
+    summary += before + std::to_string(count) + after;
+  };
+  part(added, "已添加 ", " 个项目");
+  part(duplicate, "跳过重复 ", " 个");
+  part(unsupported, "忽略不支持/不存在 ", " 个");
+  return summary;
+}
+
 }  // namespace tessarin::texts

@@ -17,6 +17,7 @@
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/dialogs.h"
+#include "ui/drop_support.h"
 #include "ui/platform_look.h"
 
 namespace tessarin::testing {
@@ -127,18 +128,21 @@ class GuiTest : public ::testing::Test {
     return text + "]";
   }
 
-  void start(bool drop_available = false) {
+  // With drops, tkdnd is loaded as the program does it at start.
+  void start(bool with_drops = false) {
     interp_ = std::make_unique<tk::Interp>();
     apply_platform_look(*interp_);
+    const bool drop_available = with_drops && load_drop_library(*interp_);
     app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, drop_available);
     tcl({"update"});
   }
 
-  void start_with(const std::vector<std::string>& elements, bool single_click = true) {
+  void start_with(const std::vector<std::string>& elements, bool single_click = true,
+                  bool with_drops = false) {
     write_bytes("shortcuts.json", item_file_of(elements));
     write_bytes("launcher_settings.json", single_click ? R"({"single_click_launch": true})"
                                                        : R"({"single_click_launch": false})");
-    start();
+    start(with_drops);
   }
 
   // Items named A, B, ... with executable-looking paths /t/A, /t/B, ...
@@ -152,6 +156,15 @@ class GuiTest : public ::testing::Test {
   }
 
   tk::Obj tcl(std::initializer_list<tk::Obj> words) { return interp_->call(words); }
+
+  // Delivers drop data to the list as tkdnd does: the list's drop binding with %D replaced by
+  // the data as one list element, run at global level. Answers the binding's result.
+  std::string drop(const std::string& data) {
+    const tk::Obj script = tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"});
+    const tk::Obj substitutions = tk::Obj::list({"%D", tk::Obj::list({data})});
+    const tk::Obj command = tcl({"string", "map", substitutions, script});
+    return tcl({"uplevel", "#0", command}).str();
+  }
 
   std::vector<std::string> rows() {
     return *interp_->split_list(tcl({app_->listbox, "get", 0, "end"}).str());

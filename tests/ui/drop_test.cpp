@@ -1,0 +1,180 @@
+#include <sys/stat.h>
+
+#include "gui_fixture.h"
+
+namespace tessarin::testing {
+namespace {
+
+using DropTest = GuiTest;
+
+// Replaces every "$D" with the test's folder.
+std::string in_folder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find("$D"); at != std::string::npos; at = text.find("$D", at)) {
+    text.replace(at, 2, folder);
+    at += folder.size();
+  }
+  return text;
+}
+
+TEST_F(DropTest, ListIsADropTargetWhenTkdndLoads) {
+  start(/*with_drops=*/true);
+  EXPECT_EQ(app_->drop_hint_var->get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
+  EXPECT_NE(tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"}).str(), "");
+  EXPECT_NE(tcl({"bind", app_->listbox, "<<DropTargetTypes>>"}).str(), "");
+  // The action reported back to the drag source.
+  EXPECT_EQ(drop(""), "copy");
+}
+
+TEST_F(DropTest, FailedRegistrationShowsTheFallbackHintAndNoBox) {
+  // Drops claimed available, but tkdnd's commands are missing: registering fails.
+  interp_ = std::make_unique<tk::Interp>();
+  app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, /*drop_available=*/true);
+  EXPECT_EQ(app_->drop_hint_var->get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
+  EXPECT_EQ(tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"}).str(), "");
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(tcl({"winfo", "exists", app_->add_file_button}).str() == "1");
+}
+
+struct DropCase {
+  const char* what;
+  std::vector<std::string> existing;  // paths already in the list ("$D" is the folder)
+  std::string data;
+  std::vector<std::string> added;  // "name|type|path" of the new items, in order
+  const char* summary;             // nullptr: no box
+};
+
+TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
+  const std::vector<DropCase> cases = {
+      {"one folder", {}, "$D/folder", {}, "忽略不支持/不存在 1 个"},
+      {"one text file", {}, "$D/notes.txt", {}, "忽略不支持/不存在 1 个"},
+      {"capital extension", {}, "$D/TOOL.EXE", {"TOOL|file|$D/TOOL.EXE"}, "已添加 1 个项目"},
+      {"internet shortcut", {}, "$D/新闻.Url", {"新闻|url_file|$D/新闻.Url"}, "已添加 1 个项目"},
+      {"blanks in braces", {}, "{$D/my app.lnk}", {"my app|file|$D/my app.lnk"}, "已添加 1 个项目"},
+      {"new, duplicate and text file",
+       {"$D/old.bat"},
+       "$D/new.cmd  $D/old.bat $D/notes.txt",
+       {"new|file|$D/new.cmd"},
+       "已添加 1 个项目，跳过重复 1 个，忽略不支持/不存在 1 个"},
+      {"duplicate after trimming and in other letter case",
+       {"  $D/OLD.BAT"},
+       "$D/old.bat",
+       {},
+       "跳过重复 1 个"},
+      {"the same path twice",
+       {},
+       "$D/TOOL.EXE $D/TOOL.EXE",
+       {"TOOL|file|$D/TOOL.EXE"},
+       "已添加 1 个项目，跳过重复 1 个"},
+      {"several in drop order",
+       {},
+       "$D/new.cmd {$D/my app.lnk} $D/TOOL.EXE",
+       {"new|file|$D/new.cmd", "my app|file|$D/my app.lnk", "TOOL|file|$D/TOOL.EXE"},
+       "已添加 3 个项目"},
+      // Blanks inside the stripped braces stay: no second trimming.
+      {"quotes, braces and ideographic blanks around a path",
+       {},
+       "{\"$D/TOOL.EXE\"} \"\u3000{$D/new.cmd}\u3000\" {{ $D/old.bat}} {{}} \"\"",
+       {"TOOL|file|$D/TOOL.EXE", "new|file|$D/new.cmd"},
+       "已添加 2 个项目，忽略不支持/不存在 1 个"},
+      {"web addresses and missing files",
+       {},
+       "https://example.com/a.exe HTTP://EXAMPLE.COM/b.lnk $D/missing.exe",
+       {},
+       "忽略不支持/不存在 3 个"},
+      {"empty data", {}, "", {}, nullptr},
+      {"blank data", {}, " \t\n\u3000 ", {}, nullptr},
+      {"unmatched brace, missing file", {}, "{$D/missing.exe", {}, "忽略不支持/不存在 1 个"},
+      {"unmatched brace, existing file",
+       {},
+       " {$D/my app.lnk ",
+       {"my app|file|$D/my app.lnk"},
+       "已添加 1 个项目"},
+      {"unmatched brace that strips to nothing", {}, "{ {", {}, "忽略不支持/不存在 1 个"},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder files;
+    const std::string folder = files.path().string();
+    std::filesystem::create_directory(files / "folder");
+    for (const char* name :
+         {"notes.txt", "TOOL.EXE", "新闻.Url", "my app.lnk", "new.cmd", "old.bat"}) {
+      write_bytes(files / name, "");
+    }
+    std::vector<std::string> elements;
+    for (const std::string& path : c.existing) {
+      elements.push_back(R"({"name":"old","type":"file","path":")" + in_folder(path, folder) +
+                         R"("})");
+    }
+    elements.push_back(R"({"name":"keep","type":"url","path":"https://keep.example"})");
+    start_with(elements, true, /*with_drops=*/true);
+    app_->select_index(0);
+    dialogs_.shown.clear();
+    const std::string before = read_bytes("shortcuts.json");
+
+    drop(in_folder(c.data, folder));
+
+    std::vector<std::string> added;
+    for (std::size_t i = elements.size(); i < app_->items.size(); ++i) {
+      const LaunchItem& item = app_->items[i];
+      added.push_back(item.name + "|" + item.type + "|" + item.path);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& item : c.added) expected.push_back(in_folder(item, folder));
+    EXPECT_EQ(added, expected);
+    if (c.added.empty()) {
+      EXPECT_EQ(read_bytes("shortcuts.json"), before);  // not written
+      EXPECT_EQ(selected(), 0);
+    } else {
+      EXPECT_EQ(ItemFile("shortcuts.json").load(nullptr), app_->items);
+      EXPECT_EQ(selected(), static_cast<int>(app_->items.size()) - 1);
+      EXPECT_EQ(rows().size(), app_->items.size());
+    }
+    if (c.summary == nullptr) {
+      EXPECT_TRUE(dialogs_.shown.empty());
+    } else {
+      ASSERT_EQ(dialogs_.shown.size(), 1u);
+      EXPECT_EQ(dialogs_.shown[0].kind, "info");
+      EXPECT_EQ(dialogs_.shown[0].title, "拖入完成");
+      EXPECT_EQ(dialogs_.shown[0].text, c.summary);
+    }
+    app_.reset();
+    interp_.reset();
+  }
+}
+
+TEST_F(DropTest, PathsListedAsTkdndListsThemArriveWhole) {
+  start(/*with_drops=*/true);
+  const std::vector<std::string> names = {"带 空格/程序 {1}.exe", "a\"quoted\" [x] $y.lnk",
+                                          "}odd{ .bat", "tab\there.url"};
+  std::vector<tk::Obj> paths;
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    const auto path = dir_.path() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    std::filesystem::create_directories(path.parent_path());
+    write_bytes(path, "");
+    expected.push_back(path_to_utf8(path));
+    paths.emplace_back(expected.back());
+  }
+  drop(tk::Obj::list(paths).str());
+  std::vector<std::string> added;
+  for (const LaunchItem& item : app_->items) added.push_back(item.path);
+  EXPECT_EQ(added, expected);
+  EXPECT_EQ(app_->items.at(0).name, "程序 {1}");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "已添加 4 个项目");
+}
+
+TEST_F(DropTest, FailedWriteIsReportedBeforeTheSummaryAndTheItemStaysListed) {
+  write_bytes("TOOL.EXE", "");
+  start_with({}, true, /*with_drops=*/true);
+  chmod("shortcuts.json", 0444);
+  drop((dir_ / "TOOL.EXE").string());
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
+  EXPECT_EQ(dialogs_.shown[1].text, "已添加 1 个项目");
+  EXPECT_EQ(rows(), std::vector<std::string>{"[程] TOOL"});
+  EXPECT_EQ(read_bytes("shortcuts.json"), "[]");
+}
+
+}  // namespace
+}  // namespace tessarin::testing
