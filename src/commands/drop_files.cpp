@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/drop_data.h"
+#include "model/item_rules.h"
 #include "model/text.h"
 #include "storage/safe_file.h"
 #include "ui/app_launcher.h"
@@ -50,7 +51,7 @@ void AppLauncher::on_files_dropped(const std::string& data) {
       continue;
     }
     const std::string type = detect_item_type(path);
-    LaunchItem item{guess_name(type, path), type, path};
+    LaunchItem item{guess_stored_name(type, path), type, path};
     if (exists_duplicate(item)) {
       ++duplicate;
       continue;

@@ -98,6 +98,11 @@ std::string guess_name(std::string_view item_type, std::string_view path) {
   return item_type == kTypeUrl ? guess_web_name(path) : guess_file_name(path);
 }
 
+std::string guess_stored_name(std::string_view item_type, const std::string& path) {
+  std::string name = trim(guess_name(item_type, path));
+  return name.empty() ? path : name;
+}
+
 std::string_view get_type_text(std::string_view item_type) {
   return look_of(item_type).label;
 }

@@ -18,6 +18,10 @@ std::string detect_item_type(std::string_view path);
 // Windows rules. Never empty when path is not empty.
 std::string guess_name(std::string_view item_type, std::string_view path);
 
+// The guessed name as an item keeps it without a prompt: trimmed like every stored name, so the
+// next start reads it back unchanged; the path itself when only white space was guessed.
+std::string guess_stored_name(std::string_view item_type, const std::string& path);
+
 std::string_view get_type_text(std::string_view item_type);
 std::string_view get_type_marker(std::string_view item_type);
 

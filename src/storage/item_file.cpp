@@ -42,7 +42,7 @@ std::optional<LaunchItem> normalize_item(const json& raw) {
     std::string path = trim(raw.get_ref<const std::string&>());
     if (path.empty()) return std::nullopt;
     std::string type = detect_item_type(path);
-    std::string name = guess_name(type, path);
+    std::string name = guess_stored_name(type, path);
     return LaunchItem{std::move(name), std::move(type), std::move(path)};
   }
   if (!raw.is_object()) return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<LaunchItem> normalize_item(const json& raw) {
   std::string path = path_member ? trim(*path_member) : std::string();
   if (path.empty()) return std::nullopt;
   std::string name = name_member ? trim(*name_member) : std::string();
-  if (name.empty()) name = guess_name(type, path);
+  if (name.empty()) name = guess_stored_name(type, path);
   return LaunchItem{std::move(name), std::move(type), std::move(path)};
 }
 

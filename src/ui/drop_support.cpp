@@ -25,6 +25,30 @@ if {[info commands ::tkdnd::urn_unquote] ne ""
 }
 )tcl";
 
+// On X11, tkdnd 2.6 hands a drag over to the child of the top-level window under the pointer,
+// never to a widget nested deeper, so a list inside frames gets no drop. The position handler
+// is wrapped to pass on the innermost registered drop target under the pointer instead; where
+// the library already names a registered target, nothing changes.
+constexpr const char* kNestedDropTargets = R"tcl(
+if {[info procs ::tkdnd::xdnd::_HandleXdndPosition] ne ""
+    && [info procs ::tkdnd::xdnd::_HandleXdndPositionAtTarget] eq ""} {
+  rename ::tkdnd::xdnd::_HandleXdndPosition ::tkdnd::xdnd::_HandleXdndPositionAtTarget
+  proc ::tkdnd::xdnd::_HandleXdndPosition {drop_target rootX rootY args} {
+    if {[bind $drop_target <<DropTargetTypes>>] eq ""
+        && ![catch {winfo containing -displayof $drop_target $rootX $rootY} widget]} {
+      while {$widget ne "" && [bind $widget <<DropTargetTypes>>] eq ""
+             && [winfo toplevel $widget] ne $widget} {
+        set widget [winfo parent $widget]
+      }
+      if {$widget ne "" && [bind $widget <<DropTargetTypes>>] ne ""} {
+        set drop_target $widget
+      }
+    }
+    tailcall ::tkdnd::xdnd::_HandleXdndPositionAtTarget $drop_target $rootX $rootY {*}$args
+  }
+}
+)tcl";
+
 }  // namespace
 
 bool load_drop_library(tk::Interp& interp) {
@@ -33,10 +57,12 @@ bool load_drop_library(tk::Interp& interp) {
   } catch (const tk::TclError&) {
     return false;
   }
-  try {
-    interp.eval_fixed(kUtf8AddressDecoder);
-  } catch (const tk::TclError&) {
-    // Dropping still works; only names outside ASCII may arrive garbled.
+  for (const char* repair : {kUtf8AddressDecoder, kNestedDropTargets}) {
+    try {
+      interp.eval_fixed(repair);
+    } catch (const tk::TclError&) {
+      // The library is used as it is.
+    }
   }
   return true;
 }

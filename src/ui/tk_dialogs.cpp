@@ -6,12 +6,21 @@ namespace tessarin {
 
 namespace {
 
-// A modal text prompt. Every text arrives as an argument; the answer is {ok value} or {cancel}.
+// A modal text prompt centred over the main window. Every text arrives as an argument; the
+// answer is {ok value} or {cancel}. A prompt destroyed from outside (the main window closed while
+// it waits) answers cancel instead of waiting for ever.
 constexpr const char* kPromptProc = R"tcl(
+# Whether the prompt no longer exists; once the main window is gone Tk refuses even to tell.
+proc ::tessarin::prompt_gone {w} {
+    expr {[catch {winfo exists $w} exists] || !$exists}
+}
 proc ::tessarin::prompt {title prompt initial} {
     set w .tessarin_prompt
     catch {destroy $w}
+    set ::tessarin::prompt_answer ""
+    set previous_focus [focus]
     toplevel $w
+    wm withdraw $w
     wm title $w $title
     wm transient $w .
     wm resizable $w 0 0
@@ -31,12 +40,17 @@ proc ::tessarin::prompt {title prompt initial} {
     bind $w <Return> [list set ::tessarin::prompt_answer ok]
     bind $w <KP_Enter> [list set ::tessarin::prompt_answer ok]
     bind $w <Escape> [list set ::tessarin::prompt_answer cancel]
-    set ::tessarin::prompt_answer ""
-    tkwait visibility $w
-    set previous_focus [focus]
+    bind $w <Destroy> {
+        if {"%W" eq ".tessarin_prompt" && $::tessarin::prompt_answer eq ""} {
+            set ::tessarin::prompt_answer cancel
+        }
+    }
+    ::tk::PlaceWindow $w widget .
+    if {[catch {tkwait visibility $w}] || [::tessarin::prompt_gone $w]} {return [list cancel]}
     catch {grab $w}
     focus $w.entry
     vwait ::tessarin::prompt_answer
+    if {[::tessarin::prompt_gone $w]} {return [list cancel]}
     set value [$w.entry get]
     catch {grab release $w}
     destroy $w

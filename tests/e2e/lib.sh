@@ -228,3 +228,81 @@ ok = data.endswith(b"]") and b"\r\n" in data and data.count(b"\n") == data.count
 sys.exit(0 if ok else 1)
 EOF
 }
+
+# write_many_items COUNT: shortcuts.json with COUNT "file" items with distinct names and paths
+# (the paths need not exist), written at once without making targets.
+write_many_items() {
+  python3 - "$WORK/shortcuts.json" "$1" <<'PY'
+import json, sys
+items = [{"name": f"item {i:04d} 文件", "type": "file", "path": f"/nonexistent/tessarin/{i:04d}.txt"}
+         for i in range(int(sys.argv[2]))]
+open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
+PY
+}
+
+# same_items FILE REFERENCE: FILE is one complete JSON list (strict UTF-8) holding the items of
+# REFERENCE, each exactly as often, in any order; prints what differs otherwise.
+same_items() {
+  python3 - "$1" "$2" <<'PY'
+import collections, json, sys
+def items(path):
+    value = json.loads(open(path, "rb").read().decode("utf-8"))
+    if not isinstance(value, list):
+        sys.exit(f"{path}: not a list")
+    return collections.Counter((i["name"], i["type"], i["path"]) for i in value)
+got, want = items(sys.argv[1]), items(sys.argv[2])
+if got != want:
+    sys.exit(f"{sys.argv[1]}: {sum(got.values())} items; missing {list((want - got).elements())[:5]}, "
+             f"extra {list((got - want).elements())[:5]}")
+PY
+}
+
+# same_order FILE REFERENCE: both JSON lists hold the same items in the same order.
+same_order() {
+  python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1], encoding="utf-8")) != json.load(open(sys.argv[2], encoding="utf-8")))' "$1" "$2"
+}
+
+# visible_rows: how many whole rows the list shows (after locate_rows).
+visible_rows() { echo $(((LIST_H - ROW_TOP) / ROW_H)); }
+
+# locate_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the one button of the main window
+# whose background has that colour ("#d8f0ff"). Widgets are real X windows: among the windows of
+# the main window without children of their own, the one whose pixel 6 px in from its left edge,
+# half-way down, has the colour. Call it while the pointer is not over a button (a button under
+# the pointer shows its active colour).
+locate_button() {
+  local shot="$WORK/locate.ppm" found="" deadline=$((SECONDS + 20))
+  while ((SECONDS <= deadline)) && [[ -z "$found" ]]; do
+    xwininfo -tree -id "$APP_WINDOW" >"$WORK/locate.tree"
+    import -window root -depth 8 "ppm:$shot" || fail "cannot take a screenshot"
+    found="$(python3 - "$1" "$WORK/locate.tree" "$shot" <<'PYEOF'
+import re, sys
+colour, tree, shot = sys.argv[1].lower(), sys.argv[2], sys.argv[3]
+data = open(shot, "rb").read()
+m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+width, pixels = int(m.group(1)), data[m.end():]
+lines = open(tree).read().splitlines()
+hits = []
+for i, line in enumerate(lines):
+    m = re.match(r"\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$", line)
+    if not m or (i + 1 < len(lines) and re.match(r"\s+\d+ child", lines[i + 1])):
+        continue
+    w, h, x, y = map(int, m.group(2, 3, 4, 5))
+    at = ((y + h // 2) * width + x + 6) * 3
+    if "#%02x%02x%02x" % tuple(pixels[at:at + 3]) == colour:
+        hits.append((x + w // 2, y + h // 2))
+if len(hits) != 1:
+    sys.exit(1)
+print(*hits[0])
+PYEOF
+)" || sleep 0.2
+  done
+  [[ -n "$found" ]] || fail "no single button of colour $1"
+  read -r BUTTON_X BUTTON_Y <<<"$found"
+}
+
+# type_into_dialog TEXT: gives the keyboard focus to DIALOG and types TEXT (UTF-8) into it.
+type_into_dialog() {
+  timeout 5 xdotool windowfocus --sync "$DIALOG" || true
+  xdotool type --delay 40 -- "$1"
+}

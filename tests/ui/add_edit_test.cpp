@@ -1,9 +1,13 @@
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "gui_fixture.h"
 #include "storage/settings_file.h"
 #include "ui/texts.h"
+#include "ui/tk_dialogs.h"
 
 namespace tessarin::testing {
 namespace {
@@ -36,6 +40,39 @@ std::string kinds_of(const std::vector<ShownDialog>& shown) {
   for (const ShownDialog& dialog : shown) result += (result.empty() ? "" : " ") + dialog.kind;
   return result;
 }
+
+// Counts the completed writes of one file in a folder from now on: a rename onto it (how the safe
+// writer replaces a file) or a write of it in place that was closed.
+class WriteCounter {
+ public:
+  WriteCounter(const std::filesystem::path& folder, std::string name) : name_(std::move(name)) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+      throw std::runtime_error("cannot watch " + folder.string());
+    }
+  }
+  ~WriteCounter() { close(fd_); }
+  WriteCounter(const WriteCounter&) = delete;
+  WriteCounter& operator=(const WriteCounter&) = delete;
+
+  int count() {
+    alignas(inotify_event) char buffer[8192];
+    ssize_t length;
+    while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && name_ == event->name) ++count_;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return count_;
+  }
+
+ private:
+  std::string name_;
+  int fd_;
+  int count_ = 0;
+};
 
 class AddEditTest : public GuiTest {
  protected:
@@ -214,6 +251,7 @@ TEST_F(AddEditTest, EditOfAWebAddressInSingleClickModeRunsInEditMode) {
   start_with({R"({"name":"Z","type":"file","path":"/t/z"})",
               R"({"name":"W","type":"url","path":"https://old.example/a"})"});
   app_->select_index(1);
+  WriteCounter settings_writes(dir_.path(), "launcher_settings.json");
   std::vector<std::string> seen;  // the mode on file and on screen while each dialog is open
   dialogs_.on_show = [&](const ShownDialog&) {
     seen.push_back(std::string(settings_say_single_click() ? "on" : "off") +
@@ -235,6 +273,7 @@ TEST_F(AddEditTest, EditOfAWebAddressInSingleClickModeRunsInEditMode) {
   EXPECT_EQ(stored_items(), app_->items);
   EXPECT_EQ(selected(), 1);
   EXPECT_EQ(detail(), (std::vector<std::string>{"新 名字", "网址", "https://new.example/b"}));
+  EXPECT_EQ(settings_writes.count(), 2);
   EXPECT_TRUE(settings_say_single_click());
   EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
   EXPECT_TRUE(app_->single_click_launch_var.get_bool());
@@ -328,6 +367,7 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
       }
       std::filesystem::remove("shortcuts.json");
       std::filesystem::remove("launcher_settings.json");
+      WriteCounter settings_writes(dir_.path(), "launcher_settings.json");
       std::vector<std::string> seen;
       dialogs_.on_show = [&](const ShownDialog&) {
         seen.push_back(std::string(!std::filesystem::exists("launcher_settings.json") ? "unwritten"
@@ -348,6 +388,8 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
       EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
       const std::string during = single_click ? "off edit" : "unwritten edit";
       EXPECT_EQ(seen, std::vector<std::string>(dialogs_.shown.size(), during));
+      // Once off before the first dialog, once on again at the end; never in edit mode.
+      EXPECT_EQ(settings_writes.count(), single_click ? 2 : 0);
       EXPECT_EQ(std::filesystem::exists("launcher_settings.json"), single_click);
       if (single_click) {
         EXPECT_TRUE(settings_say_single_click());
@@ -371,7 +413,7 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
       {{"A", "file", "C:\\x\\Site.URL"}, "", Answer::no, {}, {"A", "url_file", "C:\\x\\Site.URL"}},
       {{"A", "weird", "C:\\x\\a.exe"}, "  B\u3000", Answer::no, {}, {"B", "file", "C:\\x\\a.exe"}},
       {{"A", "file", "C:\\x\\a.exe"},
-       " ",
+       "\u3000 \t",
        Answer::yes,
        "D:\\y\\b.url",
        {"A", "url_file", "D:\\y\\b.url"}},
@@ -428,22 +470,138 @@ TEST_F(AddEditTest, FailureLeavingAnEditStillRestoresSingleClickMode) {
   EXPECT_EQ(names(), "AB");
 }
 
-TEST_F(AddEditTest, FailedWriteIsReportedAndTheListShowsTheChange) {
-  start_with_names("AB");
-  std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);
-  dialogs_.string_answers = {" N ", "example.com", ""};
-  dialogs_.yes_no_cancel_answers = {Answer::no};
-  app_->edit_selected_item();
-  app_->add_url_item();
+TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
+  struct Case {
+    const char* label;
+    void (AppLauncher::*command)();
+    std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<std::string>> strings;
+    std::deque<bool> yes_no;
+    std::deque<Answer> questions;
+    const char* names_after;
+    int selected_after;
+  };
+  const Case cases[] = {
+      {"add file", &AppLauncher::add_file_item, {"/t/N.exe"}, {" N "}, {}, {}, "ABCN", 3},
+      {"add url", &AppLauncher::add_url_item, {}, {"n.example", "N"}, {}, {}, "ABCN", 3},
+      {"edit", &AppLauncher::edit_selected_item, {}, {"N"}, {}, {Answer::no}, "ANC", 1},
+      {"remove", &AppLauncher::remove_selected_item, {}, {}, {true}, {}, "AC", 1},
+      {"move up", &AppLauncher::move_selected_up, {}, {}, {}, {}, "BAC", 0},
+      {"move down", &AppLauncher::move_selected_down, {}, {}, {}, {}, "ACB", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fresh();
+    start_with_names("ABC");
+    app_->select_index(1);
+    namespace fs = std::filesystem;
+    // Without a write permission bit the file counts as not writable, also for root.
+    fs::permissions("shortcuts.json",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string bytes_before = read_bytes("shortcuts.json");
+    dialogs_.file_answers = c.files;
+    dialogs_.string_answers = c.strings;
+    dialogs_.yes_no_answers = c.yes_no;
+    dialogs_.yes_no_cancel_answers = c.questions;
+    (app_.get()->*c.command)();
 
-  ASSERT_EQ(kinds_of(dialogs_.shown), "string yes_no_cancel error string string error");
-  EXPECT_EQ(dialogs_.shown[2].title, "保存失败");
-  EXPECT_EQ(dialogs_.shown[5].title, "保存失败");
-  EXPECT_EQ(names(), "NBexample.com");
-  EXPECT_EQ(rows(), (std::vector<std::string>{"[程] N", "[程] B", "[网] example.com"}));
-  EXPECT_EQ(selected(), 2);
-  EXPECT_TRUE(settings_say_single_click());
-  EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
+    ASSERT_FALSE(dialogs_.shown.empty());
+    const ShownDialog& report = dialogs_.shown.back();
+    EXPECT_EQ(report.kind, "error");
+    EXPECT_EQ(report.title, "保存失败");
+    EXPECT_NE(report.text.find("shortcuts.json"), std::string::npos) << report.text;
+    // The list shows the change, the file keeps its old text and no temporary file is left.
+    EXPECT_EQ(names(), c.names_after);
+    std::vector<std::string> shown_rows;
+    for (const LaunchItem& item : app_->items) shown_rows.push_back(app_->make_display_text(item));
+    EXPECT_EQ(rows(), shown_rows);
+    EXPECT_EQ(selected(), c.selected_after);
+    EXPECT_EQ(detail()[0], app_->items[static_cast<std::size_t>(c.selected_after)].name);
+    EXPECT_EQ(read_bytes("shortcuts.json"), bytes_before);
+    EXPECT_EQ(dir_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
+    EXPECT_TRUE(settings_say_single_click());
+    EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
+
+    // Once the file is writable again the next command saves the whole list, the change of the
+    // failed command included.
+    fs::permissions("shortcuts.json", fs::perms::owner_write, fs::perm_options::add);
+    const std::size_t shown_before = dialogs_.shown.size();
+    dialogs_.string_answers = {"next.example", "Next"};
+    tcl({app_->add_url_button, "invoke"});
+    EXPECT_EQ(kinds_of({dialogs_.shown.begin() + static_cast<std::ptrdiff_t>(shown_before),
+                        dialogs_.shown.end()}),
+              "string string");
+    EXPECT_EQ(names(), std::string(c.names_after) + "Next");
+    EXPECT_EQ(stored_items(), app_->items);
+    EXPECT_EQ(selected(), static_cast<int>(app_->items.size()) - 1);
+  }
+}
+
+// The real text prompt, answered by a Tcl script that runs once the prompt holds the grab and the
+// focus, as the user would answer it.
+TEST(AddEditPromptTest, AnswersTheEntryVerbatimOnlyWhenAccepted) {
+  struct Case {
+    const char* label;
+    const char* action;
+    std::optional<std::string> expected;
+  };
+  const std::string typed = " [exec touch x] $env(HOME) {a\u3000\\ \"q\" ";
+  const Case cases[] = {
+      {"Return", "<Return>", typed},
+      {"keypad Enter", "<KP_Enter>", typed},
+      {"Escape", "<Escape>", std::nullopt},
+      {"OK on an empty entry", "ok-empty", ""},
+      {"cancel button", "cancel", std::nullopt},
+      {"window closed", "close", std::nullopt},
+      {"main window destroyed", "destroy", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    tk::Interp interp;
+    TkDialogs dialogs(interp);
+    interp.set_var("::typed", typed);
+    interp.set_var("::action", c.action);
+    interp.eval_fixed(R"tcl(
+      set ::seen {}
+      proc ::answer_when_open {} {
+        set w .tessarin_prompt
+        if {[grab current] ne $w || [focus -lastfor $w] ne "$w.entry"} {
+          after 20 ::answer_when_open
+          return
+        }
+        set ::seen [list [wm title $w] [$w.prompt cget -text] [$w.entry get] \
+            [$w.entry selection present]]
+        switch -- $::action {
+          ok-empty { $w.entry delete 0 end; $w.buttons.ok invoke }
+          cancel { $w.buttons.cancel invoke }
+          close { uplevel #0 [wm protocol $w WM_DELETE_WINDOW] }
+          destroy { destroy . }
+          default {
+            $w.entry delete 0 end
+            $w.entry insert 0 $::typed
+            # Keys go where the display's focus is; without a window manager nobody gives it.
+            focus -force $w.entry
+            event generate $w.entry $::action
+          }
+        }
+      }
+      after 20 ::answer_when_open
+      # A prompt that never answers fails the case instead of hanging the tests.
+      set ::hung 0
+      set ::watchdog [after 5000 {set ::hung 1; set ::tessarin::prompt_answer cancel}]
+    )tcl");
+    const std::optional<std::string> answer =
+        dialogs.ask_string("标题 [t]", "提示 $p：", std::string("初始 {值}"));
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_EQ(interp.get_var("::hung").str(), "0");
+    interp.call({"after", "cancel", interp.get_var("::watchdog")});
+    EXPECT_EQ(*tk::Interp::split_list(interp.get_var("::seen").str()),
+              (std::vector<std::string>{"标题 [t]", "提示 $p：", "初始 {值}", "1"}));
+    if (std::string(c.action) != "destroy") {
+      EXPECT_EQ(interp.eval_fixed("list [winfo exists .tessarin_prompt] [grab current]").str(),
+                "0 {}");
+    }
+  }
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
        "$D/old.bat",
        {},
        "跳过重复 1 个"},
+      // The name is kept as the next start would read it back: trimmed.
+      {"blanks around the file name",
+       {},
+       "{$D/ padded\u3000.lnk}",
+       {"padded|file|$D/ padded\u3000.lnk"},
+       "已添加 1 个项目"},
       {"the same path twice",
        {},
        "$D/TOOL.EXE $D/TOOL.EXE",
@@ -96,8 +102,8 @@ TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
     TempFolder files;
     const std::string folder = files.path().string();
     std::filesystem::create_directory(files / "folder");
-    for (const char* name :
-         {"notes.txt", "TOOL.EXE", "新闻.Url", "my app.lnk", "new.cmd", "old.bat"}) {
+    for (const char* name : {"notes.txt", "TOOL.EXE", "新闻.Url", "my app.lnk", "new.cmd",
+                             "old.bat", " padded\u3000.lnk"}) {
       write_bytes(files / name, "");
     }
     std::vector<std::string> elements;

@@ -1,0 +1,103 @@
+# A real drag and drop from another program: a small tkdnd drag source offers text/uri-list
+# data the way a file manager does (file:// addresses, percent-encoded UTF-8), and the files
+# land on the list of the real program. A Chinese-named program in a folder whose name has a
+# blank and Chinese characters arrives whole; the folder, the text file and the duplicate are
+# counted in the one summary. With tkdnd broken, the program starts and takes no drop.
+source "$(dirname "$0")/lib.sh"
+
+drop="$WORK/drop"
+mkdir -p "$drop/带 空格" "$drop/folder {x}"
+touch "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/notes.txt" "$drop/already.lnk" \
+  "$drop/it's \"quoted\" {b}.bat"
+write_items "already=$drop/already.lnk"
+write_settings true
+export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
+
+# The drag source: a yellow window offering the addresses given as its argument.
+cat >"$WORK/source.tcl" <<'TCL'
+package require tkdnd
+wm title . "drag source"
+wm geometry . 200x120+1000+100
+label .src -text "drag me" -background yellow
+pack .src -fill both -expand 1
+tkdnd::drag_source register .src DND_Files
+# Read from a variable: tkdnd replaces %-sequences in the binding script itself.
+set ::uris [lindex $argv 0]
+bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
+TCL
+uri_list="$(python3 -c '
+import sys, urllib.parse
+print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]), end="")
+' "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
+  "$drop/already.lnk" "$drop/it's \"quoted\" {b}.bat")"
+SOURCE_PID=""
+start_source() {
+  wish8.6 "$WORK/source.tcl" "$uri_list" >"$WORK/source.log" 2>&1 &
+  SOURCE_PID=$!
+  wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
+  sleep 0.5
+}
+# Keeps the exit status, so that the cleanup after it still sees a failure.
+stop_source() {
+  local rc=$?
+  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
+  SOURCE_PID=""
+  return $rc
+}
+trap 'set +e; stop_source; cleanup' EXIT
+
+# drag_to_list: presses on the source and moves in steps onto the middle of the list.
+drag_to_list() {
+  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2)) step
+  xdotool mousemove 1100 160
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    sleep 0.15
+    xdotool mousemove $((1100 - (1100 - to_x) * step / 12)) $((160 + (to_y - 160) * step / 12))
+  done
+  sleep 0.4
+  xdotool mousemove $((to_x + 2)) $((to_y + 2))
+  sleep 0.4
+  xdotool mouseup 1
+}
+
+items_as_expected() {
+  python3 - "$WORK/shortcuts.json" "$drop" <<'PY'
+import json, sys
+items = [(i["name"], i["type"], i["path"]) for i in json.load(open(sys.argv[1], encoding="utf-8"))]
+d = sys.argv[2]
+want = [("already", "file", d + "/already.lnk"),
+        ("程序 中文", "file", d + "/带 空格/程序 中文.exe"),
+        ("news", "url_file", d + "/news.url"),
+        ("it's \"quoted\" {b}", "file", d + "/it's \"quoted\" {b}.bat")]
+sys.exit(0 if items == want else f"items: {items}")
+PY
+}
+
+start_app
+start_source
+drag_to_list
+wait_for_dialog "拖入完成"
+summary="$(tail -n 1 "$WORK/dialogs.txt")"
+[[ "$summary" == $'info\t拖入完成\t已添加 3 个项目，跳过重复 1 个，忽略不支持/不存在 2 个' ]] ||
+  fail "summary: $summary"
+items_as_expected || fail "the item file after the drop: $(cat "$WORK/shortcuts.json")"
+check_file_layout
+answer_dialog Return
+stop_app
+stop_source
+
+# tkdnd present but not loadable: the program starts all the same and a drop does nothing.
+mkdir -p "$WORK/broken/tkdnd"
+echo 'package ifneeded tkdnd 99.0 {error "this tkdnd is broken"}' >"$WORK/broken/tkdnd/pkgIndex.tcl"
+cp "$WORK/shortcuts.json" "$WORK/before_broken.json"
+: >"$WORK/dialogs.txt"
+APP_WINDOW=""
+TCLLIBPATH="$WORK/broken" start_app
+start_source
+drag_to_list
+sleep 2
+cmp -s "$WORK/shortcuts.json" "$WORK/before_broken.json" || fail "the item file changed"
+[[ ! -s "$WORK/dialogs.txt" ]] || fail "a dialog was shown: $(cat "$WORK/dialogs.txt")"
+app_running || fail "the program exited"
