@@ -9,10 +9,37 @@
 
 namespace tessarin::tk {
 
+namespace {
+
+Tcl_Encoding utf8_encoding() {
+  static const Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
+  return utf8;
+}
+
+bool is_plain_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x80; });
+}
+
+// A Tcl value holding the text in Tcl's own form (NUL as C0 80, characters beyond U+FFFF as
+// surrogate pairs). Tcl's parsers trust that form: raw bytes such as a cut-short four-byte
+// sequence after a backslash make its list parser corrupt memory. Ill-formed UTF-8 becomes
+// U+FFFD first, as on the way back.
+Tcl_Obj* new_string_object(std::string_view text) {
+  if (is_plain_ascii(text)) return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+  const std::string valid = make_valid_utf8(text);
+  Tcl_DString internal;
+  Tcl_ExternalToUtfDString(utf8_encoding(), valid.data(), static_cast<int>(valid.size()),
+                           &internal);
+  Tcl_Obj* object = Tcl_NewStringObj(Tcl_DStringValue(&internal), Tcl_DStringLength(&internal));
+  Tcl_DStringFree(&internal);
+  return object;
+}
+
+}  // namespace
+
 Obj::Obj() : Obj(std::string_view()) {}
 
-Obj::Obj(std::string_view text)
-    : object_(Tcl_NewStringObj(text.data(), static_cast<int>(text.size()))) {
+Obj::Obj(std::string_view text) : object_(new_string_object(text)) {
   Tcl_IncrRefCount(object_);
 }
 
@@ -62,9 +89,8 @@ std::string utf8_of(Tcl_Obj* object) {
     return std::string(text);
   }
   // Tcl's own UTF-8 encoding turns C0 80 back into NUL and joins surrogate pairs.
-  static const Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
   Tcl_DString external;
-  Tcl_UtfToExternalDString(utf8, bytes, length, &external);
+  Tcl_UtfToExternalDString(utf8_encoding(), bytes, length, &external);
   std::string converted(Tcl_DStringValue(&external),
                         static_cast<std::size_t>(Tcl_DStringLength(&external)));
   Tcl_DStringFree(&external);

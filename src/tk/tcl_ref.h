@@ -13,7 +13,7 @@ namespace tessarin::tk {
 class Obj {
  public:
   Obj();                       // the empty string
-  Obj(std::string_view text);  // NOLINT: implicit, so widget calls read naturally
+  Obj(std::string_view text);  // NOLINT: implicit; UTF-8, ill-formed sequences become U+FFFD
   Obj(const char* text) : Obj(std::string_view(text)) {}         // NOLINT
   Obj(const std::string& text) : Obj(std::string_view(text)) {}  // NOLINT
   Obj(int number);                                               // NOLINT

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
+#include "model/text.h"
 #include "tk/interp.h"
 
 namespace tessarin::tk {
@@ -58,6 +60,25 @@ TEST(TkLayer, SplitsListsAndRejectsMalformedOnes) {
   EXPECT_EQ(interp.split_list("  "), std::vector<std::string>{});
   EXPECT_FALSE(interp.split_list("{unmatched").has_value());
   EXPECT_FALSE(interp.split_list("{a}b").has_value());
+}
+
+TEST(TkLayer, SplitsListsOfAnyBytesSafely) {
+  // Raw bytes handed to Tcl, such as a cut-short four-byte sequence after a backslash, made its
+  // list parser overwrite memory; Tcl noticed that as a panic some hundred lists later.
+  Interp interp;
+  const std::vector<std::string> pieces = {"\\", "\xF1", "\x80"};
+  std::mt19937 random(1);
+  for (int round = 0; round < 20000; ++round) {
+    std::string data;
+    for (auto count = random() % 40; count > 0; --count) data += pieces[random() % pieces.size()];
+    if (const auto elements = Interp::split_list(data)) {
+      for (const std::string& element : *elements) ASSERT_TRUE(is_valid_utf8(element)) << round;
+    }
+  }
+  EXPECT_EQ(Interp::split_list("{\U0001F600 a} \xF0\x9F"),
+            (std::vector<std::string>{"\U0001F600 a", "\uFFFD"}));
+  EXPECT_EQ(Interp::split_list(std::string("a\0b c", 5)),
+            (std::vector<std::string>{std::string("a\0b", 3), "c"}));
 }
 
 }  // namespace

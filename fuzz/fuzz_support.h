@@ -1,0 +1,68 @@
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace tessarin::fuzz {
+
+// Stops the run with a message; libFuzzer saves the input as a crash.
+[[noreturn]] inline void fail(const char* what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+inline void check(bool condition, const char* what) {
+  if (!condition) fail(what);
+}
+
+// One file in a private folder of its own (in memory where /dev/shm exists), rewritten for each
+// input and removed with the folder when the process ends normally.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const char* name) {
+    namespace fs = std::filesystem;
+    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : nullptr;
+    if (base == nullptr) base = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+    std::string pattern = std::string(base) + "/tessarin-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) fail("cannot make a scratch folder");
+    folder_ = pattern;
+    file_ = folder_ / name;
+  }
+  ~ScratchFile() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::filesystem::path& path() const { return file_; }
+
+  void write(std::string_view bytes) const {
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) fail("cannot write the scratch file");
+  }
+
+  std::string read() const {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+};
+
+inline std::string_view as_text(const unsigned char* data, std::size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace tessarin::fuzz

@@ -1,0 +1,33 @@
+// Reads arbitrary bytes as the settings file; the value read, once written, must read back equal.
+#include <cstddef>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz_support.h"
+#include "storage/item_file.h"
+#include "storage/json_writer.h"
+#include "storage/settings_file.h"
+
+using namespace tessarin;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const fuzz::ScratchFile scratch("launcher_settings.json");
+  const std::string_view bytes = fuzz::as_text(data, size);
+  scratch.write(bytes);
+  const Settings read = load_settings(scratch.path());
+
+  // Only an object holding the member can turn the mode off.
+  nlohmann::json value;
+  if (!parse_json_strictly(bytes, value) || !value.is_object() ||
+      !value.contains("single_click_launch")) {
+    fuzz::check(read.single_click_launch, "the mode is off without the member");
+  }
+
+  fuzz::check(!write_settings(scratch.path(), read), "writing the settings failed");
+  fuzz::check(scratch.read() == format_settings_file(read.single_click_launch),
+              "the settings file holds other bytes than written");
+  fuzz::check(load_settings(scratch.path()).single_click_launch == read.single_click_launch,
+              "the written settings read back different");
+  return 0;
+}
