@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <exception>
 #include <random>
+#include <type_traits>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -232,18 +234,43 @@ std::error_code resolve_links(fs::path& file) {
   return code_of(std::errc::too_many_symbolic_link_levels);
 }
 
+// Temporary files are named after their target: its file name, ".tmp", and six of these.
+constexpr std::string_view kTemporaryLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+fs::path::string_type temporary_prefix(const fs::path& target) {
+  fs::path::string_type prefix = target.filename().native();
+  for (const char c : std::string_view(".tmp")) prefix += static_cast<fs::path::value_type>(c);
+  return prefix;
+}
+
+bool is_temporary_of(const fs::path& target, const fs::path& candidate) {
+  const fs::path::string_type prefix = temporary_prefix(target);
+  const fs::path::string_type name = candidate.filename().native();
+  if (name.size() != prefix.size() + kTemporaryRandomLength || !name.starts_with(prefix)) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](fs::path::value_type c) {
+                       using Unit = std::make_unsigned_t<fs::path::value_type>;
+                       return static_cast<Unit>(c) < 0x80 &&
+                              kTemporaryLetters.find(static_cast<char>(c)) !=
+                                  std::string_view::npos;
+                     });
+}
+
 // A new, empty file beside target whose name starts with target's name; fd receives it.
 std::error_code create_temporary(const fs::path& target, unsigned mode, fs::path& temporary,
                                  int& fd) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+  std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path::string_type suffix = target.filename().native();
-    for (const char c : std::string_view(".tmp")) suffix += static_cast<fs::path::value_type>(c);
-    for (int i = 0; i < 6; ++i) suffix += static_cast<fs::path::value_type>(kLetters[pick(random)]);
-    temporary = target.parent_path() / suffix;
+    fs::path::string_type name = temporary_prefix(target);
+    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
+      name += static_cast<fs::path::value_type>(kTemporaryLetters[pick(random)]);
+    }
+    temporary = target.parent_path() / name;
     fd = create_exclusive(temporary, mode);
     if (fd >= 0) return {};
     if (errno != EEXIST) return errno_code();
@@ -309,6 +336,23 @@ std::optional<WriteFailure> write_file_safely(const fs::path& target, std::strin
     return WriteFailure{path_to_utf8(target), reason};
   } catch (const std::exception&) {
     return WriteFailure{std::string(), reason};
+  }
+}
+
+void remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_age) {
+  try {
+    fs::path resolved = target;
+    if (resolve_links(resolved)) return;
+    const fs::path folder = resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      if (!is_temporary_of(resolved, entry.path()) || !entry.is_regular_file(error)) continue;
+      const auto written = entry.last_write_time(error);
+      if (!error && now - written >= min_age) remove_file(entry.path());
+    }
+  } catch (const std::exception&) {
+    // Tidying up is best effort: a leftover file harms nothing.
   }
 }
 

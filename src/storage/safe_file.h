@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +30,10 @@ struct WriteFaults {
 std::optional<WriteFailure> write_file_safely(const std::filesystem::path& target,
                                               std::string_view bytes,
                                               const WriteFaults& faults = {});
+
+// Removes the temporary files that writes of target interrupted by a crash left beside it, when
+// they are at least min_age old (a write in progress is younger). Failures are passed over.
+void remove_stale_temporaries(const std::filesystem::path& target, std::chrono::seconds min_age);
 
 // A path from UTF-8 text, read as UTF-8 on every platform.
 std::filesystem::path path_from_utf8(std::string_view utf8);

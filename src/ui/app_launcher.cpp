@@ -1,6 +1,9 @@
 #include "ui/app_launcher.h"
 
+#include <chrono>
+
 #include "model/item_rules.h"
+#include "storage/safe_file.h"
 #include "ui/texts.h"
 
 namespace tessarin {
@@ -30,6 +33,11 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, b
   items.clear();
   data_file = "shortcuts.json";
   settings_file = "launcher_settings.json";
+  // Temporary files of writes that a crash cut short; a minute old, so never another
+  // instance's write in progress.
+  for (const std::string& file : {data_file, settings_file}) {
+    remove_stale_temporaries(path_from_utf8(file), std::chrono::minutes(1));
+  }
   item_file_.emplace(path_from_utf8(data_file));
   settings = load_settings();
   single_click_launch_var.set(settings.single_click_launch ? 1 : 0);

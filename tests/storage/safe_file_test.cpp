@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -173,6 +174,49 @@ TEST_F(SafeFileTest, CopyToNewFileNeverReplacesAndKeepsPermissions) {
   write_bytes(folder_ / "taken", "keep me");
   EXPECT_EQ(copy_to_new_file(from, folder_ / "taken"), std::errc::file_exists);
   EXPECT_EQ(read_bytes(folder_ / "taken"), "keep me");
+}
+
+TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
+  const fs::path target = folder_ / "shortcuts.json";
+  write_bytes(target, "[]");
+  const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::vector<std::string> old_files = {
+      "shortcuts.json.tmpAb12Cd",   // stale: removed
+      "shortcuts.json.tmpAb12C",    // five letters
+      "shortcuts.json.tmpAb12Cde",  // seven letters
+      "shortcuts.json.tmpAb-2Cd",   // not a letter or digit
+      "shortcuts.json.bak",         // a kept copy of an unusable file
+      "other.json.tmpAb12Cd",       // another file's
+  };
+  for (const std::string& name : old_files) {
+    write_bytes(folder_ / name, "x");
+    fs::last_write_time(folder_ / name, an_hour_ago);
+  }
+  fs::create_directory(folder_ / "shortcuts.json.tmpFolder");
+  fs::last_write_time(folder_ / "shortcuts.json.tmpFolder", an_hour_ago);
+  write_bytes(folder_ / "shortcuts.json.tmpNew123", "a write in progress");
+
+  remove_stale_temporaries(target, std::chrono::minutes(1));
+
+  std::set<std::string> expected(old_files.begin() + 1, old_files.end());
+  expected.insert({"shortcuts.json", "shortcuts.json.tmpFolder", "shortcuts.json.tmpNew123"});
+  EXPECT_EQ(folder_.names(), expected);
+
+  // The name a real write gives its temporary file is recognised once it is old.
+  std::string temporary;
+  WriteFaults faults;
+  faults.fail_rename = [&] {
+    for (const std::string& name : folder_.names()) {
+      if (!expected.contains(name)) temporary = name;
+    }
+    return true;
+  };
+  ASSERT_TRUE(write_file_safely(target, "[1]", faults));
+  ASSERT_FALSE(temporary.empty());
+  write_bytes(folder_ / temporary, "left by a crash");
+  fs::last_write_time(folder_ / temporary, an_hour_ago);
+  remove_stale_temporaries(target, std::chrono::minutes(1));
+  EXPECT_EQ(folder_.names(), expected);
 }
 
 TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
