@@ -144,15 +144,17 @@ for ((run = 1; run <= RUNS; run++)); do
   echo "run $run: killed after ${delay_ms} ms, $rewrites rewrites seen, reordered $reordered," \
     "$left_count temporary file(s) left$left_sizes"
 
-  # The next start reads only the item file: a leftover temporary file changes nothing. The
+  # The next start reads only the item file: a leftover temporary file changes nothing, and
+  # one more than a minute old (as after a real crash and a later start) is removed. The
   # start-up write-back of a file the program wrote gives the same bytes.
   cp "$WORK/shortcuts.json" "$WORK/killed.json"
+  ((left_count == 0)) || touch -d '2 minutes ago' "${left[@]}"
   start_again
   app_running || fail "run $run: the program did not keep running after the restart"
   same_items "$WORK/shortcuts.json" "$WORK/original.json" || fail "run $run: the restart lost items"
   cmp -s "$WORK/shortcuts.json" "$WORK/killed.json" || fail "run $run: the restart rewrote the list differently"
+  [[ -z "$(temporaries)" ]] || fail "run $run: the restart left stale temporary files: $(temporaries)"
   stop_app
-  ((left_count == 0)) || rm -f "${left[@]}"
 done
 
 echo "runs with the list reordered before the kill: $runs_rewritten of $RUNS;" \
