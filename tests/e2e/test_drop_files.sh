@@ -2,7 +2,8 @@
 # data the way a file manager does (file:// addresses, percent-encoded UTF-8), and the files
 # land on the list of the real program. A Chinese-named program in a folder whose name has a
 # blank and Chinese characters arrives whole; the folder, the text file and the duplicate are
-# counted in the one summary. With tkdnd broken, the program starts and takes no drop.
+# counted in the one summary. With tkdnd broken, the program starts, takes no drop, and the
+# "添加网址" button still adds an item.
 source "$(dirname "$0")/lib.sh"
 
 drop="$WORK/drop"
@@ -101,3 +102,20 @@ sleep 2
 cmp -s "$WORK/shortcuts.json" "$WORK/before_broken.json" || fail "the item file changed"
 [[ ! -s "$WORK/dialogs.txt" ]] || fail "a dialog was shown: $(cat "$WORK/dialogs.txt")"
 app_running || fail "the program exited"
+
+stop_source
+locate_button "#d8f0ff"
+xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+wait_for_dialog "添加网址"
+type_into_dialog "example.org"
+answer_dialog Return
+wait_for_dialog "项目名称"
+answer_dialog Return
+last_item_is_web_address() {
+  python3 -c '
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8"))
+sys.exit(items[-1] != {"name": "example.org", "type": "url", "path": "https://example.org"})
+' "$WORK/shortcuts.json"
+}
+wait_until 10 last_item_is_web_address || fail "the button added nothing: $(cat "$WORK/shortcuts.json")"
