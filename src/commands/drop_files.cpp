@@ -6,7 +6,6 @@
 
 #include "commands/drop_data.h"
 #include "model/item_rules.h"
-#include "model/text.h"
 #include "storage/safe_file.h"
 #include "ui/app_launcher.h"
 #include "ui/texts.h"
@@ -14,11 +13,6 @@
 namespace tessarin {
 
 namespace {
-
-bool is_web_address(const std::string& path) {
-  const std::string lower = to_lower(path);
-  return lower.starts_with("http://") || lower.starts_with("https://");
-}
 
 bool exists(const std::string& path) {
   std::error_code error;  // a path that cannot be examined counts as missing
@@ -46,7 +40,8 @@ void AppLauncher::on_files_dropped(const std::string& data) {
   int unsupported = 0;
   std::optional<int> last_index;
   for (const std::string& path : read_drop_paths(data)) {
-    if (path.empty() || is_web_address(path) || !exists(path) || !is_supported_drop_file(path)) {
+    if (path.empty() || detect_item_type(path) == kTypeUrl || !exists(path) ||
+        !is_supported_drop_file(path)) {
       ++unsupported;
       continue;
     }
