@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/drop_data.h"
 #include "fuzz_support.h"
 #include "model/text.h"
+#include "platform/drop_source.h"
 #include "tk/interp.h"
 
 using namespace tessarin;

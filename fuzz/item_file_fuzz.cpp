@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "model/text.h"
 #include "storage/item_file.h"
-#include "storage/json_writer.h"
+#include "storage/json.h"
 
 using namespace tessarin;
 

@@ -1,3 +1,4 @@
+// The item file: its strict reading, its normalising and its exact writing.
 #include "storage/item_file.h"
 
 #include <exception>
@@ -8,23 +9,12 @@
 
 #include "model/item_rules.h"
 #include "model/text.h"
-#include "storage/json_writer.h"
+#include "storage/json.h"
 
 namespace tessarin {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-bool parse_json_strictly(std::string_view bytes, json& value) {
-  // The parser would skip a byte-order mark silently, and it checks UTF-8 only inside strings.
-  if (bytes.starts_with("\xEF\xBB\xBF") || !is_valid_utf8(bytes)) return false;
-  try {
-    value = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return !value.is_discarded();
-}
 
 namespace {
 
@@ -59,6 +49,27 @@ std::optional<LaunchItem> normalize_item(const json& raw) {
   return LaunchItem{std::move(name), std::move(type), std::move(path)};
 }
 
+namespace {
+
+// True when the record does not carry everything the element said: a member other than name,
+// type and path, one of those that is not text, or text that normalising changed. A member the
+// record adds (a guessed name, the default type) loses nothing.
+bool loses_data(const json& element, const LaunchItem& item) {
+  if (element.is_string()) return element.get_ref<const std::string&>() != item.path;
+  for (const auto& [key, member] : element.items()) {
+    const std::string* kept = key == "name"   ? &item.name
+                              : key == "type" ? &item.type
+                              : key == "path" ? &item.path
+                                              : nullptr;
+    if (kept == nullptr || !member.is_string() || member.get_ref<const std::string&>() != *kept) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 ItemFileRead read_item_file(const fs::path& file) {
   ItemFileRead result;
   try {
@@ -68,14 +79,14 @@ ItemFileRead read_item_file(const fs::path& file) {
 
     result.state = ItemFileState::unusable;
     std::string bytes;
-    if (read_whole_file(file, bytes)) return result;
+    if (!read_whole_file(file, bytes).ok()) return result;
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_array()) return result;
 
     for (const json& element : value) {
-      if (std::optional<LaunchItem> item = normalize_item(element)) {
-        result.items.push_back(std::move(*item));
-      }
+      std::optional<LaunchItem> item = normalize_item(element);
+      if (!item || loses_data(element, *item)) result.write_back_loses_data = true;
+      if (item) result.items.push_back(std::move(*item));
     }
     result.state = ItemFileState::loaded;
   } catch (const std::exception&) {
@@ -85,14 +96,30 @@ ItemFileRead read_item_file(const fs::path& file) {
   return result;
 }
 
+std::string format_item_file(std::span<const LaunchItem> items) {
+  if (items.empty()) return "[]";
+  std::string out = "[\r\n";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const LaunchItem& item = items[i];
+    out += "  {\r\n";
+    out += "    \"name\": " + json_quote(item.name) + ",\r\n";
+    out += "    \"type\": " + json_quote(item.type) + ",\r\n";
+    out += "    \"path\": " + json_quote(item.path) + "\r\n";
+    out += i + 1 < items.size() ? "  },\r\n" : "  }\r\n";
+  }
+  out += "]";
+  return out;
+}
+
 ItemFile::ItemFile(fs::path file, WriteFaults faults)
     : file_(std::move(file)), faults_(std::move(faults)) {}
 
 std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
-  unusable_on_disk_ = false;
+  keep_before_replace_.reset();
   kept_as_.reset();
   ItemFileRead read = read_item_file(file_);
-  if (read.state == ItemFileState::unusable) unusable_on_disk_ = true;
+  if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
+  if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
   if (read.state == ItemFileState::loaded) {
     // Puts the file into the written format at once, "[]" when nothing was kept.
     ItemSaveResult saved = save(read.items);
@@ -103,14 +130,14 @@ std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
 
 namespace {
 
-// Copies an unusable item file beside it under the first free name of name.bak, name.bak1,
+// Copies the item file as it is beside it under the first free name of name.bak, name.bak1,
 // name.bak2, ... so that replacing it loses nothing. Nothing is kept for a file that is gone or
 // for a folder, which the write cannot replace anyway. kept receives the copy's path.
-std::optional<WriteFailure> keep_unusable(const fs::path& file, std::optional<fs::path>& kept) {
+std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
-    return std::nullopt;
+    return {};
   }
   const fs::path folder = file.parent_path();
   const std::string base = path_to_utf8(file.filename()) + ".bak";
@@ -122,11 +149,11 @@ std::optional<WriteFailure> keep_unusable(const fs::path& file, std::optional<fs
     error = copy_to_new_file(file, candidate);
     if (!error) {
       kept = candidate;
-      return std::nullopt;
+      return {};
     }
-    if (error != std::errc::file_exists) return WriteFailure{path_to_utf8(file), error.message()};
+    if (error != std::errc::file_exists) return error;
   }
-  return WriteFailure{path_to_utf8(file), std::make_error_code(std::errc::file_exists).message()};
+  return std::make_error_code(std::errc::file_exists);
 }
 
 }  // namespace
@@ -134,21 +161,21 @@ std::optional<WriteFailure> keep_unusable(const fs::path& file, std::optional<fs
 ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
   ItemSaveResult result;
   try {
-    if (unusable_on_disk_ && !kept_as_) {
-      // Never replace the unusable file before a copy of it is safe.
-      if (std::optional<WriteFailure> failure = keep_unusable(file_, kept_as_)) {
-        result.failure = std::move(failure);
+    if (keep_before_replace_ && !kept_as_) {
+      // Never replace the file before a copy of it is safe.
+      if (const std::error_code error = keep_copy(file_, kept_as_)) {
+        result.status = Status::from_error(error);
         return result;
       }
     }
-    result.failure = write_file_safely(file_, format_item_file(items), faults_);
-    if (!result.failure && unusable_on_disk_) {
-      unusable_on_disk_ = false;
-      if (kept_as_) result.kept_unusable_as = path_to_utf8(*kept_as_);
+    result.status = write_file_safely(file_, format_item_file(items), faults_);
+    if (result.status.ok() && keep_before_replace_) {
+      if (kept_as_) result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      keep_before_replace_.reset();
       kept_as_.reset();
     }
   } catch (const std::exception& e) {
-    result.failure = WriteFailure{path_to_utf8(file_), e.what()};
+    result.status = Status::failure(e.what());
   }
   return result;
 }

@@ -1,7 +1,9 @@
+// The item file: its strict reading, its normalising and its exact writing.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +15,8 @@
 
 namespace tessarin {
 
-// Parses the whole text as one JSON value, refusing what a strict reader refuses: bytes that are
-// not UTF-8, a UTF-8 byte-order mark, an empty text, text after the value. When a key occurs twice
-// in one object, the last value counts.
-bool parse_json_strictly(std::string_view bytes, nlohmann::json& value);
+// The item file's exact bytes: CR LF, two-blank indent, "[]" for no items, no final line break.
+std::string format_item_file(std::span<const LaunchItem> items);
 
 // One element of the item file's array as a record, or nothing when it is dropped.
 std::optional<LaunchItem> normalize_item(const nlohmann::json& raw);
@@ -26,21 +26,31 @@ enum class ItemFileState { missing, loaded, unusable };
 struct ItemFileRead {
   ItemFileState state = ItemFileState::missing;
   std::vector<LaunchItem> items;  // normalised; empty unless state is loaded
+  // The normalised list leaves out something the file held (an element, a member, text).
+  bool write_back_loses_data = false;
 };
 
 // Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, or a top level
 // other than an array make the file unusable.
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
-struct ItemSaveResult {
-  std::optional<WriteFailure> failure;
-  // Set on the save that first replaced an unusable file: the path it was kept under, formed
-  // like the item file's own path (the item file's folder joined with the new name), in UTF-8.
-  std::optional<std::string> kept_unusable_as;
+// Why the item file was kept under a new name before a write replaced it.
+enum class KeptBecause { unusable, loses_data };
+
+struct KeptCopy {
+  KeptBecause because;
+  std::string path;  // formed like the item file's own path (its folder and the new name), UTF-8
 };
 
-// The item file of one run: reads it at start-up and writes it after every change. An unusable
-// file is kept beside it under a new name before the first write replaces it.
+struct ItemSaveResult {
+  Status status;
+  // Set on the save that first replaced a file that had to be kept: where its copy is.
+  std::optional<KeptCopy> kept;
+};
+
+// The item file of one run: reads it at start-up and writes it after every change. A file that
+// cannot be read, or whose write-back would leave out something it held, is kept beside it
+// under a new name before the first write replaces it.
 class ItemFile {
  public:
   explicit ItemFile(std::filesystem::path file, WriteFaults faults = {});
@@ -54,8 +64,9 @@ class ItemFile {
  private:
   std::filesystem::path file_;
   WriteFaults faults_;
-  bool unusable_on_disk_ = false;
-  std::optional<std::filesystem::path> kept_as_;  // the copy of the unusable file, once made
+  // Set while the file on disk must be copied before it is first replaced.
+  std::optional<KeptBecause> keep_before_replace_;
+  std::optional<std::filesystem::path> kept_as_;  // that copy, once made
 };
 
 }  // namespace tessarin

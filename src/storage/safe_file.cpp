@@ -1,193 +1,25 @@
+// The safe save: a whole file replaced in one step, so that a crash never leaves half of it.
 #include "storage/safe_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <exception>
 #include <random>
 #include <type_traits>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace tessarin {
 
 namespace fs = std::filesystem;
+using namespace platform;
 
 namespace {
-
-std::error_code errno_code() {
-  return {errno, std::generic_category()};
-}
 
 std::error_code code_of(std::errc e) {
   return std::make_error_code(e);
 }
-
-// What the existing target looked like before it is replaced.
-struct TargetInfo {
-  bool exists = false;
-  unsigned mode = 0;
-#ifndef _WIN32
-  uid_t uid = 0;
-  gid_t gid = 0;
-#endif
-};
-
-// Thin wrappers over the system's file calls; all of them report failures through errno,
-// except replace_file, which returns the system's error.
-#ifdef _WIN32
-
-int open_for_read(const fs::path& file) {
-  int fd = -1;
-  errno = _wsopen_s(&fd, file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
-  return fd;
-}
-
-int create_exclusive(const fs::path& file, unsigned /*mode*/) {
-  int fd = -1;
-  errno = _wsopen_s(&fd, file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  return fd;
-}
-
-long long read_some(int fd, char* data, std::size_t size) {
-  return _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-}
-
-long long write_some(int fd, const char* data, std::size_t size) {
-  return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-}
-
-int flush_to_disk(int fd) {
-  return _commit(fd);
-}
-int close_file(int fd) {
-  return _close(fd);
-}
-void remove_file(const fs::path& file) {
-  _wunlink(file.c_str());
-}
-
-std::error_code check_regular(int /*fd*/) {
-  return {};
-}
-
-std::error_code probe_target(const fs::path& target, TargetInfo& info) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return {static_cast<int>(error), std::system_category()};
-  }
-  info.exists = true;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return code_of(std::errc::is_a_directory);
-  if (attributes & FILE_ATTRIBUTE_READONLY) return code_of(std::errc::permission_denied);
-  return {};
-}
-
-std::error_code give_attributes(int /*fd*/, const TargetInfo& /*info*/) {
-  return {};
-}
-
-std::error_code replace_file(const fs::path& from, const fs::path& to) {
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return {};
-  }
-  return {static_cast<int>(GetLastError()), std::system_category()};
-}
-
-void flush_folder(const fs::path& /*folder*/) {}
-
-#else
-
-int open_for_read(const fs::path& file) {
-  // Non-blocking so that a named pipe does not hang the open; check_regular refuses it.
-  return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-int create_exclusive(const fs::path& file, unsigned mode) {
-  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-}
-
-long long read_some(int fd, char* data, std::size_t size) {
-  return ::read(fd, data, size);
-}
-long long write_some(int fd, const char* data, std::size_t size) {
-  return ::write(fd, data, size);
-}
-int flush_to_disk(int fd) {
-  return ::fsync(fd);
-}
-int close_file(int fd) {
-  return ::close(fd);
-}
-void remove_file(const fs::path& file) {
-  ::unlink(file.c_str());
-}
-
-std::error_code check_regular(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return errno_code();
-  if (S_ISDIR(st.st_mode)) return code_of(std::errc::is_a_directory);
-  if (!S_ISREG(st.st_mode)) return code_of(std::errc::invalid_argument);
-  return {};
-}
-
-std::error_code probe_target(const fs::path& target, TargetInfo& info) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) {
-    if (errno == ENOENT) return {};
-    return errno_code();
-  }
-  info.exists = true;
-  info.mode = st.st_mode & 0777;
-  info.uid = st.st_uid;
-  info.gid = st.st_gid;
-  if (S_ISDIR(st.st_mode)) return code_of(std::errc::is_a_directory);
-  if (::access(target.c_str(), W_OK) != 0) return errno_code();
-  // The superuser passes access() for every file; a file without any write permission is
-  // still treated as one that must not be replaced.
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    return code_of(std::errc::permission_denied);
-  }
-  return {};
-}
-
-std::error_code give_attributes(int fd, const TargetInfo& info) {
-  if (info.uid != ::geteuid() || info.gid != ::getegid()) {
-    // Keeping the owner only works with the right privileges; the new owner is acceptable.
-    if (::fchown(fd, info.uid, info.gid) != 0) {
-    }
-  }
-  if (::fchmod(fd, static_cast<mode_t>(info.mode)) != 0) return errno_code();
-  return {};
-}
-
-std::error_code replace_file(const fs::path& from, const fs::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return errno_code();
-  return {};
-}
-
-// Makes the rename itself durable; a failure here cannot undo the replacement, so it is ignored.
-void flush_folder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-#endif
 
 bool fault(const std::function<bool()>& hook) {
   return hook && hook();
@@ -198,8 +30,8 @@ std::error_code write_all(int fd, std::string_view bytes, const WriteFaults& fau
   while (!bytes.empty()) {
     const long long written = write_some(fd, bytes.data(), bytes.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno_code();
+      if (interrupted()) continue;
+      return last_error();
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -213,10 +45,10 @@ std::error_code finish_file(int fd, std::string_view bytes, const WriteFaults& f
     if (fault(faults.fail_flush)) {
       error = code_of(std::errc::io_error);
     } else if (flush_to_disk(fd) != 0) {
-      error = errno_code();
+      error = last_error();
     }
   }
-  if (close_file(fd) != 0 && !error) error = errno_code();
+  if (close_file(fd) != 0 && !error) error = last_error();
   return error;
 }
 
@@ -273,7 +105,7 @@ std::error_code create_temporary(const fs::path& target, unsigned mode, fs::path
     temporary = target.parent_path() / name;
     fd = create_exclusive(temporary, mode);
     if (fd >= 0) return {};
-    if (errno != EEXIST) return errno_code();
+    if (const std::error_code error = last_error(); error != std::errc::file_exists) return error;
   }
   return code_of(std::errc::file_exists);
 }
@@ -288,7 +120,7 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   if (target.empty()) return code_of(std::errc::no_such_file_or_directory);
   if (name.empty() || name == "." || name == "..") return code_of(std::errc::is_a_directory);
 
-  TargetInfo info;
+  FileInfo info;
   if (std::error_code error = probe_target(target, info)) return error;
 
   // A new file gets the permissions a plain create would give it (0666 less the umask); a
@@ -322,20 +154,12 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
 
 }  // namespace
 
-std::optional<WriteFailure> write_file_safely(const fs::path& target, std::string_view bytes,
-                                              const WriteFaults& faults) {
-  std::string reason;
+Status write_file_safely(const fs::path& target, std::string_view bytes,
+                         const WriteFaults& faults) {
   try {
-    const std::error_code error = replace_safely(target, bytes, faults);
-    if (!error) return std::nullopt;
-    reason = error.message();
+    return Status::from_error(replace_safely(target, bytes, faults));
   } catch (const std::exception& e) {
-    reason = e.what();
-  }
-  try {
-    return WriteFailure{path_to_utf8(target), reason};
-  } catch (const std::exception&) {
-    return WriteFailure{std::string(), reason};
+    return Status::failure(e.what());
   }
 }
 
@@ -356,26 +180,17 @@ void remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_a
   }
 }
 
-fs::path path_from_utf8(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string path_to_utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-std::error_code read_whole_file(const fs::path& file, std::string& bytes) {
+static std::error_code read_whole_file_code(const fs::path& file, std::string& bytes) {
   bytes.clear();
   const int fd = open_for_read(file);
-  if (fd < 0) return errno_code();
+  if (fd < 0) return last_error();
   std::error_code error = check_regular(fd);
   char buffer[65536];
   while (!error) {
     const long long count = read_some(fd, buffer, sizeof buffer);
     if (count < 0) {
-      if (errno == EINTR) continue;
-      error = errno_code();
+      if (interrupted()) continue;
+      error = last_error();
     } else if (count == 0) {
       break;
     } else {
@@ -387,16 +202,20 @@ std::error_code read_whole_file(const fs::path& file, std::string& bytes) {
   return error;
 }
 
+Status read_whole_file(const fs::path& file, std::string& bytes) {
+  return Status::from_error(read_whole_file_code(file, bytes));
+}
+
 std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {
   try {
     std::string bytes;
-    if (std::error_code error = read_whole_file(from, bytes)) return error;
-    TargetInfo info;
+    if (std::error_code error = read_whole_file_code(from, bytes)) return error;
+    FileInfo info;
     probe_target(from, info);
     // Created private, then given the original's permissions, so its content is never more
     // widely readable than the original's.
     const int fd = create_exclusive(to, 0600);
-    if (fd < 0) return errno_code();
+    if (fd < 0) return last_error();
     std::error_code error;
     if (info.exists) error = give_attributes(fd, info);
     if (error) {

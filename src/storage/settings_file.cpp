@@ -1,3 +1,4 @@
+// The settings file: its lenient reading and its exact writing.
 #include "storage/settings_file.h"
 
 #include <cstdint>
@@ -6,8 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/item_file.h"
-#include "storage/json_writer.h"
+#include "storage/json.h"
 
 namespace tessarin {
 
@@ -40,12 +40,17 @@ bool truth_value(const json& value) {
 
 }  // namespace
 
+std::string format_settings_file(bool single_click_launch) {
+  return std::string("{\r\n  \"single_click_launch\": ") +
+         (single_click_launch ? "true" : "false") + "\r\n}";
+}
+
 Settings load_settings(const std::filesystem::path& file) {
   Settings settings;
   try {
     // A missing or unreadable file, like one that is not a JSON object, leaves the mode on.
     std::string bytes;
-    if (read_whole_file(file, bytes)) return settings;
+    if (!read_whole_file(file, bytes).ok()) return settings;
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_object()) return settings;
     const auto it = value.find("single_click_launch");
@@ -56,8 +61,8 @@ Settings load_settings(const std::filesystem::path& file) {
   return settings;
 }
 
-std::optional<WriteFailure> write_settings(const std::filesystem::path& file,
-                                           const Settings& settings, const WriteFaults& faults) {
+Status write_settings(const std::filesystem::path& file, const Settings& settings,
+                      const WriteFaults& faults) {
   return write_file_safely(file, format_settings_file(settings.single_click_launch), faults);
 }
 

@@ -1,7 +1,8 @@
+// The settings file: one preference, read leniently and written exactly.
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <string>
 
 #include "storage/safe_file.h"
 
@@ -16,8 +17,10 @@ struct Settings {
 Settings load_settings(const std::filesystem::path& file);
 
 // Rewrites the settings file whole; the caller may ignore the failure.
-std::optional<WriteFailure> write_settings(const std::filesystem::path& file,
-                                           const Settings& settings,
-                                           const WriteFaults& faults = {});
+Status write_settings(const std::filesystem::path& file, const Settings& settings,
+                      const WriteFaults& faults = {});
+
+// The settings file's exact bytes (35 bytes when on, 36 when off).
+std::string format_settings_file(bool single_click_launch);
 
 }  // namespace tessarin

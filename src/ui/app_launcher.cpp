@@ -1,10 +1,10 @@
+// The main window as a view of the list: rows, selection, detail panel and launch mode.
 #include "ui/app_launcher.h"
 
-#include <chrono>
+#include <algorithm>
 
+#include "app/texts.h"
 #include "model/item_rules.h"
-#include "storage/safe_file.h"
-#include "ui/texts.h"
 
 namespace tessarin {
 
@@ -16,101 +16,87 @@ std::string bound_name(const char* field) {
 
 }  // namespace
 
-AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, bool drop_available)
+// Reads and writes the two files in folder through the Launcher it starts.
+AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
+                         const std::filesystem::path& folder)
     : interp(interp),
-      dialogs(dialogs),
-      opener(opener),
       single_click_launch_var(interp, bound_name("single_click_launch_var")),
       status_var(interp, bound_name("status_var")),
       detail_name_var(interp, bound_name("detail_name_var")),
       detail_type_var(interp, bound_name("detail_type_var")),
       detail_path_var(interp, bound_name("detail_path_var")),
-      drop_available_(drop_available) {
+      drop_hint_var(interp, bound_name("drop_hint_var")) {
   interp.eval_fixed("namespace eval ::tessarin {}");
-  interp.call({"wm", "title", root, std::string("Tessarin ") + kProjectAddress});
-  interp.call({"wm", "geometry", root, "680x660"});
-  interp.call({"wm", "minsize", root, 640, 580});
-  items.clear();
-  data_file = "shortcuts.json";
-  settings_file = "launcher_settings.json";
-  // Temporary files of writes that a crash cut short; a minute old, so never another
-  // instance's write in progress.
-  for (const std::string& file : {data_file, settings_file}) {
-    remove_stale_temporaries(path_from_utf8(file), std::chrono::minutes(1));
-  }
-  item_file_.emplace(path_from_utf8(data_file));
-  settings = load_settings();
-  single_click_launch_var.set(settings.single_click_launch ? 1 : 0);
+  interp.call({"wm", "title", ".", std::string("Tessarin ") + kProjectAddress});
+  interp.call({"wm", "geometry", ".", "680x660"});
+  interp.call({"wm", "minsize", ".", 640, 580});
+  single_click_launch_var.set(1);
   status_var.set(texts::kStatusSingleClick);
   detail_name_var.set(texts::kNothingSelectedName);
   detail_type_var.set(texts::kNothingSelectedValue);
   detail_path_var.set(texts::kNothingSelectedValue);
-  drag_start_index.reset();
-  drag_moved = false;
-  load_items();
+  drop_hint_var.set(texts::kDropHint);
   _build_ui();
-  on_toggle_single_click();
-  refresh_listbox();
+  _enable_drops(drops);
+  launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
+  launcher_->start();
 }
 
-std::string AppLauncher::detect_item_type(const std::string& path) const {
-  return tessarin::detect_item_type(path);
+std::optional<int> AppLauncher::selected_row() {
+  const auto selected = interp.split_list(interp.call({listbox, "curselection"}).str());
+  if (!selected || selected->empty()) return std::nullopt;
+  return std::stoi(selected->front());
 }
 
-std::string AppLauncher::guess_name(const std::string& item_type, const std::string& path) const {
-  return tessarin::guess_name(item_type, path);
-}
-
-std::string AppLauncher::get_type_text(const std::string& item_type) const {
-  return std::string(tessarin::get_type_text(item_type));
-}
-
-std::string AppLauncher::get_type_marker(const std::string& item_type) const {
-  return std::string(tessarin::get_type_marker(item_type));
-}
-
-std::string AppLauncher::make_display_text(const LaunchItem& item) const {
-  return tessarin::make_display_text(item);
-}
-
-bool AppLauncher::exists_duplicate(const LaunchItem& new_item,
-                                   std::optional<std::size_t> exclude_index) const {
-  return tessarin::exists_duplicate(items, new_item, exclude_index);
-}
-
-Settings AppLauncher::load_settings() const {
-  return tessarin::load_settings(path_from_utf8(settings_file));
-}
-
-void AppLauncher::save_settings() {
-  settings.single_click_launch = single_click_launch_var.get_bool();
-  // A settings file that cannot be written is passed over: the mode in memory still holds.
-  (void)write_settings(path_from_utf8(settings_file), settings);
-}
-
-void AppLauncher::load_items() {
-  items.clear();
-  ItemSaveResult write_back;
-  items = item_file_->load(&write_back);
-  if (write_back.failure) {
-    dialogs.show_error(
-        texts::kSaveFailedTitle,
-        texts::save_failed_message(write_back.failure->file, write_back.failure->reason));
+void AppLauncher::show_items(const std::vector<LaunchItem>& items, std::optional<int> select) {
+  interp.call({listbox, "delete", 0, "end"});
+  if (!items.empty()) {
+    std::vector<tk::Obj> insert = {listbox, "insert", "end"};
+    insert.reserve(items.size() + 3);
+    for (const LaunchItem& item : items) insert.emplace_back(make_display_text(item));
+    interp.call(insert);
+  }
+  if (select) {
+    select_row(*select);
+  } else {
+    update_detail();
   }
 }
 
-bool AppLauncher::save_items() {
-  const ItemSaveResult result = item_file_->save(items);
-  if (result.kept_unusable_as) {
-    dialogs.show_info(texts::kNoticeTitle,
-                      texts::unusable_file_kept_message(data_file, *result.kept_unusable_as));
+void AppLauncher::select_row(int row) {
+  interp.call({listbox, "selection", "clear", 0, "end"});
+  interp.call({listbox, "selection", "set", row});
+  interp.call({listbox, "activate", row});
+  interp.call({listbox, "see", row});
+  update_detail();
+}
+
+void AppLauncher::show_mode(bool single_click) {
+  single_click_launch_var.set(single_click ? 1 : 0);
+  status_var.set(single_click ? texts::kStatusSingleClick : texts::kStatusEditMode);
+}
+
+void AppLauncher::schedule_pending_drops() {
+  interp.call({"after", "idle", "::tessarin::process_pending_drops"});
+}
+
+void AppLauncher::update_detail() {
+  // Before the list's logic has started, nothing can be selected.
+  const std::optional<SelectedItem> selected =
+      launcher_ ? launcher_->get_selected_item() : std::nullopt;
+  if (!selected) {
+    detail_name_var.set(texts::kNothingSelectedName);
+    detail_type_var.set(texts::kNothingSelectedValue);
+    detail_path_var.set(texts::kNothingSelectedValue);
+    return;
   }
-  if (result.failure) {
-    dialogs.show_error(texts::kSaveFailedTitle,
-                       texts::save_failed_message(result.failure->file, result.failure->reason));
-    return false;
-  }
-  return true;
+  detail_name_var.set(selected->item.name);
+  detail_type_var.set(std::string(get_type_text(selected->item.type)));
+  detail_path_var.set(selected->item.path);
+}
+
+int AppLauncher::nearest_row(int y) {
+  return std::stoi(interp.call({listbox, "nearest", y}).str());
 }
 
 }  // namespace tessarin

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "ui/app_launcher.h"
-#include "ui/texts.h"
 
 namespace tessarin {
 
@@ -34,50 +34,67 @@ struct ButtonDef {
 }  // namespace
 
 void AppLauncher::_register_commands() {
-  auto simple = [this](const char* name, void (AppLauncher::*method)()) {
+  auto simple = [this](const char* name, void (Launcher::*method)()) {
     interp.create_command(std::string("::tessarin::") + name, [this, method](const auto&) {
-      (this->*method)();
+      (launcher_.get()->*method)();
       return std::string();
     });
   };
-  simple("launch_selected_item", &AppLauncher::launch_selected_item);
-  simple("launch_all_items", &AppLauncher::launch_all_items);
-  simple("update_detail", &AppLauncher::update_detail);
-  simple("on_toggle_single_click", &AppLauncher::on_toggle_single_click);
-  simple("add_file_item", &AppLauncher::add_file_item);
-  simple("add_url_item", &AppLauncher::add_url_item);
-  simple("edit_selected_item", &AppLauncher::edit_selected_item);
-  simple("remove_selected_item", &AppLauncher::remove_selected_item);
-  simple("move_selected_up", &AppLauncher::move_selected_up);
-  simple("move_selected_down", &AppLauncher::move_selected_down);
+  simple("launch_selected_item", &Launcher::launch_selected_item);
+  simple("launch_all_items", &Launcher::launch_all_items);
+  simple("add_file_item", &Launcher::add_file_item);
+  simple("add_url_item", &Launcher::add_url_item);
+  simple("edit_selected_item", &Launcher::edit_selected_item);
+  simple("remove_selected_item", &Launcher::remove_selected_item);
+  simple("move_selected_up", &Launcher::move_selected_up);
+  simple("move_selected_down", &Launcher::move_selected_down);
+  simple("process_pending_drops", &Launcher::process_pending_drops);
+  interp.create_command("::tessarin::update_detail", [this](const auto&) {
+    update_detail();
+    return std::string();
+  });
+  interp.create_command("::tessarin::on_toggle_single_click", [this](const auto&) {
+    launcher_->on_toggle_single_click(single_click_launch_var.get_bool());
+    return std::string();
+  });
 
-  interp.create_command("::tessarin::on_left_button_press", [this](const auto& args) {
-    on_left_button_press(to_int(arg(args, 0)));
-    return std::string();
-  });
-  interp.create_command("::tessarin::on_drag_motion", [this](const auto& args) {
-    on_drag_motion(to_int(arg(args, 0)));
-    return std::string();
-  });
-  interp.create_command("::tessarin::on_double_click", [this](const auto& args) {
-    on_double_click(to_int(arg(args, 0)));
-    return std::string();
-  });
-  interp.create_command("::tessarin::on_left_button_release", [this](const auto& args) {
-    return std::string(on_left_button_release(to_int(arg(args, 0))) ? "1" : "0");
-  });
-  interp.create_command("::tessarin::ctrl_click_launch", [this](const auto& args) {
-    return std::string(ctrl_click_launch(to_int(arg(args, 0))) ? "1" : "0");
-  });
-  // The result is the drop action reported to the drag source.
-  interp.create_command("::tessarin::on_files_dropped", [this](const auto& args) {
-    on_files_dropped(arg(args, 0));
-    return std::string("copy");
-  });
+  // Gestures at the row nearest the pointer; the two that may consume their event answer 1.
+  using RowGesture = void (Launcher::*)(int);
+  const std::vector<std::pair<const char*, RowGesture>> row_gestures = {
+      {"on_left_button_press", &Launcher::on_left_button_press},
+      {"on_drag_motion", &Launcher::on_drag_motion},
+      {"on_double_click", &Launcher::on_double_click},
+  };
+  for (const auto& [name, method] : row_gestures) {
+    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
+      (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+      return std::string();
+    });
+  }
+  using ConsumingGesture = bool (Launcher::*)(int);
+  const std::vector<std::pair<const char*, ConsumingGesture>> consuming_gestures = {
+      {"on_left_button_release", &Launcher::on_left_button_release},
+      {"ctrl_click_launch", &Launcher::ctrl_click_launch},
+  };
+  for (const auto& [name, method] : consuming_gestures) {
+    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
+      const bool consumed = (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+      return std::string(consumed ? "1" : "0");
+    });
+  }
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
-    show_context_menu(to_int(arg(args, 0)), to_int(arg(args, 1)), to_int(arg(args, 2)));
+    if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {
+      interp.call({"tk_popup", context_menu, to_int(arg(args, 1)), to_int(arg(args, 2))});
+    }
     return std::string();
   });
+}
+
+void AppLauncher::_enable_drops(DropSource& drops) {
+  const bool accepted = drops.accept_drops(listbox, [this](std::vector<std::string> paths) {
+    launcher_->on_files_dropped(std::move(paths));
+  });
+  if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
 void AppLauncher::_build_ui() {
@@ -132,13 +149,10 @@ void AppLauncher::_build_ui() {
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 
-  drop_hint_var.emplace(interp, "::tessarin::drop_hint_var");
-  drop_hint_var->set(texts::kDropHint);
-  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var->name(), "-foreground",
+  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
   tcl.call({"pack", ".list_frame.drop_hint", "-side", "bottom", "-before", ".list_frame.list_inner",
             "-fill", "x", "-padx", 8, "-pady", "0 4"});
-  _enable_drop_if_available();
 
   // The detail panel: a fixed 110 pixels high whatever its labels need.
   tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", 110});

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs.h"
+#include "app/dialogs.h"
 
 namespace tessarin {
 

@@ -1,15 +1,15 @@
-// Tessarin: one window, one list of things to start.
+// Tessarin: one window, one list of things to start. Runs the event loop until the window closes.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
-#include "launch/opener.h"
+#include "platform/drop_source.h"
+#include "platform/look.h"
+#include "platform/opener.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/dialog_transcript.h"
-#include "ui/drop_support.h"
-#include "ui/platform_look.h"
 #include "ui/tk_dialogs.h"
 
 int main(int /*argc*/, char** argv) {
@@ -17,7 +17,7 @@ int main(int /*argc*/, char** argv) {
   try {
     tessarin::tk::Interp interp;
     tessarin::apply_platform_look(interp);
-    const bool drop_available = tessarin::load_drop_library(interp);
+    const auto drops = tessarin::make_drop_source(interp);
     tessarin::TkDialogs tk_dialogs(interp);
     tessarin::Dialogs* dialogs = &tk_dialogs;
     // For automated tests: a transcript of every dialog, in the file this variable names.
@@ -27,7 +27,7 @@ int main(int /*argc*/, char** argv) {
       dialogs = transcript.get();
     }
     const auto opener = tessarin::make_system_opener();
-    tessarin::AppLauncher launcher(interp, *dialogs, *opener, drop_available);
+    tessarin::AppLauncher window(interp, *dialogs, *opener, *drops);
     interp.main_loop();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessarin: %s\n", error.what());

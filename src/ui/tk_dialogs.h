@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/dialogs.h"
 #include "tk/interp.h"
-#include "ui/dialogs.h"
 
 namespace tessarin {
 

@@ -13,11 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/json_writer.h"
+#include "storage/json.h"
 #include "temp_folder.h"
 
 namespace tessarin {
 namespace {
+
+// Where the save kept the old file, if it kept one.
+std::optional<std::string> kept_path(const ItemSaveResult& result) {
+  if (!result.kept) return std::nullopt;
+  return result.kept->path;
+}
 
 namespace fs = std::filesystem;
 using testing::read_bytes;
@@ -52,9 +58,9 @@ TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
     EXPECT_EQ(read_item_file(file_).state, ItemFileState::unusable) << content;
     ItemFile item_file(file_);
     ItemSaveResult write_back;
-    write_back.failure = WriteFailure{"not", "touched"};
+    write_back.status = Status::failure("not touched");
     EXPECT_TRUE(item_file.load(&write_back).empty()) << content;
-    EXPECT_TRUE(write_back.failure) << "no write-back expected for " << content;
+    EXPECT_FALSE(write_back.status.ok()) << "no write-back expected for " << content;
     EXPECT_EQ(read_bytes(file_), content);
     EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
   }
@@ -67,10 +73,9 @@ TEST_F(ItemFileTest, FolderOfThatNameIsUnusableAndSavingFailsSanely) {
   EXPECT_EQ(read_item_file(file_).state, ItemFileState::unusable);
 
   const ItemSaveResult result = item_file.save({{"a", "file", "a.exe"}});
-  ASSERT_TRUE(result.failure);
-  EXPECT_EQ(result.failure->file, file_.string());
-  EXPECT_EQ(result.failure->reason, std::strerror(EISDIR));
-  EXPECT_FALSE(result.kept_unusable_as);
+  ASSERT_FALSE(result.status.ok());
+  EXPECT_EQ(result.status.reason, std::strerror(EISDIR));
+  EXPECT_FALSE(kept_path(result));
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
 }
@@ -81,41 +86,59 @@ TEST_F(ItemFileTest, MissingFileGivesEmptyListAndWritesNothing) {
   EXPECT_TRUE(folder_.names().empty());
   EXPECT_EQ(read_item_file(file_).state, ItemFileState::missing);
 
-  ASSERT_FALSE(item_file.save({{"a", "file", "a.exe"}}).failure);
+  ASSERT_TRUE(item_file.save({{"a", "file", "a.exe"}}).status.ok());
   EXPECT_EQ(read_bytes(file_), format_item_file(std::vector<LaunchItem>{{"a", "file", "a.exe"}}));
 }
 
-TEST_F(ItemFileTest, LoadWritesTheNormalisedListBack) {
+TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut) {
   struct Case {
     std::string content;
     std::vector<LaunchItem> items;
+    bool kept;  // the file as it was is kept as shortcuts.json.bak first
   };
   const std::vector<Case> cases = {
-      {"[]", {}},
-      {" [ 1, null, true, false, [], [\"a.exe\"], {\"path\": \"  \"} ]\n", {}},
-      // Members in another order, a further member, LF line breaks.
-      {"[\n{\"path\": \"C:\\\\x.exe\", \"type\": \"file\", \"name\": \"X\", \"extra\": 1},\n"
-       "\"  https://b.com/q  \"\n]",
-       {{"X", "file", "C:\\x.exe"}, {"b.com", "url", "https://b.com/q"}}},
-      // CR LF line breaks and tabs; two identical entries both stay.
-      {"[\r\n\t\"D:\\\\a.url\",\r\n\t\"D:\\\\a.url\"\r\n]",
-       {{"a", "url_file", "D:\\a.url"}, {"a", "url_file", "D:\\a.url"}}},
+      {"[]", {}, false},
+      // Layout only: members in another order, escapes, LF line breaks, blanks.
+      {"[\n {\"path\": \"C:\\\\x.exe\", \"type\": \"file\", \"name\": \"\\u0058\"}\n]",
+       {{"X", "file", "C:\\x.exe"}},
+       false},
+      // A missing name or type is filled in, and a bare path becomes a record: nothing is lost.
+      {"[{\"path\": \"C:\\\\y.exe\"}, \"D:\\\\a.url\", \"D:\\\\a.url\"]",
+       {{"y", "file", "C:\\y.exe"}, {"a", "url_file", "D:\\a.url"}, {"a", "url_file", "D:\\a.url"}},
+       false},
+      // Elements without a usable path, or of another kind.
+      {" [ 1, null, true, false, [], [\"a.exe\"], {\"path\": \"  \"} ]\n", {}, true},
+      // A further member.
+      {"[{\"path\": \"C:\\\\x.exe\", \"type\": \"file\", \"name\": \"X\", \"extra\": 1}]",
+       {{"X", "file", "C:\\x.exe"}},
+       true},
+      // A name or a path that normalising trims, a member that is not text.
+      {"[\"  https://b.com/q  \"]", {{"b.com", "url", "https://b.com/q"}}, true},
+      {"[{\"name\": \" X\", \"path\": \"/x\"}]", {{"X", "file", "/x"}}, true},
+      {"[{\"name\": 5, \"path\": \"/x\"}]", {{"x", "file", "/x"}}, true},
   };
   for (const Case& c : cases) {
+    fs::remove_all(folder_.path());
+    fs::create_directories(folder_.path());
     write_bytes(file_, c.content);
     ItemFile item_file(file_);
     ItemSaveResult write_back;
     EXPECT_EQ(item_file.load(&write_back), c.items) << c.content;
-    EXPECT_FALSE(write_back.failure) << c.content;
-    EXPECT_FALSE(write_back.kept_unusable_as);
+    EXPECT_TRUE(write_back.status.ok()) << c.content;
     EXPECT_EQ(read_bytes(file_), format_item_file(c.items)) << c.content;
-    EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
+    if (c.kept) {
+      ASSERT_TRUE(write_back.kept) << c.content;
+      EXPECT_EQ(write_back.kept->because, KeptBecause::loses_data);
+      EXPECT_EQ(write_back.kept->path, (folder_ / "shortcuts.json.bak").string());
+      EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), c.content);
+      EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
+    } else {
+      EXPECT_FALSE(kept_path(write_back)) << c.content;
+      EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"}) << c.content;
+    }
+    // Later saves keep nothing more.
+    EXPECT_FALSE(kept_path(item_file.save(c.items)));
   }
-  write_bytes(file_, "[{\"path\": \"C:\\\\a b\\\\app.exe\", \"name\": \" \", \"x\": 2}]");
-  ItemFile(file_).load();
-  EXPECT_EQ(read_bytes(file_),
-            "[\r\n  {\r\n    \"name\": \"app\",\r\n    \"type\": \"file\",\r\n"
-            "    \"path\": \"C:\\\\a b\\\\app.exe\"\r\n  }\r\n]");
 }
 
 TEST_F(ItemFileTest, FailedWriteBackKeepsTheItemsAndReportsTheSystemsReason) {
@@ -124,9 +147,8 @@ TEST_F(ItemFileTest, FailedWriteBackKeepsTheItemsAndReportsTheSystemsReason) {
   ItemFile item_file(file_);
   ItemSaveResult write_back;
   EXPECT_EQ(item_file.load(&write_back), (std::vector<LaunchItem>{{"a", "file", "a.exe"}}));
-  ASSERT_TRUE(write_back.failure);
-  EXPECT_EQ(write_back.failure->file, file_.string());
-  EXPECT_EQ(write_back.failure->reason, std::strerror(EACCES));
+  ASSERT_FALSE(write_back.status.ok());
+  EXPECT_EQ(write_back.status.reason, std::strerror(EACCES));
   EXPECT_EQ(read_bytes(file_), "[\"a.exe\"]");
 }
 
@@ -139,9 +161,9 @@ TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
 
   const std::vector<LaunchItem> items = {{"a", "file", "a.exe"}};
   const ItemSaveResult first = item_file.save(items);
-  ASSERT_FALSE(first.failure) << first.failure->reason;
+  ASSERT_TRUE(first.status.ok()) << first.status.reason;
   const fs::path kept = folder_ / "shortcuts.json.bak1";
-  EXPECT_EQ(first.kept_unusable_as, kept.string());
+  EXPECT_EQ(kept_path(first), kept.string());
   EXPECT_EQ(read_bytes(kept), "{broken");
   EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "older backup");
@@ -149,8 +171,8 @@ TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
 
   // Reported once; later saves just write.
   const ItemSaveResult second = item_file.save({});
-  EXPECT_FALSE(second.failure);
-  EXPECT_FALSE(second.kept_unusable_as);
+  EXPECT_TRUE(second.status.ok());
+  EXPECT_FALSE(kept_path(second));
   EXPECT_EQ(read_bytes(file_), "[]");
   EXPECT_EQ(folder_.names(),
             (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak", "shortcuts.json.bak1"}));
@@ -161,8 +183,8 @@ TEST_F(ItemFileTest, FirstBackupIsNamedBak) {
   ItemFile item_file(file_);
   item_file.load();
   const ItemSaveResult result = item_file.save({});
-  ASSERT_FALSE(result.failure);
-  EXPECT_EQ(result.kept_unusable_as, (folder_ / "shortcuts.json.bak").string());
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(kept_path(result), (folder_ / "shortcuts.json.bak").string());
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "");
 }
 
@@ -175,16 +197,15 @@ TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   item_file.load();
 
   const ItemSaveResult failed = item_file.save({});
-  ASSERT_TRUE(failed.failure);
-  EXPECT_EQ(failed.failure->file, file_.string());
-  EXPECT_EQ(failed.failure->reason, std::strerror(EIO));
-  EXPECT_FALSE(failed.kept_unusable_as);
+  ASSERT_FALSE(failed.status.ok());
+  EXPECT_EQ(failed.status.reason, std::strerror(EIO));
+  EXPECT_FALSE(kept_path(failed));
   EXPECT_EQ(read_bytes(file_), "[] trailing");
 
   fail = false;
   const ItemSaveResult saved = item_file.save({});
-  ASSERT_FALSE(saved.failure);
-  EXPECT_EQ(saved.kept_unusable_as, (folder_ / "shortcuts.json.bak").string());
+  ASSERT_TRUE(saved.status.ok());
+  EXPECT_EQ(kept_path(saved), (folder_ / "shortcuts.json.bak").string());
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "[] trailing");
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
 }
@@ -195,9 +216,8 @@ TEST_F(ItemFileTest, UnusableFileThatCannotBeKeptIsNotReplaced) {
   ItemFile item_file(file_);
   EXPECT_TRUE(item_file.load().empty());
   const ItemSaveResult result = item_file.save({{"a", "file", "a.exe"}});
-  ASSERT_TRUE(result.failure);
-  EXPECT_EQ(result.failure->file, file_.string());
-  EXPECT_FALSE(result.failure->reason.empty());
+  ASSERT_FALSE(result.status.ok());
+  EXPECT_FALSE(result.status.reason.empty());
   EXPECT_TRUE(fs::is_fifo(file_));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
 }

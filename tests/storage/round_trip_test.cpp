@@ -14,7 +14,7 @@
 
 #include "model/launch_item.h"
 #include "storage/item_file.h"
-#include "storage/json_writer.h"
+#include "storage/json.h"
 #include "temp_folder.h"
 
 namespace tessarin {
@@ -176,14 +176,14 @@ TEST(ItemFileRoundTrip, ItemsInReadFormComeBackUnchanged) {
 
       TempFolder folder;
       const fs::path file = folder / "shortcuts.json";
-      ASSERT_FALSE(ItemFile(file).save(items).failure) << shown(items);
+      ASSERT_TRUE(ItemFile(file).save(items).status.ok()) << shown(items);
       const std::string saved = read_bytes(file);
 
       ItemFile next_start(file);
       ItemSaveResult write_back;
       const std::vector<LaunchItem> loaded = next_start.load(&write_back);
       ASSERT_EQ(loaded, items) << "saved " << shown(items) << "\nread " << shown(loaded);
-      EXPECT_FALSE(write_back.failure);
+      EXPECT_TRUE(write_back.status.ok());
       EXPECT_EQ(read_bytes(file), saved) << shown(items);
       EXPECT_EQ(folder.names(), std::set<std::string>{"shortcuts.json"});
     }
@@ -210,7 +210,7 @@ TEST(ItemFileRoundTrip, AnyItemsComeBackNormalised) {
 
       TempFolder folder;
       const fs::path file = folder / "shortcuts.json";
-      ASSERT_FALSE(ItemFile(file).save(items).failure) << shown(items);
+      ASSERT_TRUE(ItemFile(file).save(items).status.ok()) << shown(items);
       const std::vector<LaunchItem> loaded = ItemFile(file).load();
       ASSERT_EQ(loaded, expected) << "saved " << shown(items) << "\nread " << shown(loaded);
       for (const LaunchItem& item : loaded) {
@@ -221,7 +221,10 @@ TEST(ItemFileRoundTrip, AnyItemsComeBackNormalised) {
       const std::vector<LaunchItem> reloaded = ItemFile(file).load();
       EXPECT_EQ(reloaded, expected)
           << "first read " << shown(expected) << "\nsecond read " << shown(reloaded);
-      EXPECT_EQ(folder.names(), std::set<std::string>{"shortcuts.json"});
+      // Only a first read that normalised something away kept the file as it was.
+      std::set<std::string> files = {"shortcuts.json"};
+      if (items != expected) files.insert("shortcuts.json.bak");
+      EXPECT_EQ(folder.names(), files);
     }
   }
 }

@@ -37,7 +37,7 @@ TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
   const fs::path file = folder_ / "new.json";
   const auto failure = write_file_safely(file, "[]");
   ::umask(old_mask);
-  ASSERT_FALSE(failure) << failure->reason;
+  ASSERT_TRUE(failure.ok()) << failure.reason;
   EXPECT_EQ(read_bytes(file), "[]");
   EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(0640));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"new.json"});
@@ -49,7 +49,7 @@ TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
     write_bytes(file, "old");
     fs::permissions(file, static_cast<fs::perms>(mode));
     const auto failure = write_file_safely(file, "new");
-    ASSERT_FALSE(failure) << failure->reason;
+    ASSERT_TRUE(failure.ok()) << failure.reason;
     EXPECT_EQ(read_bytes(file), "new");
     EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(mode)) << std::oct << mode;
     fs::remove(file);
@@ -71,9 +71,8 @@ TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
   for (const Case& c : cases) {
     write_bytes(file, "old content");
     const auto failure = write_file_safely(file, "new content", c.faults);
-    ASSERT_TRUE(failure) << c.step;
-    EXPECT_EQ(failure->file, file.string()) << c.step;
-    EXPECT_EQ(failure->reason, system_text(EIO)) << c.step;
+    ASSERT_FALSE(failure.ok()) << c.step;
+    EXPECT_EQ(failure.reason, system_text(EIO)) << c.step;
     EXPECT_EQ(read_bytes(file), "old content") << c.step;
     EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"}) << c.step;
   }
@@ -82,7 +81,7 @@ TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
 TEST_F(SafeFileTest, HookReturningFalseDoesNotFail) {
   const fs::path file = folder_ / "a.json";
   const auto no = [] { return false; };
-  EXPECT_FALSE(write_file_safely(file, "x", {no, no, no}));
+  EXPECT_TRUE(write_file_safely(file, "x", {no, no, no}).ok());
   EXPECT_EQ(read_bytes(file), "x");
 }
 
@@ -91,9 +90,8 @@ TEST_F(SafeFileTest, ReadOnlyTargetIsNotReplacedEvenWithPrivileges) {
   write_bytes(file, "old");
   fs::permissions(file, static_cast<fs::perms>(0444));
   const auto failure = write_file_safely(file, "new");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->file, file.string());
-  EXPECT_EQ(failure->reason, system_text(EACCES));
+  ASSERT_FALSE(failure.ok());
+  EXPECT_EQ(failure.reason, system_text(EACCES));
   EXPECT_EQ(read_bytes(file), "old");
   EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(0444));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"launcher_settings.json"});
@@ -113,9 +111,8 @@ TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
   };
   for (const Case& c : cases) {
     const auto failure = write_file_safely(c.target, "x");
-    ASSERT_TRUE(failure) << c.target;
-    EXPECT_EQ(failure->file, c.target.string());
-    EXPECT_EQ(failure->reason, system_text(c.error)) << c.target;
+    ASSERT_FALSE(failure.ok()) << c.target;
+    EXPECT_EQ(failure.reason, system_text(c.error)) << c.target;
     EXPECT_TRUE(fs::is_directory(folder_ / "a folder"));
     EXPECT_EQ(folder_.names(), std::set<std::string>{"a folder"}) << c.target;
   }
@@ -129,7 +126,7 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
   fs::create_symlink("real/items.json", folder_ / "middle");
   fs::create_symlink("middle", folder_ / "shortcuts.json");
 
-  ASSERT_FALSE(write_file_safely(folder_ / "shortcuts.json", "new"));
+  ASSERT_TRUE(write_file_safely(folder_ / "shortcuts.json", "new").ok());
   EXPECT_TRUE(fs::is_symlink(folder_ / "shortcuts.json"));
   EXPECT_TRUE(fs::is_symlink(folder_ / "middle"));
   EXPECT_EQ(read_bytes(folder_ / "real" / "items.json"), "new");
@@ -141,7 +138,7 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
 
 TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
   fs::create_symlink("target.json", folder_ / "link.json");
-  ASSERT_FALSE(write_file_safely(folder_ / "link.json", "[]"));
+  ASSERT_TRUE(write_file_safely(folder_ / "link.json", "[]").ok());
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
   EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
 }
@@ -150,15 +147,15 @@ TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("a", folder_ / "b");
   const auto failure = write_file_safely(folder_ / "a", "x");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->reason, system_text(ELOOP));
+  ASSERT_FALSE(failure.ok());
+  EXPECT_EQ(failure.reason, system_text(ELOOP));
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"a", "b"}));
 }
 
 TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
   const std::string name = "快捷方式 列表.json";
   const fs::path file = folder_.path() / path_from_utf8(name);
-  ASSERT_FALSE(write_file_safely(file, "[]"));
+  ASSERT_TRUE(write_file_safely(file, "[]").ok());
   EXPECT_EQ(folder_.names(), std::set<std::string>{name});
   EXPECT_EQ(path_to_utf8(path_from_utf8(name)), name);
 }
@@ -211,7 +208,7 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
     }
     return true;
   };
-  ASSERT_TRUE(write_file_safely(target, "[1]", faults));
+  ASSERT_FALSE(write_file_safely(target, "[1]", faults).ok());
   ASSERT_FALSE(temporary.empty());
   write_bytes(folder_ / temporary, "left by a crash");
   fs::last_write_time(folder_ / temporary, an_hour_ago);
@@ -221,10 +218,10 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
 
 TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
   std::string bytes = "stale";
-  EXPECT_EQ(read_whole_file(folder_.path(), bytes), std::errc::is_a_directory);
-  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(read_whole_file(folder_.path(), bytes).reason, system_text(EISDIR));
+  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes).code, Status::Code::not_found);
   write_bytes(folder_ / "f", std::string("a\0b", 3));
-  EXPECT_FALSE(read_whole_file(folder_ / "f", bytes));
+  EXPECT_TRUE(read_whole_file(folder_ / "f", bytes).ok());
   EXPECT_EQ(bytes, std::string("a\0b", 3));
 }
 

@@ -75,7 +75,7 @@ TEST_F(SettingsFileTest, RepeatedMemberTakesItsLastValue) {
 
 TEST_F(SettingsFileTest, WritesTheExactFormatAndReadsItBack) {
   for (const bool on : {false, true, false}) {
-    ASSERT_FALSE(write_settings(file_, Settings{on}));
+    ASSERT_TRUE(write_settings(file_, Settings{on}).ok());
     EXPECT_EQ(read_bytes(file_).size(), on ? 35u : 36u);
     EXPECT_EQ(load_settings(file_).single_click_launch, on);
   }
@@ -86,8 +86,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
   write_bytes(file_, old);
   fs::permissions(file_, static_cast<fs::perms>(0444));
   const auto failure = write_settings(file_, Settings{true});
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->file, file_.string());
+  ASSERT_FALSE(failure.ok());
   EXPECT_EQ(read_bytes(file_), old);
   EXPECT_FALSE(load_settings(file_).single_click_launch);
 }

@@ -4,9 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "app/texts.h"
 #include "gui_fixture.h"
+#include "model/item_rules.h"
 #include "storage/settings_file.h"
-#include "ui/texts.h"
 #include "ui/tk_dialogs.h"
 
 namespace tessarin::testing {
@@ -128,9 +129,9 @@ TEST_F(AddEditTest, AddFileItemAppendsTheChosenPathUnderTheGivenName) {
     EXPECT_EQ(dialogs_.shown[1].text, "请输入显示名称：");
     EXPECT_EQ(dialogs_.shown[1].initial, std::optional<std::string>(c.default_name));
 
-    ASSERT_EQ(app_->items.size(), 3u);
-    EXPECT_EQ(app_->items.back(), c.expected);
-    EXPECT_EQ(stored_items(), app_->items);
+    ASSERT_EQ(app_->items().size(), 3u);
+    EXPECT_EQ(app_->items().back(), c.expected);
+    EXPECT_EQ(stored_items(), app_->items());
     EXPECT_EQ(selected(), 2);
     EXPECT_EQ(detail()[0], c.expected.name);
     EXPECT_EQ(detail()[2], c.expected.path);
@@ -159,19 +160,19 @@ TEST_F(AddEditTest, AddUrlItemPutsHttpsOnlyInFrontOfAddressesWithoutAScheme) {
     EXPECT_EQ(dialogs_.shown[0].title, "添加网址");
     EXPECT_EQ(dialogs_.shown[0].text, "请输入网址（以 http:// 或 https:// 开头）：");
     EXPECT_EQ(dialogs_.shown[0].initial, std::nullopt);
-    ASSERT_EQ(app_->items.size(), 1u);
-    const LaunchItem& added = app_->items[0];
+    ASSERT_EQ(app_->items().size(), 1u);
+    const LaunchItem& added = app_->items()[0];
     EXPECT_EQ(added.type, "url");
     EXPECT_EQ(added.path, c.stored);
     // A blank name answer takes the proposed name.
     EXPECT_EQ(dialogs_.shown[1].initial, std::optional<std::string>(added.name));
-    EXPECT_EQ(stored_items(), app_->items);
+    EXPECT_EQ(stored_items(), app_->items());
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(detail(), (std::vector<std::string>{added.name, "网址", c.stored}));
   }
   dialogs_.string_answers = {"www.example.com/a", " 例子 "};
-  app_->add_url_item();
-  EXPECT_EQ(app_->items.back(), (LaunchItem{"例子", "url", "https://www.example.com/a"}));
+  app_->launcher().add_url_item();
+  EXPECT_EQ(app_->items().back(), (LaunchItem{"例子", "url", "https://www.example.com/a"}));
   EXPECT_EQ(dialogs_.shown[3].initial, std::optional<std::string>("www.example.com"));
 }
 
@@ -195,14 +196,14 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
     SCOPED_TRACE(c.label);
     fresh();
     start_with_names("ABC");
-    app_->select_index(1);
+    app_->select_row(1);
     std::filesystem::remove("shortcuts.json");
     dialogs_.file_answers = c.files;
     dialogs_.string_answers = c.strings;
     if (c.url) {
-      app_->add_url_item();
+      app_->launcher().add_url_item();
     } else {
-      app_->add_file_item();
+      app_->launcher().add_file_item();
     }
     EXPECT_EQ(kinds_of(dialogs_.shown), c.dialogs);
     EXPECT_EQ(names(), "ABC");
@@ -232,11 +233,11 @@ TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
     std::filesystem::remove("shortcuts.json");
     if (c.url) {
       dialogs_.string_answers = {c.answer, "新"};
-      app_->add_url_item();
+      app_->launcher().add_url_item();
     } else {
       dialogs_.file_answers = {c.answer};
       dialogs_.string_answers = {"新"};
-      app_->add_file_item();
+      app_->launcher().add_file_item();
     }
     ASSERT_EQ(kinds_of(dialogs_.shown), c.url ? "string string info" : "open_file string info");
     EXPECT_EQ(dialogs_.shown.back().title, "提示");
@@ -250,7 +251,7 @@ TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
 TEST_F(AddEditTest, EditOfAWebAddressInSingleClickModeRunsInEditMode) {
   start_with({R"({"name":"Z","type":"file","path":"/t/z"})",
               R"({"name":"W","type":"url","path":"https://old.example/a"})"});
-  app_->select_index(1);
+  app_->select_row(1);
   WriteCounter settings_writes(dir_.path(), "launcher_settings.json");
   std::vector<std::string> seen;  // the mode on file and on screen while each dialog is open
   dialogs_.on_show = [&](const ShownDialog&) {
@@ -267,13 +268,15 @@ TEST_F(AddEditTest, EditOfAWebAddressInSingleClickModeRunsInEditMode) {
   EXPECT_EQ(dialogs_.shown[1].title, "编辑网址");
   EXPECT_EQ(dialogs_.shown[1].text, "请输入网址：");
   EXPECT_EQ(dialogs_.shown[1].initial, std::optional<std::string>("https://old.example/a"));
-  EXPECT_EQ(seen, (std::vector<std::string>{"off edit", "off edit"}));
+  // The file keeps the user's choice while the edit pauses single-click mode on screen, so a
+  // kill in the middle of the edit cannot leave the pause behind as the preference.
+  EXPECT_EQ(seen, (std::vector<std::string>{"on edit", "on edit"}));
 
-  EXPECT_EQ(app_->items[1], (LaunchItem{"新 名字", "url", "https://new.example/b"}));
-  EXPECT_EQ(stored_items(), app_->items);
+  EXPECT_EQ(app_->items()[1], (LaunchItem{"新 名字", "url", "https://new.example/b"}));
+  EXPECT_EQ(stored_items(), app_->items());
   EXPECT_EQ(selected(), 1);
   EXPECT_EQ(detail(), (std::vector<std::string>{"新 名字", "网址", "https://new.example/b"}));
-  EXPECT_EQ(settings_writes.count(), 2);
+  EXPECT_EQ(settings_writes.count(), 0);
   EXPECT_TRUE(settings_say_single_click());
   EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
   EXPECT_TRUE(app_->single_click_launch_var.get_bool());
@@ -359,9 +362,9 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
                   R"({"name":"W","type":"url","path":"https://w.example"})",
                   R"({"name":"B","type":"file","path":"C:\\b.exe"})"},
                  single_click);
-      const std::vector<LaunchItem> before = app_->items;
+      const std::vector<LaunchItem> before = app_->items();
       if (c.row) {
-        app_->select_index(*c.row);
+        app_->select_row(*c.row);
       } else {
         tcl({app_->listbox, "selection", "clear", 0, "end"});
       }
@@ -378,22 +381,18 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
       dialogs_.string_answers = c.strings;
       dialogs_.yes_no_cancel_answers = c.questions;
       dialogs_.file_answers = c.files;
-      app_->edit_selected_item();
+      app_->launcher().edit_selected_item();
 
       ASSERT_EQ(kinds_of(dialogs_.shown), c.dialogs);
       EXPECT_EQ(dialogs_.shown.back().title, c.last_title);
       EXPECT_EQ(dialogs_.shown.back().text, c.last_text);
-      EXPECT_EQ(app_->items, before);
+      EXPECT_EQ(app_->items(), before);
       EXPECT_EQ(selected(), c.row);
       EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
-      const std::string during = single_click ? "off edit" : "unwritten edit";
-      EXPECT_EQ(seen, std::vector<std::string>(dialogs_.shown.size(), during));
-      // Once off before the first dialog, once on again at the end; never in edit mode.
-      EXPECT_EQ(settings_writes.count(), single_click ? 2 : 0);
-      EXPECT_EQ(std::filesystem::exists("launcher_settings.json"), single_click);
-      if (single_click) {
-        EXPECT_TRUE(settings_say_single_click());
-      }
+      // On screen the edit runs in edit mode; the settings file is never written for it.
+      EXPECT_EQ(seen, std::vector<std::string>(dialogs_.shown.size(), "unwritten edit"));
+      EXPECT_EQ(settings_writes.count(), 0);
+      EXPECT_FALSE(std::filesystem::exists("launcher_settings.json"));
       EXPECT_EQ(app_->single_click_launch_var.get_bool(), single_click);
       EXPECT_EQ(app_->status_var.get(),
                 single_click ? texts::kStatusSingleClick : texts::kStatusEditMode);
@@ -434,11 +433,11 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
     const nlohmann::json element = {
         {"name", c.item.name}, {"type", c.item.type}, {"path", c.item.path}};
     start_with({R"({"name":"Z","type":"file","path":"C:\\z.exe"})", element.dump()});
-    app_->select_index(1);
+    app_->select_row(1);
     dialogs_.string_answers = {c.name_answer};
     dialogs_.yes_no_cancel_answers = {c.question};
     if (c.file) dialogs_.file_answers = {c.file};
-    app_->edit_selected_item();
+    app_->launcher().edit_selected_item();
 
     ASSERT_EQ(kinds_of(dialogs_.shown), c.question == Answer::yes ? "string yes_no_cancel open_file"
                                                                   : "string yes_no_cancel");
@@ -449,12 +448,12 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
       EXPECT_EQ(dialogs_.shown[2].title, "重新选择快捷方式或程序");
       EXPECT_EQ(filters_of(dialogs_.shown[2]), kReselectFilters);
     }
-    ASSERT_EQ(app_->items.size(), 2u);
-    EXPECT_EQ(app_->items[1], c.expected);
-    EXPECT_EQ(stored_items(), app_->items);
+    ASSERT_EQ(app_->items().size(), 2u);
+    EXPECT_EQ(app_->items()[1], c.expected);
+    EXPECT_EQ(stored_items(), app_->items());
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(detail()[0], c.expected.name);
-    EXPECT_EQ(detail()[1], app_->get_type_text(c.expected.type));
+    EXPECT_EQ(detail()[1], get_type_text(c.expected.type));
   }
 }
 
@@ -463,7 +462,7 @@ TEST_F(AddEditTest, FailureLeavingAnEditStillRestoresSingleClickMode) {
   dialogs_.on_show = [](const ShownDialog& shown) {
     if (shown.kind == "string") throw std::runtime_error("prompt broke");
   };
-  EXPECT_THROW(app_->edit_selected_item(), std::runtime_error);
+  EXPECT_THROW(app_->launcher().edit_selected_item(), std::runtime_error);
   EXPECT_TRUE(settings_say_single_click());
   EXPECT_TRUE(app_->single_click_launch_var.get_bool());
   EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
@@ -473,7 +472,7 @@ TEST_F(AddEditTest, FailureLeavingAnEditStillRestoresSingleClickMode) {
 TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
   struct Case {
     const char* label;
-    void (AppLauncher::*command)();
+    void (Launcher::*command)();
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<std::string>> strings;
     std::deque<bool> yes_no;
@@ -482,18 +481,18 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     int selected_after;
   };
   const Case cases[] = {
-      {"add file", &AppLauncher::add_file_item, {"/t/N.exe"}, {" N "}, {}, {}, "ABCN", 3},
-      {"add url", &AppLauncher::add_url_item, {}, {"n.example", "N"}, {}, {}, "ABCN", 3},
-      {"edit", &AppLauncher::edit_selected_item, {}, {"N"}, {}, {Answer::no}, "ANC", 1},
-      {"remove", &AppLauncher::remove_selected_item, {}, {}, {true}, {}, "AC", 1},
-      {"move up", &AppLauncher::move_selected_up, {}, {}, {}, {}, "BAC", 0},
-      {"move down", &AppLauncher::move_selected_down, {}, {}, {}, {}, "ACB", 2},
+      {"add file", &Launcher::add_file_item, {"/t/N.exe"}, {" N "}, {}, {}, "ABCN", 3},
+      {"add url", &Launcher::add_url_item, {}, {"n.example", "N"}, {}, {}, "ABCN", 3},
+      {"edit", &Launcher::edit_selected_item, {}, {"N"}, {}, {Answer::no}, "ANC", 1},
+      {"remove", &Launcher::remove_selected_item, {}, {}, {true}, {}, "AC", 1},
+      {"move up", &Launcher::move_selected_up, {}, {}, {}, {}, "BAC", 0},
+      {"move down", &Launcher::move_selected_down, {}, {}, {}, {}, "ACB", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     fresh();
     start_with_names("ABC");
-    app_->select_index(1);
+    app_->select_row(1);
     namespace fs = std::filesystem;
     // Without a write permission bit the file counts as not writable, also for root.
     fs::permissions("shortcuts.json",
@@ -503,7 +502,7 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     dialogs_.string_answers = c.strings;
     dialogs_.yes_no_answers = c.yes_no;
     dialogs_.yes_no_cancel_answers = c.questions;
-    (app_.get()->*c.command)();
+    (app_->launcher().*c.command)();
 
     ASSERT_FALSE(dialogs_.shown.empty());
     const ShownDialog& report = dialogs_.shown.back();
@@ -513,10 +512,10 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     // The list shows the change, the file keeps its old text and no temporary file is left.
     EXPECT_EQ(names(), c.names_after);
     std::vector<std::string> shown_rows;
-    for (const LaunchItem& item : app_->items) shown_rows.push_back(app_->make_display_text(item));
+    for (const LaunchItem& item : app_->items()) shown_rows.push_back(make_display_text(item));
     EXPECT_EQ(rows(), shown_rows);
     EXPECT_EQ(selected(), c.selected_after);
-    EXPECT_EQ(detail()[0], app_->items[static_cast<std::size_t>(c.selected_after)].name);
+    EXPECT_EQ(detail()[0], app_->items()[static_cast<std::size_t>(c.selected_after)].name);
     EXPECT_EQ(read_bytes("shortcuts.json"), bytes_before);
     EXPECT_EQ(dir_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
     EXPECT_TRUE(settings_say_single_click());
@@ -532,8 +531,8 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
                         dialogs_.shown.end()}),
               "string string");
     EXPECT_EQ(names(), std::string(c.names_after) + "Next");
-    EXPECT_EQ(stored_items(), app_->items);
-    EXPECT_EQ(selected(), static_cast<int>(app_->items.size()) - 1);
+    EXPECT_EQ(stored_items(), app_->items());
+    EXPECT_EQ(selected(), static_cast<int>(app_->items().size()) - 1);
   }
 }
 

@@ -18,7 +18,7 @@ std::string in_folder(std::string text, const std::string& folder) {
 
 TEST_F(DropTest, ListIsADropTargetWhenTkdndLoads) {
   start(/*with_drops=*/true);
-  EXPECT_EQ(app_->drop_hint_var->get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
+  EXPECT_EQ(app_->drop_hint_var.get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
   EXPECT_NE(tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"}).str(), "");
   EXPECT_NE(tcl({"bind", app_->listbox, "<<DropTargetTypes>>"}).str(), "");
   // The action reported back to the drag source.
@@ -26,10 +26,12 @@ TEST_F(DropTest, ListIsADropTargetWhenTkdndLoads) {
 }
 
 TEST_F(DropTest, FailedRegistrationShowsTheFallbackHintAndNoBox) {
-  // Drops claimed available, but tkdnd's commands are missing: registering fails.
+  // tkdnd loads, but its registering command is gone: registering fails.
   interp_ = std::make_unique<tk::Interp>();
-  app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, /*drop_available=*/true);
-  EXPECT_EQ(app_->drop_hint_var->get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
+  drops_ = make_drop_source(*interp_);
+  tcl({"rename", "::tkdnd::drop_target", ""});
+  app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
+  EXPECT_EQ(app_->drop_hint_var.get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
   EXPECT_EQ(tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"}).str(), "");
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(tcl({"winfo", "exists", app_->add_file_button}).str() == "1");
@@ -113,15 +115,15 @@ TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
     }
     elements.push_back(R"({"name":"keep","type":"url","path":"https://keep.example"})");
     start_with(elements, true, /*with_drops=*/true);
-    app_->select_index(0);
+    app_->select_row(0);
     dialogs_.shown.clear();
     const std::string before = read_bytes("shortcuts.json");
 
     drop(in_folder(c.data, folder));
 
     std::vector<std::string> added;
-    for (std::size_t i = elements.size(); i < app_->items.size(); ++i) {
-      const LaunchItem& item = app_->items[i];
+    for (std::size_t i = elements.size(); i < app_->items().size(); ++i) {
+      const LaunchItem& item = app_->items()[i];
       added.push_back(item.name + "|" + item.type + "|" + item.path);
     }
     std::vector<std::string> expected;
@@ -131,9 +133,9 @@ TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
       EXPECT_EQ(read_bytes("shortcuts.json"), before);  // not written
       EXPECT_EQ(selected(), 0);
     } else {
-      EXPECT_EQ(ItemFile("shortcuts.json").load(nullptr), app_->items);
-      EXPECT_EQ(selected(), static_cast<int>(app_->items.size()) - 1);
-      EXPECT_EQ(rows().size(), app_->items.size());
+      EXPECT_EQ(ItemFile("shortcuts.json").load(nullptr), app_->items());
+      EXPECT_EQ(selected(), static_cast<int>(app_->items().size()) - 1);
+      EXPECT_EQ(rows().size(), app_->items().size());
     }
     if (c.summary == nullptr) {
       EXPECT_TRUE(dialogs_.shown.empty());
@@ -163,9 +165,9 @@ TEST_F(DropTest, PathsListedAsTkdndListsThemArriveWhole) {
   }
   drop(tk::Obj::list(paths).str());
   std::vector<std::string> added;
-  for (const LaunchItem& item : app_->items) added.push_back(item.path);
+  for (const LaunchItem& item : app_->items()) added.push_back(item.path);
   EXPECT_EQ(added, expected);
-  EXPECT_EQ(app_->items.at(0).name, "程序 {1}");
+  EXPECT_EQ(app_->items().at(0).name, "程序 {1}");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "已添加 4 个项目");
 }

@@ -21,7 +21,7 @@ TEST_F(GestureTest, ReadOnlySettingsFileStillSwitchesTheModeSilently) {
                                                              std::filesystem::perms::group_read);
   tcl({app_->single_click_check, "invoke"});
   EXPECT_FALSE(app_->single_click_launch_var.get_bool());
-  EXPECT_FALSE(app_->settings.single_click_launch);
+  EXPECT_FALSE(app_->launcher().single_click_mode());
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
   EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -102,8 +102,9 @@ TEST_F(GestureTest, DragInEditModeMovesStepByStepAndWritesEachStep) {
   release(row_y(3));
   EXPECT_EQ(selected(), 3);
   EXPECT_TRUE(opener_.opened.empty());
-  EXPECT_FALSE(app_->drag_start_index.has_value());
-  EXPECT_FALSE(app_->drag_moved);
+  // The gesture has ended: a motion without a new press moves nothing.
+  motion(row_y(0));
+  EXPECT_EQ(names(), "ACDBE");
 }
 
 TEST_F(GestureTest, DragJumpIsOneStepAndADragBackRestoresTheOrder) {
@@ -144,7 +145,6 @@ TEST_F(GestureTest, DragAfterCtrlPressOrDoubleClickStartsAtTheirRow) {
 TEST_F(GestureTest, GesturesOnAnEmptyListDoNothing) {
   start_with({});
   press(10);
-  EXPECT_FALSE(app_->drag_start_index.has_value());
   release(10);
   press(10, "<Control-ButtonPress-1>");
   release(10);

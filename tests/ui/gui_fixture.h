@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "launch/opener.h"
+#include "app/dialogs.h"
+#include "platform/drop_source.h"
+#include "platform/look.h"
+#include "platform/opener.h"
 #include "storage/temp_folder.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
-#include "ui/dialogs.h"
-#include "ui/drop_support.h"
-#include "ui/platform_look.h"
 
 namespace tessarin::testing {
 
@@ -86,14 +86,14 @@ class FakeDialogs : public Dialogs {
 class FakeOpener : public Opener {
  public:
   std::vector<std::string> opened;  // targets and web addresses, in order
-  std::map<std::string, OpenResult> answers;
+  std::map<std::string, Status> answers;
   bool web_answer = true;
   std::function<void(const std::string&)> on_open;  // runs inside each open
 
-  OpenResult open_target(const std::string& target) override {
+  Status open_target(const std::string& target) override {
     record(target);
     const auto found = answers.find(target);
-    return found == answers.end() ? OpenResult{} : found->second;
+    return found == answers.end() ? Status::success() : found->second;
   }
   bool open_web_address(const std::string& address) override {
     record("web:" + address);
@@ -107,6 +107,12 @@ class FakeOpener : public Opener {
   }
 };
 
+// A drop source that accepts nothing, as where the drop library is missing.
+class NoDrops : public DropSource {
+ public:
+  bool accept_drops(const std::string&, DropHandler) override { return false; }
+};
+
 // A launcher on a real Tk window in a fresh working directory, with fake dialogs and opener.
 class GuiTest : public ::testing::Test {
  protected:
@@ -117,6 +123,7 @@ class GuiTest : public ::testing::Test {
 
   void TearDown() override {
     app_.reset();
+    drops_.reset();
     interp_.reset();
     std::filesystem::current_path(previous_dir_);
   }
@@ -132,8 +139,8 @@ class GuiTest : public ::testing::Test {
   void start(bool with_drops = false) {
     interp_ = std::make_unique<tk::Interp>();
     apply_platform_look(*interp_);
-    const bool drop_available = with_drops && load_drop_library(*interp_);
-    app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, drop_available);
+    drops_ = with_drops ? make_drop_source(*interp_) : std::make_unique<NoDrops>();
+    app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
     tcl({"update"});
   }
 
@@ -158,8 +165,14 @@ class GuiTest : public ::testing::Test {
   tk::Obj tcl(std::initializer_list<tk::Obj> words) { return interp_->call(words); }
 
   // Delivers drop data to the list as tkdnd does: the list's drop binding with %D replaced by
-  // the data as one list element, run at global level. Answers the binding's result.
+  // the data as one list element, run at global level; then lets the event loop go idle, when
+  // the drop is added. Answers the binding's result.
   std::string drop(const std::string& data) {
+    const std::string answer = drop_without_idle(data);
+    tcl({"update"});
+    return answer;
+  }
+  std::string drop_without_idle(const std::string& data) {
     const tk::Obj script = tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"});
     const tk::Obj substitutions = tk::Obj::list({"%D", tk::Obj::list({data})});
     const tk::Obj command = tcl({"string", "map", substitutions, script});
@@ -172,11 +185,11 @@ class GuiTest : public ::testing::Test {
 
   std::string names() {
     std::string result;
-    for (const LaunchItem& item : app_->items) result += item.name;
+    for (const LaunchItem& item : app_->items()) result += item.name;
     return result;
   }
 
-  std::optional<int> selected() { return app_->get_selected_index(); }
+  std::optional<int> selected() { return app_->selected_row(); }
 
   std::vector<std::string> detail() {
     return {app_->detail_name_var.get(), app_->detail_type_var.get(), app_->detail_path_var.get()};
@@ -229,6 +242,7 @@ class GuiTest : public ::testing::Test {
   FakeDialogs dialogs_;
   FakeOpener opener_;
   std::unique_ptr<tk::Interp> interp_;
+  std::unique_ptr<DropSource> drops_;
   std::unique_ptr<AppLauncher> app_;
 
  private:

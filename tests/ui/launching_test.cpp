@@ -5,11 +5,11 @@ namespace {
 
 using LaunchTest = GuiTest;
 
-const OpenResult kNotFound{OpenStatus::not_found, ""};
+const Status kNotFound = Status::missing("");
 
 TEST_F(LaunchTest, NothingToOpenShowsANotice) {
   start_with({});
-  app_->launch_all_items();
+  app_->launcher().launch_all_items();
   tcl({app_->open_button, "invoke"});
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_EQ(dialogs_.shown[0].kind, "info");
@@ -33,8 +33,8 @@ TEST_F(LaunchTest, TypesGoToTheBrowserOrTheShellUnchanged) {
 
 TEST_F(LaunchTest, OtherFailureShowsThePlatformsReason) {
   start_with_names("AB");
-  opener_.answers["/t/A"] = {OpenStatus::failed, "没有关联的应用程序"};
-  app_->launch_selected_item();
+  opener_.answers["/t/A"] = Status::failure("没有关联的应用程序");
+  app_->launcher().launch_selected_item();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, "error");
   EXPECT_EQ(dialogs_.shown[0].title, "错误");
@@ -46,8 +46,8 @@ TEST_F(LaunchTest, MissingTargetAnsweredNoChangesNothing) {
   start_with_names("ABC");
   std::filesystem::remove("shortcuts.json");
   opener_.answers["/t/B"] = kNotFound;
-  app_->select_index(1);
-  app_->launch_selected_item();
+  app_->select_row(1);
+  app_->launcher().launch_selected_item();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, "yes_no");
   EXPECT_EQ(dialogs_.shown[0].title, "项目不存在");
@@ -96,10 +96,10 @@ TEST_F(LaunchTest, RemovalTakesTheFirstItemWithExactlyThatPath) {
 TEST_F(LaunchTest, LaunchAllGoesOnAfterARemovalAndAsksInOrder) {
   start_with_names("ABCD");
   opener_.answers["/t/B"] = kNotFound;
-  opener_.answers["/t/C"] = {OpenStatus::failed, "denied"};
+  opener_.answers["/t/C"] = Status::failure("denied");
   opener_.answers["/t/D"] = kNotFound;
   dialogs_.yes_no_answers = {true, false};
-  app_->launch_all_items();
+  app_->launcher().launch_all_items();
   EXPECT_EQ(opener_.opened, (std::vector<std::string>{"/t/A", "/t/B", "/t/C", "/t/D"}));
   ASSERT_EQ(dialogs_.shown.size(), 3u);
   EXPECT_NE(dialogs_.shown[0].text.find("/t/B"), std::string::npos);
@@ -114,7 +114,7 @@ TEST_F(LaunchTest, FailedWriteOfARemovalIsReportedAndLaunchAllGoesOn) {
   std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);
   opener_.answers["/t/A"] = kNotFound;
   dialogs_.yes_no_answers = {true};
-  app_->launch_all_items();
+  app_->launcher().launch_all_items();
   EXPECT_EQ(opener_.opened, (std::vector<std::string>{"/t/A", "/t/B", "/t/C"}));
   EXPECT_EQ(names(), "BC");
   ASSERT_EQ(dialogs_.shown.size(), 2u);
@@ -126,12 +126,17 @@ TEST_F(LaunchTest, UnusableItemFileIsKeptAndTheUserToldOnce) {
   start();
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(read_bytes("shortcuts.json"), "{\"not\": \"a list\"}");
-  app_->items.push_back({"A", "file", "/a"});
-  app_->save_items();
-  app_->save_items();
-  ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].kind, "info");
-  EXPECT_NE(dialogs_.shown[0].text.find("shortcuts.json.bak"), std::string::npos);
+  // Two changes, two saves: only the first keeps the file and says so.
+  dialogs_.string_answers = {"a.example", "A", "b.example", "B"};
+  app_->launcher().add_url_item();
+  app_->launcher().add_url_item();
+  std::vector<ShownDialog> notices;
+  for (const ShownDialog& shown : dialogs_.shown) {
+    if (shown.kind == "info") notices.push_back(shown);
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].text.find("shortcuts.json.bak"), std::string::npos);
+  EXPECT_EQ(names(), "AB");
   EXPECT_EQ(read_bytes("shortcuts.json.bak"), "{\"not\": \"a list\"}");
 }
 

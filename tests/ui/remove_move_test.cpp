@@ -13,7 +13,7 @@ TEST_F(RemoveMoveTest, RemoveAsksWithTheNameAndSelectsTheNext) {
               R"({"name":"C","type":"file","path":"/c"})"});
   std::filesystem::remove("shortcuts.json");
   tcl({app_->remove_button, "invoke"});  // answered no
-  EXPECT_EQ(app_->items.size(), 3u);
+  EXPECT_EQ(app_->items().size(), 3u);
   EXPECT_EQ(selected(), 0);
   EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
   ASSERT_EQ(dialogs_.shown.size(), 1u);
@@ -40,14 +40,14 @@ TEST_F(RemoveMoveTest, RemovalSelectsTheFollowingItemOrTheNewLastOne) {
     app_.reset();
     interp_.reset();
     start_with_names(c.names);
-    app_->select_index(c.row);
+    app_->select_row(c.row);
     dialogs_.yes_no_answers = {true};
-    app_->remove_selected_item();
+    app_->launcher().remove_selected_item();
     EXPECT_EQ(names(), c.names_after);
-    EXPECT_EQ(rows().size(), app_->items.size());
+    EXPECT_EQ(rows().size(), app_->items().size());
     EXPECT_EQ(selected(), c.selected_after);
     if (c.selected_after) {
-      EXPECT_EQ(detail()[0], app_->items[static_cast<std::size_t>(*c.selected_after)].name);
+      EXPECT_EQ(detail()[0], app_->items()[static_cast<std::size_t>(*c.selected_after)].name);
     } else {
       EXPECT_EQ(detail(), (std::vector<std::string>{"未选中项目", "-", "-"}));
     }
@@ -62,17 +62,17 @@ TEST_F(RemoveMoveTest, RemovalSelectsTheFollowingItemOrTheNewLastOne) {
 TEST_F(RemoveMoveTest, MovesExchangeNeighboursAndStopAtTheEnds) {
   start_with_names("ABC");
   std::filesystem::remove("shortcuts.json");
-  app_->move_selected_up();
+  app_->launcher().move_selected_up();
   EXPECT_EQ(names(), "ABC");
   EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
-  app_->move_selected_down();
+  app_->launcher().move_selected_down();
   EXPECT_EQ(names(), "BAC");
   EXPECT_EQ(selected(), 1);
-  app_->move_selected_down();
-  app_->move_selected_down();
+  app_->launcher().move_selected_down();
+  app_->launcher().move_selected_down();
   EXPECT_EQ(names(), "BCA");
   EXPECT_EQ(selected(), 2);
-  app_->move_selected_up();
+  app_->launcher().move_selected_up();
   EXPECT_EQ(names(), "BAC");
   EXPECT_NE(read_bytes("shortcuts.json").find("\"B\""), std::string::npos);
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -81,8 +81,8 @@ TEST_F(RemoveMoveTest, MovesExchangeNeighboursAndStopAtTheEnds) {
 TEST_F(RemoveMoveTest, BothMovesInAListOfOneDoNothing) {
   start_with_names("A");
   std::filesystem::remove("shortcuts.json");
-  app_->move_selected_up();
-  app_->move_selected_down();
+  app_->launcher().move_selected_up();
+  app_->launcher().move_selected_down();
   EXPECT_EQ(names(), "A");
   EXPECT_EQ(selected(), 0);
   EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
@@ -92,9 +92,9 @@ TEST_F(RemoveMoveTest, BothMovesInAListOfOneDoNothing) {
 TEST_F(RemoveMoveTest, NothingSelectedIsAnsweredWithANotice) {
   start_with_names("AB");
   tcl({app_->listbox, "selection", "clear", 0, "end"});
-  app_->remove_selected_item();
-  app_->move_selected_up();
-  app_->move_selected_down();
+  app_->launcher().remove_selected_item();
+  app_->launcher().move_selected_up();
+  app_->launcher().move_selected_down();
   ASSERT_EQ(dialogs_.shown.size(), 3u);
   for (const ShownDialog& shown : dialogs_.shown) EXPECT_EQ(shown.text, "请先选中一个项目。");
   EXPECT_EQ(names(), "AB");

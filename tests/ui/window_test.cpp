@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "ui/texts.h"
+#include "app/texts.h"
 
 namespace tessarin::testing {
 namespace {
@@ -21,7 +21,7 @@ TEST_F(WindowTest, FirstStartWithoutFiles) {
   EXPECT_EQ(detail(), kNothingSelected);
   EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_FALSE(std::filesystem::exists("shortcuts.json"));
-  EXPECT_EQ(app_->drop_hint_var->get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
+  EXPECT_EQ(app_->drop_hint_var.get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
   EXPECT_TRUE(dialogs_.shown.empty());
   // The list does not have the keyboard focus, so Enter does nothing to it yet.
   EXPECT_NE(tcl({"focus"}).str(), app_->listbox);
@@ -45,7 +45,7 @@ TEST_F(WindowTest, StartWithItemsSelectsRowZero) {
   EXPECT_EQ(selected(), 0);
   EXPECT_EQ(detail(),
             (std::vector<std::string>{"记事本", "快捷方式/程序", "C:\\Windows\\notepad.exe"}));
-  app_->select_index(3);
+  app_->select_row(3);
   EXPECT_EQ(detail()[1], "未知类型");
   EXPECT_EQ(tcl({app_->listbox, "cget", "-activestyle"}).str(), "none");
   EXPECT_EQ(tcl({app_->listbox, "cget", "-selectmode"}).str(), "browse");
@@ -53,7 +53,7 @@ TEST_F(WindowTest, StartWithItemsSelectsRowZero) {
 
 TEST_F(WindowTest, WidgetsCarryTheirTexts) {
   start(/*drop_available=*/true);
-  EXPECT_EQ(app_->drop_hint_var->get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
+  EXPECT_EQ(app_->drop_hint_var.get(), "支持将快捷方式/程序/网址快捷方式直接拖入列表区");
   const std::vector<std::pair<std::string, std::string>> buttons = {
       {app_->add_file_button, "添加快捷方式/程序"},
       {app_->add_url_button, "添加网址"},
@@ -92,34 +92,20 @@ TEST_F(WindowTest, RefreshClampsAndKeepsTheSelection) {
     int expected;
   };
   for (const Case& c : std::vector<Case>{{7, 2}, {-1, 0}, {1, 1}, {std::nullopt, 1}}) {
-    app_->refresh_listbox(c.keep);
+    app_->launcher().refresh_listbox(c.keep);
     EXPECT_EQ(selected(), c.expected) << c.keep.value_or(-99);
     EXPECT_EQ(detail()[0], std::string(1, static_cast<char>('A' + c.expected)));
   }
-  app_->items = {{"A", "file", "/a"},
-                 {"B", "file", "/b"},
-                 {"C", "file", "/c"},
-                 {"D", "file", "/d"},
-                 {"E", "file", "/e"}};
-  app_->refresh_listbox(2);
-  app_->items.resize(2);
-  app_->refresh_listbox();
-  EXPECT_EQ(selected(), 1);
+  // With nothing selected, the first row is.
   tcl({app_->listbox, "selection", "clear", 0, "end"});
-  app_->refresh_listbox();
+  app_->launcher().refresh_listbox();
   EXPECT_EQ(selected(), 0);
-  app_->items.clear();
-  app_->refresh_listbox(3);
-  EXPECT_EQ(selected(), std::nullopt);
-  EXPECT_EQ(detail(), kNothingSelected);
 }
 
-TEST_F(WindowTest, SelectionPastTheEndCountsAsNothingSelected) {
-  start_with_names("ABC");
-  app_->select_index(2);
-  app_->items.resize(2);
-  EXPECT_FALSE(app_->get_selected_item().has_value());
-  app_->update_detail();
+TEST_F(WindowTest, RefreshOfAnEmptyListSelectsNothing) {
+  start_with({});
+  app_->launcher().refresh_listbox(3);
+  EXPECT_EQ(selected(), std::nullopt);
   EXPECT_EQ(detail(), kNothingSelected);
 }
 

@@ -1,4 +1,6 @@
-#include "storage/json_writer.h"
+#include "storage/json.h"
+#include "storage/item_file.h"
+#include "storage/settings_file.h"
 
 #include <gtest/gtest.h>
 

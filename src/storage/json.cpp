@@ -1,4 +1,11 @@
-#include "storage/json_writer.h"
+// The JSON both files share: string quoting for the exact writers, and the strict reader.
+#include "storage/json.h"
+
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "model/text.h"
 
 namespace tessarin {
 
@@ -46,24 +53,15 @@ std::string json_quote(std::string_view text) {
   return out;
 }
 
-std::string format_item_file(std::span<const LaunchItem> items) {
-  if (items.empty()) return "[]";
-  std::string out = "[\r\n";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const LaunchItem& item = items[i];
-    out += "  {\r\n";
-    out += "    \"name\": " + json_quote(item.name) + ",\r\n";
-    out += "    \"type\": " + json_quote(item.type) + ",\r\n";
-    out += "    \"path\": " + json_quote(item.path) + "\r\n";
-    out += i + 1 < items.size() ? "  },\r\n" : "  }\r\n";
+bool parse_json_strictly(std::string_view bytes, nlohmann::json& value) {
+  // The parser would skip a byte-order mark silently, and it checks UTF-8 only inside strings.
+  if (bytes.starts_with("\xEF\xBB\xBF") || !is_valid_utf8(bytes)) return false;
+  try {
+    value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+  } catch (const std::exception&) {
+    return false;
   }
-  out += "]";
-  return out;
-}
-
-std::string format_settings_file(bool single_click_launch) {
-  return std::string("{\r\n  \"single_click_launch\": ") +
-         (single_click_launch ? "true" : "false") + "\r\n}";
+  return !value.is_discarded();
 }
 
 }  // namespace tessarin

@@ -1,4 +1,7 @@
-#include "ui/drop_support.h"
+// File drops through tkdnd on X11: the library's loading, its repairs, and the drop binding.
+#include "platform/drop_source.h"
+
+#include "model/text.h"
 
 namespace tessarin {
 
@@ -51,6 +54,8 @@ if {[info procs ::tkdnd::xdnd::_HandleXdndPosition] ne ""
 
 }  // namespace
 
+namespace {
+
 bool load_drop_library(tk::Interp& interp) {
   try {
     if (interp.eval_fixed("expr {![catch {package require tkdnd}]}").str() != "1") return false;
@@ -65,6 +70,70 @@ bool load_drop_library(tk::Interp& interp) {
     }
   }
   return true;
+}
+
+class TkdndDropSource : public DropSource {
+ public:
+  TkdndDropSource(tk::Interp& interp, bool loaded) : interp_(interp), loaded_(loaded) {}
+
+  bool accept_drops(const std::string& widget, DropHandler handler) override {
+    if (!loaded_) return false;
+    try {
+      // The result is the drop action reported to the drag source, at once.
+      interp_.create_command("::tessarin::on_files_dropped",
+                             [handler = std::move(handler)](const auto& args) {
+                               handler(read_drop_paths(args.empty() ? "" : args[0]));
+                               return std::string("copy");
+                             });
+      interp_.call({"::tkdnd::drop_target", "register", widget, "DND_Files"});
+      interp_.call({"bind", widget, "<<Drop:DND_Files>>", "::tessarin::on_files_dropped %D"});
+      return true;
+    } catch (const tk::TclError&) {
+      return false;
+    }
+  }
+
+ private:
+  tk::Interp& interp_;
+  bool loaded_;
+};
+
+}  // namespace
+
+std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp) {
+  const bool loaded = load_drop_library(interp);
+  return std::make_unique<TkdndDropSource>(interp, loaded);
+}
+
+namespace {
+
+bool is_wrapping(char c) {
+  return c == '{' || c == '}' || c == '"';
+}
+
+// Removes braces and double quotes from both ends until neither end is one of them.
+std::string strip_wrapping(std::string text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && is_wrapping(text[begin])) ++begin;
+  while (end > begin && is_wrapping(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::vector<std::string> read_drop_paths(std::string_view data) {
+  std::vector<std::string> paths;
+  if (const auto elements = tk::Interp::split_list(data)) {
+    for (const auto& element : *elements) {
+      std::string path = strip_wrapping(trim(element));
+      if (!path.empty()) paths.push_back(std::move(path));
+    }
+    return paths;
+  }
+  std::string whole = trim(data);
+  if (!whole.empty()) paths.push_back(strip_wrapping(std::move(whole)));
+  return paths;
 }
 
 }  // namespace tessarin

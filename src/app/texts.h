@@ -78,6 +78,10 @@ inline std::string unusable_file_kept_message(const std::string& file, const std
          "\n\n现在将写入新的项目列表。";
 }
 
+inline std::string lossy_file_kept_message(const std::string& file, const std::string& kept) {
+  return "项目文件 " + file + " 中有无法使用的内容，整理后不再保留。原文件已原样保留为：\n" + kept;
+}
+
 inline constexpr const char* kDropDoneTitle = "拖入完成";
 
 // The summary of one drop: each count above zero, in order, joined by a full-width comma;

@@ -4,11 +4,11 @@
 #include <system_error>
 #include <vector>
 
-#include "commands/drop_data.h"
+#include "app/launcher.h"
+#include "app/texts.h"
 #include "model/item_rules.h"
-#include "storage/safe_file.h"
-#include "ui/app_launcher.h"
-#include "ui/texts.h"
+#include "platform/drop_files.h"
+#include "platform/paths.h"
 
 namespace tessarin {
 
@@ -21,25 +21,12 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-void AppLauncher::_enable_drop_if_available() {
-  if (drop_available_) {
-    try {
-      interp.call({"::tkdnd::drop_target", "register", listbox, "DND_Files"});
-      interp.call({"bind", listbox, "<<Drop:DND_Files>>", "::tessarin::on_files_dropped %D"});
-      return;
-    } catch (const tk::TclError&) {
-      // Falls through to the hint: the window works without dropping.
-    }
-  }
-  drop_hint_var->set(texts::kDropHintUnavailable);
-}
-
-void AppLauncher::on_files_dropped(const std::string& data) {
+void Launcher::_add_dropped(const std::vector<std::string>& paths) {
   int added = 0;
   int duplicate = 0;
   int unsupported = 0;
   std::optional<int> last_index;
-  for (const std::string& path : read_drop_paths(data)) {
+  for (const std::string& path : paths) {
     if (path.empty() || detect_item_type(path) == kTypeUrl || !exists(path) ||
         !is_supported_drop_file(path)) {
       ++unsupported;
@@ -47,20 +34,20 @@ void AppLauncher::on_files_dropped(const std::string& data) {
     }
     const std::string type = detect_item_type(path);
     LaunchItem item{guess_stored_name(type, path), type, path};
-    if (exists_duplicate(item)) {
+    if (exists_duplicate(items_, item)) {
       ++duplicate;
       continue;
     }
-    items.push_back(std::move(item));
+    items_.push_back(std::move(item));
     ++added;
-    last_index = static_cast<int>(items.size()) - 1;
+    last_index = static_cast<int>(items_.size()) - 1;
   }
   if (added > 0) {
     save_items();
     refresh_listbox(last_index);
   }
   const std::string summary = texts::drop_summary(added, duplicate, unsupported);
-  if (!summary.empty()) dialogs.show_info(texts::kDropDoneTitle, summary);
+  if (!summary.empty()) dialogs_.show_info(texts::kDropDoneTitle, summary);
 }
 
 }  // namespace tessarin

@@ -1,16 +1,12 @@
+// Opening a target and a web address as the desktop does, one implementation per system.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/status.h"
+
 namespace tessarin {
-
-enum class OpenStatus { opened, not_found, failed };
-
-struct OpenResult {
-  OpenStatus status = OpenStatus::opened;
-  std::string reason;  // the platform's own description when status is failed
-};
 
 // The desktop's open actions. Targets are handed over exactly as given: never through a shell,
 // never read as an option.
@@ -19,7 +15,8 @@ class Opener {
   virtual ~Opener() = default;
 
   // Opens a path as a double-click in the file manager would.
-  virtual OpenResult open_target(const std::string& target) = 0;
+  // Missing when the target or its folder does not exist; failed with the system's reason.
+  virtual Status open_target(const std::string& target) = 0;
 
   // Hands a web address to the default browser; true when the browser took it.
   virtual bool open_web_address(const std::string& address) = 0;

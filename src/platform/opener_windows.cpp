@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "launch/opener.h"
+#include "platform/opener.h"
 
 namespace tessarin {
 namespace {
@@ -114,18 +114,18 @@ bool unusable(const std::string& text) {
 
 class WindowsOpener final : public Opener {
  public:
-  OpenResult open_target(const std::string& target) override {
-    if (unusable(target)) return {OpenStatus::not_found, {}};
+  Status open_target(const std::string& target) override {
+    if (unusable(target)) return Status::missing({});
     std::wstring file;
     if (!to_wide(target, file)) {
-      return {OpenStatus::failed, system_message(ERROR_NO_UNICODE_TRANSLATION)};
+      return Status::failure(system_message(ERROR_NO_UNICODE_TRANSLATION));
     }
     const DWORD error = shell_open(file);
     if (error == ERROR_SUCCESS) return {};
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return {OpenStatus::not_found, {}};
+      return Status::missing({});
     }
-    return {OpenStatus::failed, system_message(error)};
+    return Status::failure(system_message(error));
   }
 
   bool open_web_address(const std::string& address) override {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "launch/opener.h"
+#include "platform/opener.h"
 
 namespace tessarin {
 namespace {
@@ -41,15 +41,15 @@ struct KeyFileFree {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
 };
 
-OpenResult failed(std::string reason) {
-  return {OpenStatus::failed, std::move(reason)};
+Status failed(std::string reason) {
+  return Status::failure(std::move(reason));
 }
 
-OpenResult failed_errno(int err) {
+Status failed_errno(int err) {
   return failed(g_strerror(err));
 }
 
-OpenResult failed_gerror(const GError* error) {
+Status failed_gerror(const GError* error) {
   return failed(error != nullptr && error->message != nullptr ? error->message : "unknown error");
 }
 
@@ -106,7 +106,7 @@ void close_on_exec_from_3(int max_fd) {
 // a new session, forks the program and exits at once, so the program is never the launcher's
 // child and leaves no zombie. The program's exec failure comes back through a close-on-exec pipe:
 // end of file means the exec succeeded.
-OpenResult start_program(const std::string& path) {
+Status start_program(const std::string& path) {
   std::string arg0 = path;
   char* argv[] = {arg0.data(), nullptr};
   const char* program_path = path.c_str();
@@ -165,19 +165,19 @@ OpenResult start_program(const std::string& path) {
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.
-OpenResult open_uri(const char* uri, bool missing_is_not_found) {
+Status open_uri(const char* uri, bool missing_is_not_found) {
   GError* raw = nullptr;
   if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return {};
   ErrorPtr error(raw);
   if (missing_is_not_found && g_error_matches(raw, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
-    return {OpenStatus::not_found, {}};
+    return Status::missing({});
   }
   return failed_gerror(raw);
 }
 
 // A desktop entry of type Application starts its application; one of type Link opens its
 // address, as file managers do.
-OpenResult open_desktop_entry(const std::string& path) {
+Status open_desktop_entry(const std::string& path) {
   std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
   GError* raw = nullptr;
   if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
@@ -207,11 +207,11 @@ OpenResult open_desktop_entry(const std::string& path) {
 
 class LinuxOpener final : public Opener {
  public:
-  OpenResult open_target(const std::string& target) override {
+  Status open_target(const std::string& target) override {
     // No file has an empty name or one with a NUL byte; passing either on would name something
     // else (the working folder, or a shorter path).
     if (target.empty() || target.find('\0') != std::string::npos) {
-      return {OpenStatus::not_found, {}};
+      return Status::missing({});
     }
 
     // An absolute path is never read as an option by anything it reaches.
@@ -224,7 +224,7 @@ class LinuxOpener final : public Opener {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
       const int err = errno;
-      if (err == ENOENT || err == ENOTDIR) return {OpenStatus::not_found, {}};
+      if (err == ENOENT || err == ENOTDIR) return Status::missing({});
       return failed_errno(err);
     }
 

@@ -1,4 +1,5 @@
-#include "ui/platform_look.h"
+// The look on X11: a CJK font family for Tk's named fonts.
+#include "platform/look.h"
 
 namespace tessarin {
 

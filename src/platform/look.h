@@ -1,3 +1,4 @@
+// The fonts and look of the window on this system.
 #pragma once
 
 #include "tk/interp.h"

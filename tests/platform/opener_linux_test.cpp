@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "launch/opener.h"
+#include "platform/opener.h"
 
 namespace tessarin {
 namespace {
@@ -155,8 +155,8 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
   };
   for (const auto& target : targets) {
     SCOPED_TRACE(target);
-    const OpenResult result = opener_->open_target(target);
-    EXPECT_EQ(result.status, OpenStatus::not_found);
+    const Status result = opener_->open_target(target);
+    EXPECT_EQ(result.code, Status::Code::not_found);
   }
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
@@ -179,11 +179,11 @@ TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   FILE* input_file = freopen((dir_ / "input").c_str(), "r", stdin);
   ASSERT_NE(input_file, nullptr);
 
-  const OpenResult result = opener_->open_target((dir_ / "prog.sh").string());
+  const Status result = opener_->open_target((dir_ / "prog.sh").string());
   dup2(saved_input, STDIN_FILENO);
   close(saved_input);
   close(leaked);
-  ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
+  ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
   const auto record = wait_for_file(marker);
   ASSERT_TRUE(record.has_value()) << "the program did not run";
   std::istringstream lines(*record);
@@ -214,8 +214,8 @@ TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
       SCOPED_TRACE(target);
       const fs::path marker = dir_ / ("ran" + std::to_string(run++));
       write_file(dir_ / name, marker_script(marker), fs::perms::owner_all);
-      const OpenResult result = opener_->open_target(target);
-      ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
+      const Status result = opener_->open_target(target);
+      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
       ASSERT_TRUE(wait_for_file(marker).has_value()) << "the file itself did not run";
     }
   }
@@ -228,14 +228,14 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   // Without "#!" the kernel refuses the file; it is not handed to a shell instead.
   write_file(dir_ / "no-shebang.sh", "touch " + sh_quote((dir_ / "ran").string()) + "\n",
              fs::perms::owner_all);
-  OpenResult result = opener_->open_target((dir_ / "no-shebang.sh").string());
-  EXPECT_EQ(result.status, OpenStatus::failed);
+  Status result = opener_->open_target((dir_ / "no-shebang.sh").string());
+  EXPECT_EQ(result.code, Status::Code::failed);
   EXPECT_EQ(result.reason, g_strerror(ENOEXEC));
 
   // The file exists even though its interpreter does not: a failure, never "not found".
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
   result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
-  EXPECT_EQ(result.status, OpenStatus::failed);
+  EXPECT_EQ(result.code, Status::Code::failed);
   EXPECT_NE(result.reason.find(g_strerror(ENOENT)), std::string::npos) << result.reason;
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -260,8 +260,8 @@ TEST_F(OpenerTest, OtherFilesAndFoldersGoToTheDefaultApplication) {
   for (const auto& [target, expected] : cases) {
     SCOPED_TRACE(target);
     fs::remove(DefaultAppsSandbox::log());
-    const OpenResult result = opener_->open_target(target);
-    ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
+    const Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
     EXPECT_EQ(handled(), expected.string() + "\n");
   }
   EXPECT_FALSE(fs::exists(dir_ / "injected"));
@@ -271,8 +271,8 @@ TEST_F(OpenerTest, FileWithoutAnyHandlerFailsWithAReason) {
   // Nothing handles unknown binary data here: the open fails, but the file is there.
   write_file(dir_ / "data.bin", std::string("\x7f\x01\x02\x03\xff\xfe\x00", 7),
              fs::perms::owner_read | fs::perms::owner_write);
-  const OpenResult result = opener_->open_target((dir_ / "data.bin").string());
-  EXPECT_EQ(result.status, OpenStatus::failed);
+  const Status result = opener_->open_target((dir_ / "data.bin").string());
+  EXPECT_EQ(result.code, Status::Code::failed);
   EXPECT_FALSE(result.reason.empty());
 }
 
@@ -288,15 +288,15 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
   for (const char* target : {"app.desktop", "-App.DESKTOP"}) {
     SCOPED_TRACE(target);
     fs::remove(marker);
-    const OpenResult result = opener_->open_target(target);
-    ASSERT_EQ(result.status, OpenStatus::opened) << result.reason;
+    const Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
     EXPECT_TRUE(wait_for_file(marker).has_value());
   }
 
   write_file(dir_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=tessarintest:abc\n",
              fs::perms::owner_read | fs::perms::owner_write);
-  const OpenResult link = opener_->open_target("link.desktop");
-  ASSERT_EQ(link.status, OpenStatus::opened) << link.reason;
+  const Status link = opener_->open_target("link.desktop");
+  ASSERT_EQ(link.code, Status::Code::ok) << link.reason;
   EXPECT_EQ(handled(), "tessarintest:abc\n");
 }
 
@@ -314,8 +314,8 @@ TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {
   for (const auto& [name, text] : entries) {
     SCOPED_TRACE(name);
     write_file(dir_ / name, text, rw);
-    const OpenResult result = opener_->open_target(name);
-    EXPECT_EQ(result.status, OpenStatus::failed);
+    const Status result = opener_->open_target(name);
+    EXPECT_EQ(result.code, Status::Code::failed);
     EXPECT_FALSE(result.reason.empty());
   }
 }

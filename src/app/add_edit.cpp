@@ -1,0 +1,172 @@
+// Adding items through the file dialog or a typed web address, and editing the selected item.
+#include <vector>
+
+#include "app/launcher.h"
+#include "app/texts.h"
+#include "model/item_rules.h"
+#include "model/text.h"
+
+namespace tessarin {
+
+namespace {
+
+constexpr const char* kSupportedPatterns = "*.lnk *.exe *.bat *.cmd *.url";
+constexpr const char* kAllFilesPattern = "*.*";
+
+std::vector<FileFilter> add_file_filters() {
+  return {
+      {texts::kFilterSupported, kSupportedPatterns},
+      {texts::kFilterShortcut, "*.lnk"},
+      {texts::kFilterProgram, "*.exe"},
+      {texts::kFilterBatch, "*.bat *.cmd"},
+      {texts::kFilterInternetShortcut, "*.url"},
+      {texts::kFilterAllFiles, kAllFilesPattern},
+  };
+}
+
+std::vector<FileFilter> reselect_file_filters() {
+  return {
+      {texts::kFilterSupported, kSupportedPatterns},
+      {texts::kFilterAllFiles, kAllFilesPattern},
+  };
+}
+
+// The trimmed answer, or fallback when trimming leaves nothing.
+std::string name_or(const std::string& answer, const std::string& fallback) {
+  std::string name = trim(answer);
+  return name.empty() ? fallback : name;
+}
+
+// A file dialog answer; an empty path counts as none.
+std::optional<std::string> chosen_path(std::optional<std::string> path) {
+  if (path && path->empty()) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+void Launcher::add_file_item() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  const std::optional<std::string> path =
+      chosen_path(dialogs_.ask_open_file(texts::kChooseFileTitle, add_file_filters()));
+  if (!path) return;
+  const std::string type = tessarin::detect_item_type(*path);
+  const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, *path));
+  if (!name) return;
+  _append_new_item({*name, type, *path}, texts::kItemExists);
+}
+
+void Launcher::add_url_item() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  const std::optional<std::string> typed =
+      dialogs_.ask_string(texts::kAddUrlTitle, texts::kAddUrlPrompt, std::nullopt);
+  if (!typed) return;
+  const std::string trimmed = trim(*typed);
+  if (trimmed.empty()) return;
+  const std::string address = complete_url(trimmed);
+  const std::string type(kTypeUrl);
+  const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, address));
+  if (!name) return;
+  _append_new_item({*name, type, address}, texts::kUrlExists);
+}
+
+std::optional<std::string> Launcher::_ask_new_item_name(const std::string& default_name) {
+  const std::optional<std::string> answer =
+      dialogs_.ask_string(texts::kItemNameTitle, texts::kItemNamePrompt, default_name);
+  if (!answer) return std::nullopt;
+  return name_or(*answer, default_name);
+}
+
+void Launcher::_append_new_item(const LaunchItem& item, const char* duplicate_text) {
+  // The user names the item first and learns afterwards that it is already in the list.
+  if (exists_duplicate(items_, item)) {
+    dialogs_.show_info(texts::kNoticeTitle, duplicate_text);
+    return;
+  }
+  items_.push_back(item);
+  save_items();
+  refresh_listbox(static_cast<int>(items_.size()) - 1);
+}
+
+// Single-click mode is off while the edit runs, on screen only: the settings file keeps the
+// user's choice, also when the program is stopped in the middle of the edit.
+class EditPause {
+ public:
+  EditPause(bool& edit_running, ListView& view, bool single_click_chosen)
+      : edit_running_(edit_running), view_(view), shown_(single_click_chosen) {
+    edit_running_ = true;
+    if (shown_) view_.show_mode(false);
+  }
+  EditPause(const EditPause&) = delete;
+  EditPause& operator=(const EditPause&) = delete;
+  ~EditPause() {
+    edit_running_ = false;
+    if (!shown_) return;
+    try {
+      view_.show_mode(true);
+    } catch (...) {
+      // The window is gone; there is nothing left to show the mode on.
+    }
+  }
+
+ private:
+  bool& edit_running_;
+  ListView& view_;
+  bool shown_;
+};
+
+void Launcher::edit_selected_item() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  // Before the selection is examined, so that even a refused edit runs in edit mode.
+  const EditPause pause(edit_running_, view_, settings_.single_click_launch);
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected) return;
+  const LaunchItem& current = selected->item;
+  const std::optional<std::string> answer =
+      dialogs_.ask_string(texts::kEditNameTitle, texts::kEditNamePrompt, current.name);
+  if (!answer) return;
+  const std::string name = name_or(*answer, current.name);
+  const std::optional<std::string> path = _ask_edited_path(current);
+  if (!path) return;
+  // The dialogs ran the event loop: the item is looked up again.
+  const std::optional<std::size_t> row = _find_row(current, selected->row);
+  if (!row) return;
+  // The type follows the path, also when the path stayed as it was.
+  const LaunchItem edited{name, tessarin::detect_item_type(*path), *path};
+  if (exists_duplicate(items_, edited, *row)) {
+    dialogs_.show_info(texts::kNoticeTitle, texts::kEditMakesDuplicate);
+    return;
+  }
+  items_[*row] = edited;
+  save_items();
+  refresh_listbox(static_cast<int>(*row));
+}
+
+std::optional<std::string> Launcher::_ask_edited_path(const LaunchItem& item) {
+  if (item.type == kTypeUrl) {
+    const std::optional<std::string> typed =
+        dialogs_.ask_string(texts::kEditUrlTitle, texts::kEditUrlPrompt, item.path);
+    if (!typed) return std::nullopt;
+    const std::string trimmed = trim(*typed);
+    if (trimmed.empty()) {
+      dialogs_.show_error(texts::kErrorTitle, texts::kEmptyUrl);
+      return std::nullopt;
+    }
+    return complete_url(trimmed);
+  }
+  switch (dialogs_.ask_yes_no_cancel(texts::kEditPathTitle, texts::kEditPathQuestion)) {
+    case Answer::yes:
+      return chosen_path(
+          dialogs_.ask_open_file(texts::kReselectFileTitle, reselect_file_filters()));
+    case Answer::no:
+      return item.path;
+    case Answer::cancel:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessarin

@@ -1,0 +1,181 @@
+// The list's state: start-up, saving, the selection, the launch mode, gestures and held drops.
+#include "app/launcher.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "app/texts.h"
+#include "platform/paths.h"
+#include "storage/safe_file.h"
+
+namespace tessarin {
+
+namespace {
+
+constexpr const char* kItemFileName = "shortcuts.json";
+constexpr const char* kSettingsFileName = "launcher_settings.json";
+
+}  // namespace
+
+Launcher::CommandScope::~CommandScope() {
+  if (--launcher_.command_depth_ == 0 && !launcher_.pending_drops_.empty()) {
+    launcher_.view_.schedule_pending_drops();
+  }
+}
+
+Launcher::Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+                   const std::filesystem::path& folder)
+    : dialogs_(dialogs),
+      opener_(opener),
+      view_(view),
+      settings_file_(folder / kSettingsFileName),
+      item_file_(folder / kItemFileName) {}
+
+// Writes both files; shows a dialog when the item file's write-back fails or kept a copy.
+void Launcher::start() {
+  const CommandScope scope(*this);
+  // Temporary files of writes that a crash cut short; a minute old, so never another
+  // instance's write in progress.
+  for (const auto& file : {item_file_.file(), settings_file_}) {
+    remove_stale_temporaries(file, std::chrono::minutes(1));
+  }
+  settings_ = load_settings(settings_file_);
+  ItemSaveResult write_back;
+  items_ = item_file_.load(&write_back);
+  on_toggle_single_click(settings_.single_click_launch);
+  refresh_listbox();
+  _report(write_back);
+}
+
+void Launcher::_report(const ItemSaveResult& result) {
+  const std::string file = path_to_utf8(item_file_.file());
+  if (result.kept) {
+    dialogs_.show_info(texts::kNoticeTitle,
+                       result.kept->because == KeptBecause::unusable
+                           ? texts::unusable_file_kept_message(file, result.kept->path)
+                           : texts::lossy_file_kept_message(file, result.kept->path));
+  }
+  if (!result.status.ok()) {
+    dialogs_.show_error(texts::kSaveFailedTitle,
+                        texts::save_failed_message(file, result.status.reason));
+  }
+}
+
+bool Launcher::save_items() {
+  const ItemSaveResult result = item_file_.save(items_);
+  _report(result);
+  return result.status.ok();
+}
+
+void Launcher::save_settings() {
+  // A settings file that cannot be written is passed over: the mode in memory still holds.
+  (void)write_settings(settings_file_, settings_);
+}
+
+void Launcher::refresh_listbox(std::optional<int> keep_index) {
+  if (!keep_index) keep_index = view_.selected_row();
+  std::optional<int> select;
+  if (!items_.empty()) {
+    const int last = static_cast<int>(items_.size()) - 1;
+    select = std::clamp(keep_index.value_or(0), 0, last);
+  }
+  view_.show_items(items_, select);
+}
+
+std::optional<SelectedItem> Launcher::get_selected_item() {
+  const std::optional<int> row = view_.selected_row();
+  if (!row || !is_row(*row)) return std::nullopt;
+  return SelectedItem{*row, items_[static_cast<std::size_t>(*row)]};
+}
+
+std::optional<SelectedItem> Launcher::_selected_item_or_notice() {
+  std::optional<SelectedItem> selected = get_selected_item();
+  if (!selected) dialogs_.show_info(texts::kNoticeTitle, texts::kSelectFirst);
+  return selected;
+}
+
+std::optional<std::size_t> Launcher::_find_row(const LaunchItem& item, int row) const {
+  if (is_row(row) && items_[static_cast<std::size_t>(row)] == item) {
+    return static_cast<std::size_t>(row);
+  }
+  const auto found = std::find(items_.begin(), items_.end(), item);
+  if (found == items_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - items_.begin());
+}
+
+void Launcher::on_toggle_single_click(bool single_click) {
+  settings_.single_click_launch = single_click;
+  save_settings();
+  view_.show_mode(single_click_mode());
+}
+
+void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  const GestureActions actions =
+      gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode());
+  if (consumed) *consumed = actions.consumed;
+  if (actions.move) {
+    const auto from = items_.begin() + actions.move->from;
+    LaunchItem moved = std::move(*from);
+    items_.erase(from);
+    items_.insert(items_.begin() + actions.move->to, std::move(moved));
+    save_items();
+    refresh_listbox(actions.move->to);
+  }
+  if (actions.select) view_.select_row(*actions.select);
+  if (actions.open) _launch(items_[static_cast<std::size_t>(*actions.open)]);
+  if (actions.open_selected) {
+    if (const std::optional<SelectedItem> selected = _selected_item_or_notice()) {
+      _launch(selected->item);
+    }
+  }
+}
+
+void Launcher::on_left_button_press(int row) {
+  run_gesture(GestureEvent::press, row, nullptr);
+}
+
+void Launcher::on_drag_motion(int row) {
+  run_gesture(GestureEvent::motion, row, nullptr);
+}
+
+bool Launcher::on_left_button_release(int row) {
+  bool consumed = false;
+  run_gesture(GestureEvent::release, row, &consumed);
+  return consumed;
+}
+
+bool Launcher::ctrl_click_launch(int row) {
+  bool consumed = false;
+  run_gesture(GestureEvent::ctrl_press, row, &consumed);
+  return consumed;
+}
+
+void Launcher::on_double_click(int row) {
+  run_gesture(GestureEvent::double_press, row, nullptr);
+}
+
+bool Launcher::on_context_menu(int row) {
+  if (busy() || !is_row(row)) return false;
+  view_.select_row(row);
+  return true;
+}
+
+void Launcher::on_files_dropped(std::vector<std::string> paths) {
+  pending_drops_.push_back(std::move(paths));
+  view_.schedule_pending_drops();
+}
+
+void Launcher::process_pending_drops() {
+  // A command waiting for the user takes the held drops on when it ends.
+  while (!busy() && !pending_drops_.empty()) {
+    const std::vector<std::string> paths = std::move(pending_drops_.front());
+    pending_drops_.erase(pending_drops_.begin());
+    const CommandScope scope(*this);
+    _add_dropped(paths);
+  }
+}
+
+}  // namespace tessarin

@@ -1,0 +1,124 @@
+// The list's logic without the window: the items, the launch mode, the gestures and every
+// command, asking the user through Dialogs and showing results through a ListView.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/gestures.h"
+#include "app/list_view.h"
+#include "model/launch_item.h"
+#include "platform/opener.h"
+#include "storage/item_file.h"
+#include "storage/settings_file.h"
+
+namespace tessarin {
+
+// The selected row and a copy of its item.
+struct SelectedItem {
+  int row;
+  LaunchItem item;
+};
+
+// Every command runs to its end on the GUI thread. While one waits for a dialog, Tk still runs
+// other events: those are refused (gestures, buttons) or held (drops) until it ends, and no row
+// number or reference into the items is kept across a dialog.
+class Launcher {
+ public:
+  // The list of the two files in folder (the working directory when empty); reads nothing yet.
+  Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+           const std::filesystem::path& folder = {});
+  // Reads the settings file and the item file (writing the item file back), shows the list
+  // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
+  // when the write-back fails or kept a copy.
+  void start();
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  const std::vector<LaunchItem>& items() const { return items_; }
+  // The mode in force: the user's choice, off while an edit runs.
+  bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
+  // A command is waiting for the user.
+  bool busy() const { return command_depth_ > 0; }
+
+  // The list and the selection.
+  void refresh_listbox(std::optional<int> keep_index = std::nullopt);
+  std::optional<SelectedItem> get_selected_item();
+
+  // Launch mode: the user's choice from the check box, stored in the settings file.
+  void on_toggle_single_click(bool single_click);
+
+  // List gestures at a row (the row nearest the pointer, -1 for an empty list); the two that
+  // may consume their event answer true when they do.
+  void on_left_button_press(int row);
+  void on_drag_motion(int row);
+  bool on_left_button_release(int row);
+  bool ctrl_click_launch(int row);
+  void on_double_click(int row);
+  // Selects the row under a right-button press; true when the pop-up menu should open.
+  bool on_context_menu(int row);
+
+  // Commands of the buttons and the pop-up menu.
+  void launch_all_items();
+  void launch_selected_item();
+  void add_file_item();
+  void add_url_item();
+  void edit_selected_item();
+  void remove_selected_item();
+  void move_selected_up();
+  void move_selected_down();
+
+  // Paths dropped onto the list. They are held and added once the event loop is idle and no
+  // command waits for the user, so the drop is answered before any dialog opens.
+  void on_files_dropped(std::vector<std::string> paths);
+  void process_pending_drops();
+
+ private:
+  // Marks a command as running; the last one to end hands held drops on.
+  class CommandScope {
+   public:
+    explicit CommandScope(Launcher& launcher) : launcher_(launcher) { ++launcher_.command_depth_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+    ~CommandScope();
+
+   private:
+    Launcher& launcher_;
+  };
+
+  bool save_items();
+  void save_settings();
+  bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
+  void run_gesture(GestureEvent event, int row, bool* consumed);
+  void _launch(LaunchItem item);
+  void _remove_missing_path(const std::string& target);
+  void _move_selected(int step);
+  // Adds dropped paths, then shows one summary.
+  void _add_dropped(const std::vector<std::string>& paths);
+  // The selected item, or nothing after telling the user to select one first.
+  std::optional<SelectedItem> _selected_item_or_notice();
+  // The row that holds item now, preferring row; none when it is gone.
+  std::optional<std::size_t> _find_row(const LaunchItem& item, int row) const;
+  std::optional<std::string> _ask_new_item_name(const std::string& default_name);
+  void _append_new_item(const LaunchItem& item, const char* duplicate_text);
+  std::optional<std::string> _ask_edited_path(const LaunchItem& item);
+  void _report(const ItemSaveResult& result);
+
+  Dialogs& dialogs_;
+  Opener& opener_;
+  ListView& view_;
+  std::filesystem::path settings_file_;
+  ItemFile item_file_;
+  std::vector<LaunchItem> items_;
+  Settings settings_;
+  GestureMachine gestures_;
+  bool edit_running_ = false;
+  int command_depth_ = 0;
+  std::vector<std::vector<std::string>> pending_drops_;
+};
+
+}  // namespace tessarin

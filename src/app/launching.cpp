@@ -1,0 +1,63 @@
+// Opening items, one or all, and taking items whose target is gone off the list.
+#include <algorithm>
+
+#include "app/launcher.h"
+#include "app/texts.h"
+
+namespace tessarin {
+
+void Launcher::launch_all_items() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  if (items_.empty()) {
+    dialogs_.show_info(texts::kNoticeTitle, texts::kNothingToLaunch);
+    return;
+  }
+  // A copy: removals during the run change the list, not the run.
+  const std::vector<LaunchItem> run = items_;
+  for (const LaunchItem& item : run) _launch(item);
+}
+
+void Launcher::launch_selected_item() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  if (const std::optional<SelectedItem> selected = _selected_item_or_notice()) {
+    _launch(selected->item);
+  }
+}
+
+// Takes the item by value: the question about a missing target runs the event loop.
+void Launcher::_launch(LaunchItem item) {
+  const std::string& target = item.path;
+  if (item.type == kTypeUrl) {
+    // The browser's own answer is not looked at.
+    (void)opener_.open_web_address(target);
+    return;
+  }
+  const Status result = opener_.open_target(target);
+  switch (result.code) {
+    case Status::Code::ok:
+      return;
+    case Status::Code::not_found:
+      if (dialogs_.ask_yes_no(texts::kMissingTitle, texts::missing_target_question(target))) {
+        _remove_missing_path(target);
+      }
+      return;
+    case Status::Code::failed:
+      dialogs_.show_error(texts::kErrorTitle, texts::open_failed_message(target, result.reason));
+      return;
+  }
+}
+
+void Launcher::_remove_missing_path(const std::string& target) {
+  const auto found = std::find_if(items_.begin(), items_.end(),
+                                  [&](const LaunchItem& item) { return item.path == target; });
+  if (found == items_.end()) return;
+  const int removed_row = static_cast<int>(found - items_.begin());
+  items_.erase(found);
+  save_items();
+  // The clamp selects the item that followed, or the new last one; nothing when none is left.
+  refresh_listbox(removed_row);
+}
+
+}  // namespace tessarin

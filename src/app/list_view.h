@@ -1,0 +1,28 @@
+// What the list's logic asks of the window that shows it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "model/launch_item.h"
+
+namespace tessarin {
+
+class ListView {
+ public:
+  virtual ~ListView() = default;
+
+  // The row the list shows selected, or none.
+  virtual std::optional<int> selected_row() = 0;
+  // Rebuilds the rows from items and selects select (none leaves nothing selected); the detail
+  // panel follows.
+  virtual void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) = 0;
+  // Selects an existing row and brings it into view; the detail panel follows.
+  virtual void select_row(int row) = 0;
+  // Shows the launch mode: the check box and the status text.
+  virtual void show_mode(bool single_click) = 0;
+  // Asks for Launcher::process_pending_drops to run once the event loop is idle.
+  virtual void schedule_pending_drops() = 0;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,51 @@
+// The file calls the safe save is built from, one implementation per operating system.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+namespace tessarin::platform {
+
+// What an existing file looked like before it is replaced or copied.
+struct FileInfo {
+  bool exists = false;
+  unsigned mode = 0;   // permission bits where the system has them
+  unsigned owner = 0;  // user and group ids where the system has them
+  unsigned group = 0;
+};
+
+// The last failed call's error on this thread: every call here reports through errno.
+inline std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
+
+// Opens a file for reading; -1 on failure. A named pipe does not block the open.
+int open_for_read(const std::filesystem::path& file);
+// Creates a new file for writing that must not exist yet; -1 on failure (last_error() says
+// file_exists when the name is taken).
+int create_exclusive(const std::filesystem::path& file, unsigned mode);
+long long read_some(int fd, char* data, std::size_t size);
+long long write_some(int fd, const char* data, std::size_t size);
+// True when the last call was interrupted and may simply be repeated.
+inline bool interrupted() {
+  return errno == EINTR;
+}
+int flush_to_disk(int fd);
+int close_file(int fd);
+void remove_file(const std::filesystem::path& file);
+
+// Refuses anything but a regular file (a folder, a device, a pipe).
+std::error_code check_regular(int fd);
+// Fills info for an existing target; a missing one is no error. Fails for a folder and for a
+// file that must not be replaced (not writable, read-only).
+std::error_code probe_target(const std::filesystem::path& target, FileInfo& info);
+// Gives the open new file the old file's permissions (and owner, where that is allowed).
+std::error_code give_attributes(int fd, const FileInfo& info);
+// Puts from in the place of to in one step, durably.
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes a rename inside folder durable; failures are passed over.
+void flush_folder(const std::filesystem::path& folder);
+
+}  // namespace tessarin::platform

@@ -1,0 +1,30 @@
+// The one result type of storage and platform calls: success, a missing target, or another
+// failure, with the system's own description of what went wrong.
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace tessarin {
+
+struct Status {
+  enum class Code { ok, not_found, failed };
+
+  Code code = Code::ok;
+  std::string reason;  // the system's own words; empty when ok
+
+  bool ok() const { return code == Code::ok; }
+
+  static Status success() { return {}; }
+  static Status missing(std::string reason) { return {Code::not_found, std::move(reason)}; }
+  static Status failure(std::string reason) { return {Code::failed, std::move(reason)}; }
+  // A failed system call: "no such file or directory" counts as missing.
+  static Status from_error(const std::error_code& error) {
+    if (!error) return success();
+    if (error == std::errc::no_such_file_or_directory) return missing(error.message());
+    return failure(error.message());
+  }
+};
+
+}  // namespace tessarin

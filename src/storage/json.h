@@ -1,0 +1,20 @@
+// The JSON both files share: string quoting for the exact writers, and the strict reader.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace tessarin {
+
+// A JSON string literal: quotation mark and backslash escaped, \b \t \n \f \r, other controls
+// as \u00xx in lower-case hex; everything else (non-ASCII, "/", U+007F) written as itself.
+std::string json_quote(std::string_view text);
+
+// Parses the whole text as one JSON value, refusing what a strict reader refuses: bytes that are
+// not UTF-8, a UTF-8 byte-order mark, an empty text, text after the value. When a key occurs twice
+// in one object, the last value counts.
+bool parse_json_strictly(std::string_view bytes, nlohmann::json& value);
+
+}  // namespace tessarin
