@@ -121,6 +121,7 @@ wait_for_dialog() {
     fi
     sleep 0.1
   done
+  [[ -f "$WORK/dialogs.txt" ]] && tail -n 3 "$WORK/dialogs.txt" >&2
   fail "no window titled \"$1\" appeared"
 }
 

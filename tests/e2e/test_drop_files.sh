@@ -2,7 +2,7 @@
 # data the way a file manager does (file:// addresses, percent-encoded UTF-8), and the files
 # land on the list of the real program. A Chinese-named program in a folder whose name has a
 # blank and Chinese characters arrives whole; the folder, the text file and the duplicate are
-# counted in the one summary. With tkdnd broken, the program starts, takes no drop, and the
+# counted in the one summary. A second drop while a question waits is held until it is answered. With tkdnd broken, the program starts, takes no drop, and the
 # "添加网址" button still adds an item.
 source "$(dirname "$0")/lib.sh"
 
@@ -47,9 +47,10 @@ stop_source() {
 }
 trap 'set +e; stop_source; cleanup' EXIT
 
-# drag_to_list: presses on the source and moves in steps onto the middle of the list.
+# drag_to_list [Y]: presses on the source and moves in steps onto the list, at its middle or at
+# the screen position Y.
 drag_to_list() {
-  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2)) step
+  local to_x=$((LIST_X + LIST_W / 2)) to_y=${1:-$((LIST_Y + LIST_H / 2))} step
   xdotool mousemove 1100 160
   sleep 0.3
   xdotool mousedown 1
@@ -85,6 +86,29 @@ summary="$(tail -n 1 "$WORK/dialogs.txt")"
   fail "summary: $summary"
 items_as_expected || fail "the item file after the drop: $(cat "$WORK/shortcuts.json")"
 check_file_layout
+answer_dialog Return
+
+# A drop that arrives while the question about a missing target waits is held: the question
+# stays and gets the user's own answer, and the drop's summary comes after it.
+rm "$drop/news.url"
+let_double_click_expire
+click_row 2
+wait_for_dialog "项目不存在"
+question="$DIALOG"
+# Onto the first row: the question sits over the middle of the window.
+drag_to_list "$(row_y 0)"
+sleep 1
+xwininfo -id "$question" 2>/dev/null | grep -q 'Map State: IsViewable' ||
+  fail "the question went away during the drop"
+[[ "$(tail -n 1 "$WORK/dialogs.txt")" == $'yes_no\t项目不存在'* ]] ||
+  fail "a dialog opened over the question: $(tail -n 1 "$WORK/dialogs.txt")"
+answer_dialog Return
+news_removed() { [[ "$(item_names | tr '\n' ' ')" == "already 程序 中文 it's \"quoted\" {b} " ]]; }
+wait_until 10 news_removed || fail "items after the answer yes: $(item_names | tr '\n' ' ')"
+wait_for_dialog "拖入完成"
+summary="$(tail -n 1 "$WORK/dialogs.txt")"
+[[ "$summary" == $'info\t拖入完成\t跳过重复 3 个，忽略不支持/不存在 3 个' ]] ||
+  fail "summary of the held drop: $summary"
 answer_dialog Return
 stop_app
 stop_source

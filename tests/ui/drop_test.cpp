@@ -25,6 +25,21 @@ TEST_F(DropTest, ListIsADropTargetWhenTkdndLoads) {
   EXPECT_EQ(drop(""), "copy");
 }
 
+// The drag source gets its answer before the summary opens: a source window that closes while
+// the summary waits must not be answered late.
+TEST_F(DropTest, TheDropIsAnsweredBeforeItsSummaryOpens) {
+  start(/*with_drops=*/true);
+  write_bytes("prog.exe", "");
+  const std::string path = (dir_.path() / "prog.exe").string();
+  EXPECT_EQ(drop_without_idle(tk::Obj::list({path}).str()), "copy");
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(rows().empty());
+  tcl({"update"});
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "拖入完成");
+  EXPECT_EQ(names(), "prog");
+}
+
 TEST_F(DropTest, FailedRegistrationShowsTheFallbackHintAndNoBox) {
   // tkdnd loads, but its registering command is gone: registering fails.
   interp_ = std::make_unique<tk::Interp>();

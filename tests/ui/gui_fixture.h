@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "app/fakes.h"
 #include "platform/drop_source.h"
 #include "platform/look.h"
 #include "platform/opener.h"
@@ -21,91 +21,6 @@
 #include "ui/app_launcher.h"
 
 namespace tessarin::testing {
-
-// One dialog the program showed.
-struct ShownDialog {
-  std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file"
-  std::string title;
-  std::string text;                    // the message, or the prompt of a text prompt
-  std::optional<std::string> initial;  // the initial value of a text prompt
-  std::vector<FileFilter> filters;     // the filters of a file-open dialog
-};
-
-// Answers questions from scripts and records every dialog. An empty script cancels: no, cancel,
-// or no answer at all.
-class FakeDialogs : public Dialogs {
- public:
-  std::vector<ShownDialog> shown;
-  std::deque<bool> yes_no_answers;
-  std::deque<Answer> yes_no_cancel_answers;
-  std::deque<std::optional<std::string>> string_answers;
-  std::deque<std::optional<std::string>> file_answers;
-  // Runs while each dialog is open, after it was recorded.
-  std::function<void(const ShownDialog&)> on_show;
-
-  void show_info(const std::string& title, const std::string& text) override {
-    record({"info", title, text, std::nullopt, {}});
-  }
-  void show_error(const std::string& title, const std::string& text) override {
-    record({"error", title, text, std::nullopt, {}});
-  }
-  bool ask_yes_no(const std::string& title, const std::string& text) override {
-    record({"yes_no", title, text, std::nullopt, {}});
-    return next(yes_no_answers, false);
-  }
-  Answer ask_yes_no_cancel(const std::string& title, const std::string& text) override {
-    record({"yes_no_cancel", title, text, std::nullopt, {}});
-    return next(yes_no_cancel_answers, Answer::cancel);
-  }
-  std::optional<std::string> ask_string(const std::string& title, const std::string& prompt,
-                                        const std::optional<std::string>& initial) override {
-    record({"string", title, prompt, initial, {}});
-    return next(string_answers, std::optional<std::string>());
-  }
-  std::optional<std::string> ask_open_file(const std::string& title,
-                                           const std::vector<FileFilter>& filters) override {
-    record({"open_file", title, "", std::nullopt, filters});
-    return next(file_answers, std::optional<std::string>());
-  }
-
- private:
-  void record(ShownDialog dialog) {
-    shown.push_back(dialog);
-    if (on_show) on_show(dialog);
-  }
-  template <typename T>
-  static T next(std::deque<T>& script, T if_empty) {
-    if (script.empty()) return if_empty;
-    T answer = std::move(script.front());
-    script.pop_front();
-    return answer;
-  }
-};
-
-// Records what was opened; answers per target, "opened" by default.
-class FakeOpener : public Opener {
- public:
-  std::vector<std::string> opened;  // targets and web addresses, in order
-  std::map<std::string, Status> answers;
-  bool web_answer = true;
-  std::function<void(const std::string&)> on_open;  // runs inside each open
-
-  Status open_target(const std::string& target) override {
-    record(target);
-    const auto found = answers.find(target);
-    return found == answers.end() ? Status::success() : found->second;
-  }
-  bool open_web_address(const std::string& address) override {
-    record("web:" + address);
-    return web_answer;
-  }
-
- private:
-  void record(const std::string& target) {
-    opened.push_back(target);
-    if (on_open) on_open(target);
-  }
-};
 
 // A drop source that accepts nothing, as where the drop library is missing.
 class NoDrops : public DropSource {

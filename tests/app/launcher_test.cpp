@@ -1,0 +1,157 @@
+// The list's logic without a display: start-up, and events that arrive while a dialog waits.
+#include "app/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/fakes.h"
+#include "app/texts.h"
+#include "storage/item_file.h"
+#include "storage/temp_folder.h"
+
+namespace tessarin::testing {
+namespace {
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void start_with(const std::string& item_file, bool single_click = true) {
+    write_bytes(folder_ / "shortcuts.json", item_file);
+    write_bytes(folder_ / "launcher_settings.json", single_click
+                                                        ? R"({"single_click_launch": true})"
+                                                        : R"({"single_click_launch": false})");
+    launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+    launcher_->start();
+  }
+
+  // What the event loop does when it goes idle after a drop was scheduled.
+  void run_idle() {
+    while (view_.drops_scheduled > 0) {
+      --view_.drops_scheduled;
+      launcher_->process_pending_drops();
+    }
+  }
+
+  std::string names() const {
+    std::string result;
+    for (const LaunchItem& item : launcher_->items()) result += item.name + " ";
+    return result;
+  }
+
+  TempFolder folder_;
+  FakeDialogs dialogs_;
+  FakeOpener opener_;
+  FakeView view_;
+  std::unique_ptr<Launcher> launcher_;
+};
+
+constexpr const char* kThreeItems =
+    R"([{"name":"A","type":"file","path":"/t/A"},{"name":"B","type":"file","path":"/t/B"},)"
+    R"({"name":"C","type":"file","path":"/t/C"}])";
+
+// While a dialog waits, Tk still runs events. A drop that arrived then used to be added at once,
+// reallocating the list under the command that waited (a use after free), and a second message
+// box replaced the question. Now the drop is held until the command ends, other gestures and
+// commands are refused, and the question gets the user's own answer.
+TEST_F(LauncherTest, DropAndGesturesWhileTheMissingTargetQuestionWaitsAreHeldOrRefused) {
+  start_with(kThreeItems);
+  write_bytes(folder_ / "new.exe", "");
+  const std::string dropped = (folder_ / "new.exe").string();
+  opener_.answers["/t/B"] = Status::missing("");
+  std::vector<std::string> during;
+  dialogs_.yes_no_answers = {true};
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.title != texts::kMissingTitle) return;
+    launcher_->on_files_dropped({dropped});
+    run_idle();
+    launcher_->on_left_button_press(2);
+    EXPECT_FALSE(launcher_->on_left_button_release(2));
+    launcher_->launch_all_items();
+    launcher_->remove_selected_item();
+    during.push_back(names());
+  };
+  launcher_->on_left_button_press(1);
+  EXPECT_TRUE(launcher_->on_left_button_release(1));
+
+  EXPECT_EQ(during, std::vector<std::string>{"A B C "});
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/B"});
+  ASSERT_EQ(dialogs_.shown.size(), 1u);  // the question alone, answered yes
+  EXPECT_EQ(names(), "A C ");
+  // The held drop is added once the question is over, with its own summary.
+  run_idle();
+  EXPECT_EQ(names(), "A C new ");
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[1].title, texts::kDropDoneTitle);
+  EXPECT_EQ(view_.rows, (std::vector<std::string>{"A", "C", "new"}));
+  EXPECT_EQ(view_.selection, 2);
+}
+
+TEST_F(LauncherTest, DropWhileAnEditPromptWaitsLeavesTheEditedRowItsOwn) {
+  start_with(kThreeItems, /*single_click=*/false);
+  write_bytes(folder_ / "first.exe", "");
+  view_.select_row(2);
+  dialogs_.string_answers = {"C2"};
+  dialogs_.yes_no_cancel_answers = {Answer::no};
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.title != texts::kEditNameTitle) return;
+    launcher_->on_files_dropped({(folder_ / "first.exe").string()});
+    run_idle();
+    launcher_->on_double_click(0);
+  };
+  launcher_->edit_selected_item();
+  EXPECT_EQ(names(), "A B C2 ");
+  EXPECT_TRUE(opener_.opened.empty());
+  run_idle();
+  EXPECT_EQ(names(), "A B C2 first ");
+  EXPECT_EQ(read_item_file(folder_ / "shortcuts.json").items, launcher_->items());
+}
+
+TEST_F(LauncherTest, DropsAreAnsweredBeforeAnyDialogAndEachGetsItsSummary) {
+  start_with("[]");
+  write_bytes(folder_ / "a.exe", "");
+  launcher_->on_files_dropped({(folder_ / "a.exe").string()});
+  launcher_->on_files_dropped({(folder_ / "a.exe").string(), "/nowhere/b.exe"});
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(launcher_->items().empty());
+  run_idle();
+  EXPECT_EQ(names(), "a ");
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].text, "已添加 1 个项目");
+  EXPECT_EQ(dialogs_.shown[1].text, "跳过重复 1 个，忽略不支持/不存在 1 个");
+}
+
+TEST_F(LauncherTest, StartUpThatWouldLeaveSomethingOutKeepsTheFileAndSaysWhereOnce) {
+  const std::string lossy = R"([{"name":"A","path":"/a","icon":"x.png"}, 42])";
+  start_with(lossy);
+  EXPECT_EQ(names(), "A ");
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), lossy);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].kind, "info");
+  EXPECT_NE(dialogs_.shown[0].text.find("shortcuts.json.bak"), std::string::npos);
+  launcher_->move_selected_down();  // a later save keeps nothing more and says nothing
+  view_.select_row(0);
+  dialogs_.string_answers = {"b.example", "B"};
+  launcher_->add_url_item();
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json",
+                                                    "shortcuts.json.bak"}));
+  EXPECT_EQ(dialogs_.shown.size(), 3u);  // the notice, then the two prompts of the add
+}
+
+TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {
+  start_with(kThreeItems, /*single_click=*/true);
+  view_.select_row(0);
+  std::vector<std::string> during;
+  dialogs_.on_show = [&](const ShownDialog&) {
+    during.push_back(std::string(view_.single_click_shown ? "shown on" : "shown off") + ", " +
+                     read_bytes(folder_ / "launcher_settings.json"));
+  };
+  launcher_->edit_selected_item();  // the name prompt is cancelled
+  const std::string on_file = "{\r\n  \"single_click_launch\": true\r\n}";
+  EXPECT_EQ(during, std::vector<std::string>{"shown off, " + on_file});
+  EXPECT_TRUE(view_.single_click_shown);
+  EXPECT_TRUE(launcher_->single_click_mode());
+}
+
+}  // namespace
+}  // namespace tessarin::testing
