@@ -3,7 +3,6 @@
 #include "ui/single_window.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +28,7 @@ constexpr const char* kBringForward = R"(apply {{} {
 }  // namespace
 
 FolderStart claim_working_folder() {
-  platform::ClaimResult result = platform::claim_folder(std::filesystem::current_path());
+  platform::ClaimResult result = platform::claim_folder(".");
   FolderStart start;
   switch (result.outcome) {
     case platform::ClaimOutcome::first:

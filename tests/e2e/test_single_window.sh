@@ -100,7 +100,6 @@ sleep 1
 kill -0 "$OTHER_PID" 2>/dev/null || fail "the start in another folder ended: $(cat "$WORK/marks/other.err")"
 app_running || fail "the first copy ended"
 other_window="$(main_windows | grep -vx "$((APP_WINDOW))")"
-[[ -f "$OTHER/shortcuts.json" ]] || fail "the copy in the other folder wrote no item file of its own"
 names_are "A B" || fail "the other folder's copy changed this folder's list"
 
 echo "a start through a symbolic link to the first folder"

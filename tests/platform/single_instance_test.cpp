@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@
 extern char** environ;
 
 namespace tessarin::platform {
+
+// Outcomes by name in failure messages.
+void PrintTo(ClaimOutcome outcome, std::ostream* out) {
+  static const char* const kNames[] = {"first", "handed_over", "no_answer", "unguarded"};
+  *out << kNames[static_cast<int>(outcome)];
+}
+
 namespace {
 
 namespace fs = std::filesystem;

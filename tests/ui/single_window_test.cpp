@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 platform::ClaimResult start_again(tk::Interp& interp, const std::filesystem::path& folder) {
   auto later = std::async(std::launch::async, [folder] { return platform::claim_folder(folder); });
   while (later.wait_for(0s) != std::future_status::ready) interp.eval_fixed("after 10; update");
-  interp.eval_fixed("update");
+  // The start ends on the answer, before the window has moved: let the X server's replies in.
+  for (int i = 0; i < 10; ++i) interp.eval_fixed("after 20; update");
   return later.get();
 }
 
