@@ -10,12 +10,17 @@
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/dialog_transcript.h"
+#include "ui/single_window.h"
 #include "ui/tk_dialogs.h"
 
 int main(int /*argc*/, char** argv) {
   tessarin::tk::Interp::find_executable(argv[0]);
   try {
+    // Before anything in the folder is read or written: a copy already running here takes over.
+    tessarin::FolderStart start = tessarin::claim_working_folder();
+    if (!start.run) return start.exit_status;
     tessarin::tk::Interp interp;
+    const tessarin::WindowHandOver hand_over(interp, start.claim.get());
     tessarin::apply_platform_look(interp);
     const auto drops = tessarin::make_drop_source(interp);
     tessarin::TkDialogs tk_dialogs(interp);

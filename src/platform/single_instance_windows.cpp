@@ -1,0 +1,285 @@
+// The folder claim on Windows: a named mutex that the running copy owns, and a named file mapping
+// where it leaves its folder identity and main window, both named after a hash of the folder's
+// real path. They are kernel objects: the system releases them when the process ends, however it
+// ends, so nothing goes stale. A later start restores and raises that window itself (a process
+// the user just started may take the foreground; the running copy could not) and ends.
+
+#include <windows.h>
+// windows.h first: bcrypt.h relies on its types.
+#include <bcrypt.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/single_instance.h"
+
+namespace tessarin::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest identity the mapping holds, in UTF-8 bytes: a path of 32767 UTF-16 units at most,
+// and each unit needs three bytes at most.
+constexpr std::size_t kMaxIdentitySize = 3 * 32767;
+// How often a later start looks again while the running copy has not shown its window yet.
+constexpr DWORD kPollMilliseconds = 100;
+
+// What the running copy shares with later starts.
+struct SharedState {
+  volatile LONG64 window;  // the main window's HWND; 0 until the window was shown
+  volatile LONG owner_process;
+  LONG identity_size;
+  char identity[kMaxIdentitySize];
+};
+
+// Owns a kernel handle; closes it when destroyed.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  ~Handle() {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Owns a mapped view; unmaps it when destroyed.
+class View {
+ public:
+  explicit View(void* address = nullptr) : address_(address) {}
+  View(View&& other) noexcept : address_(std::exchange(other.address_, nullptr)) {}
+  View& operator=(View&& other) noexcept {
+    std::swap(address_, other.address_);
+    return *this;
+  }
+  ~View() {
+    if (address_ != nullptr) UnmapViewOfFile(address_);
+  }
+  SharedState* state() const { return static_cast<SharedState*>(address_); }
+
+ private:
+  void* address_;
+};
+
+std::string reason_of(const char* what, DWORD error) {
+  return std::string(what) + ": " + std::system_category().message(static_cast<int>(error));
+}
+
+std::string to_utf8(const std::wstring& text) {
+  const std::u8string utf8 = std::filesystem::path(text).u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+// SHA-256 of data in lower-case hex; empty when the system cannot compute it.
+std::wstring sha256_hex(std::string_view data) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
+    return {};
+  unsigned char digest[32] = {};
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool ok = BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+  if (ok) {
+    ok = BCRYPT_SUCCESS(BCryptHashData(hash,
+                                       reinterpret_cast<PUCHAR>(const_cast<char*>(data.data())),
+                                       static_cast<ULONG>(data.size()), 0)) &&
+         BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, sizeof digest, 0));
+    BCryptDestroyHash(hash);
+  }
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  if (!ok) return {};
+  static const wchar_t kDigits[] = L"0123456789abcdef";
+  std::wstring hex;
+  for (unsigned char byte : digest) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
+// The HWND in `wm frame` form ("0x" and hex digits); 0 when it is not one.
+LONG64 parse_window(const std::string& native_id) {
+  if (native_id.size() < 3 || native_id.size() > 18 || native_id.compare(0, 2, "0x") != 0) return 0;
+  LONG64 value = 0;
+  for (std::size_t i = 2; i < native_id.size(); ++i) {
+    const char c = native_id[i];
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return 0;
+    }
+    value = static_cast<LONG64>((static_cast<std::uint64_t>(value) << 4) | digit);
+  }
+  return value;
+}
+
+class WindowsFolderClaim final : public FolderClaim {
+ public:
+  WindowsFolderClaim(Handle mutex, Handle mapping, View view)
+      : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
+  ~WindowsFolderClaim() override {
+    InterlockedExchange64(&view_.state()->window, 0);
+    ReleaseMutex(mutex_.get());
+  }
+
+  // Later starts bring the window forward themselves: nothing to watch or answer.
+  int request_descriptor() const override { return -1; }
+  int take_requests() override { return 0; }
+
+  void publish_window(const std::string& native_id) override {
+    InterlockedExchange64(&view_.state()->window, parse_window(native_id));
+  }
+
+ private:
+  Handle mutex_;
+  Handle mapping_;
+  View view_;
+};
+
+std::wstring object_name(const std::wstring& key, const wchar_t* what) {
+  return L"Local\\tessarin-" + key + L"-" + what;
+}
+
+// This process owns the mutex: shares its identity; its window follows once shown.
+ClaimResult become_first(Handle mutex, const std::wstring& key, const std::string& identity) {
+  Handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    sizeof(SharedState), object_name(key, L"window").c_str()));
+  if (!mapping) {
+    const DWORD error = GetLastError();
+    ReleaseMutex(mutex.get());
+    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateFileMappingW", error)};
+  }
+  View view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(SharedState)));
+  if (view.state() == nullptr) {
+    const DWORD error = GetLastError();
+    ReleaseMutex(mutex.get());
+    return {ClaimOutcome::unguarded, nullptr, reason_of("MapViewOfFile", error)};
+  }
+  // A mapping that a later start still holds open may keep a window of an ended copy.
+  SharedState* state = view.state();
+  InterlockedExchange64(&state->window, 0);
+  InterlockedExchange(&state->owner_process, static_cast<LONG>(GetCurrentProcessId()));
+  state->identity_size = static_cast<LONG>(identity.size());
+  std::memcpy(state->identity, identity.data(), identity.size());
+  MemoryBarrier();
+  return {
+      ClaimOutcome::first,
+      std::make_unique<WindowsFolderClaim>(std::move(mutex), std::move(mapping), std::move(view)),
+      ""};
+}
+
+enum class Look { not_yet, brought_forward, other_folder };
+
+// Looks at what the running copy shared: brings its window forward once it has one.
+Look bring_forward(const SharedState& state, const std::string& identity) {
+  const LONG64 window = state.window;
+  MemoryBarrier();
+  if (window == 0) return Look::not_yet;
+  if (std::string_view(state.identity, static_cast<std::size_t>(state.identity_size)) != identity)
+    return Look::other_folder;
+  const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::intptr_t>(window));
+  DWORD process = 0;
+  if (!IsWindow(hwnd) || GetWindowThreadProcessId(hwnd, &process) == 0 ||
+      process != static_cast<DWORD>(state.owner_process)) {
+    return Look::not_yet;  // the window of a copy that ended; the new owner shares its own soon
+  }
+  if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+  SetForegroundWindow(hwnd);
+  return Look::brought_forward;
+}
+
+}  // namespace
+
+std::string folder_identity(const std::filesystem::path& folder) {
+  const std::filesystem::path absolute = std::filesystem::absolute(folder);
+  const Handle handle(CreateFileW(absolute.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const auto fail = [&](DWORD error) {
+    return std::filesystem::filesystem_error(
+        "cannot resolve the folder", folder,
+        std::error_code(static_cast<int>(error), std::system_category()));
+  };
+  if (!handle) throw fail(GetLastError());
+  // The final path: links and short names resolved, the names' case as stored on the disk.
+  const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  std::wstring path(GetFinalPathNameByHandleW(handle.get(), nullptr, 0, flags), L'\0');
+  if (path.empty()) throw fail(GetLastError());
+  const DWORD length =
+      GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()), flags);
+  if (length == 0 || length >= path.size()) throw fail(GetLastError());
+  path.resize(length);
+  // Names differing only in case are one name: upper case as the system compares file names.
+  const int size = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.data(),
+                                 static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr, 0);
+  if (size <= 0) throw fail(GetLastError());
+  std::wstring upper(static_cast<std::size_t>(size), L'\0');
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.data(),
+                    static_cast<int>(path.size()), upper.data(), size, nullptr, nullptr,
+                    0) != size) {
+    throw fail(GetLastError());
+  }
+  return to_utf8(upper);
+}
+
+ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
+  if (identity.size() > kMaxIdentitySize) {
+    return {ClaimOutcome::unguarded, nullptr, "the folder's path is too long"};
+  }
+  const std::wstring key = sha256_hex(identity);
+  if (key.empty()) return {ClaimOutcome::unguarded, nullptr, "cannot hash the folder's path"};
+  Handle mutex(CreateMutexW(nullptr, FALSE, object_name(key, L"owner").c_str()));
+  if (!mutex) return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexW", GetLastError())};
+
+  const auto deadline = Clock::now() + answer_timeout;
+  Handle mapping;
+  View view;
+  for (DWORD wait = 0;; wait = kPollMilliseconds) {
+    // Waiting on the mutex is also the pause between looks: it is ours at once when the running
+    // copy ends (an abandoned mutex passes to the next waiter).
+    const DWORD waited = WaitForSingleObject(mutex.get(), wait);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+      return become_first(std::move(mutex), key, identity);
+    }
+    if (waited != WAIT_TIMEOUT) {
+      return {ClaimOutcome::unguarded, nullptr, reason_of("WaitForSingleObject", GetLastError())};
+    }
+    if (view.state() == nullptr) {
+      mapping = Handle(OpenFileMappingW(FILE_MAP_READ, FALSE, object_name(key, L"window").c_str()));
+      if (mapping) view = View(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    }
+    if (view.state() != nullptr) {
+      switch (bring_forward(*view.state(), identity)) {
+        case Look::brought_forward:
+          return {ClaimOutcome::handed_over, nullptr, ""};
+        case Look::other_folder:
+          return {ClaimOutcome::unguarded, nullptr,
+                  "the copy holding this folder's name runs in another folder"};
+        case Look::not_yet:
+          break;
+      }
+    }
+    if (Clock::now() >= deadline) {
+      return {ClaimOutcome::no_answer, nullptr,
+              "the copy running in this folder did not show its window in time"};
+    }
+  }
+}
+
+}  // namespace tessarin::platform

@@ -1,0 +1,35 @@
+// Descriptor watches through Tcl's notifier, which on Unix-like systems waits on descriptors.
+
+#include <tcl.h>
+
+#include <exception>
+#include <utility>
+
+#include "tk/file_watch.h"
+
+namespace tessarin::tk {
+
+FileWatch::FileWatch(Interp& interp, int descriptor, std::function<void()> on_readable)
+    : interp_(interp), descriptor_(descriptor), on_readable_(std::move(on_readable)) {
+  Tcl_CreateFileHandler(descriptor_, TCL_READABLE, &FileWatch::on_event, this);
+}
+
+FileWatch::~FileWatch() {
+  Tcl_DeleteFileHandler(descriptor_);
+}
+
+void FileWatch::on_event(void* data, int /*mask*/) {
+  auto* watch = static_cast<FileWatch*>(data);
+  Tcl_Interp* interp = watch->interp_.raw();
+  try {
+    watch->on_readable_();
+    return;
+  } catch (const std::exception& error) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception", -1));
+  }
+  Tcl_BackgroundException(interp, TCL_ERROR);
+}
+
+}  // namespace tessarin::tk

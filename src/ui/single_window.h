@@ -1,0 +1,39 @@
+// One window per folder: the start-up claim on the working folder, and bringing the window forward
+// when a later start in the same folder hands over to it.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/single_instance.h"
+#include "tk/file_watch.h"
+#include "tk/interp.h"
+
+namespace tessarin {
+
+// What a start does after claiming its working folder.
+struct FolderStart {
+  bool run = true;  // false: end now with exit_status
+  int exit_status =
+      0;  // 0 after the copy running in this folder took over, 1 when it did not answer
+  std::unique_ptr<platform::FolderClaim> claim;  // hold it while the window runs; may be empty
+};
+
+// Claims the working folder; call it before anything in the folder is read or written. When
+// another copy runs in the same real folder, that copy brings its window forward and this start
+// ends with status 0, touching neither file. Says on stdout or stderr what happened when the start
+// does not simply run.
+FolderStart claim_working_folder();
+
+// While it exists, a later start in the folder of the claim brings the main window forward:
+// de-iconified, raised and focused (or the dialog that holds the grab, when one is open). Watches
+// the claim in the event loop of interp. A null claim (an unguarded start) watches nothing.
+class WindowHandOver {
+ public:
+  WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim);
+
+ private:
+  std::optional<tk::FileWatch> watch_;
+};
+
+}  // namespace tessarin
