@@ -10,11 +10,14 @@
 //     events.
 //
 // The idle moment: the watcher sees the MapNotify of the program's top-level window, then sends
-// the window _NET_WM_PING client messages, one after the other's answer, which Tk answers from its
-// event handling. Tk handles X events before idle callbacks (redraws, geometry), so one answer
-// could come before pending redraws; but a ping sent only after the previous answer arrived finds
-// the program back in its event loop, where the idle callbacks queued by then run before it
-// waits again. Three pings in a row cover idle callbacks that queue further ones.
+// the window _NET_WM_PING client messages back to back, each after the previous answer, and reads
+// the program's CPU time (all threads, /proc/PID/task/*/schedstat) after each answer. Tk answers
+// a ping from its event handling; between two pings it returns to its event loop, where pending
+// idle callbacks (geometry, redraws) and timers run. A cycle in which the program spent almost no
+// CPU (under 0.2 ms; answering a ping costs about 0.05 ms) did nothing but answer; the idle
+// moment is the answer after which five such cycles followed, and the start-up's CPU time is
+// taken at that answer. A fixed number of pings would not do: redraws and geometry come in
+// several rounds, and X events are handled before idle callbacks.
 // Samples are printed as "figure<TAB>variant<TAB>value" lines.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -84,8 +87,27 @@ class Watch {
         window_ = event.xmap.window;
       }
     }
-    for (int i = 0; i < 3; ++i) ping();
-    idle_ns_ = bench::now_ns();
+    // Pings back to back; after each answer, the program's CPU time. A cycle (one answer to the
+    // next) in which the program spent less than kQuietCpuMs did nothing but answer the ping.
+    // The idle moment is the answer after which kQuietCycles such cycles followed.
+    double cpu_before = cpu_ms();
+    long long answered = bench::now_ns();
+    for (int quiet = 0; quiet < kQuietCycles || !contents_shown();) {
+      if (quiet >= kQuietCycles) quiet = 0;  // quiet, but the window is still empty: wait on
+      ping();
+      const long long now = bench::now_ns();
+      const double cpu = cpu_ms();
+      if (cpu - cpu_before < kQuietCpuMs) {
+        if (quiet++ == 0) {
+          idle_ns_ = answered;
+          idle_cpu_ms_ = cpu_before;
+        }
+      } else {
+        quiet = 0;
+      }
+      cpu_before = cpu;
+      answered = now;
+    }
   }
 
   // Sends one ping and waits for its answer; returns the round trip in nanoseconds.
@@ -112,7 +134,21 @@ class Watch {
     }
   }
 
+  // Whether the top-level window shows widgets: its one child (Tk's window ".") has a mapped
+  // child of its own. Tk maps a top level and its contents in separate rounds.
+  bool contents_shown() {
+    const std::vector<Child> main = children(window_);
+    if (main.empty()) return false;
+    const std::vector<Child> widgets = children(main.front().window);
+    if (widgets.empty() && !contents_warned_) {
+      std::fprintf(stderr, "bench_watch: quiet with an empty window; waiting on\n");
+      contents_warned_ = true;
+    }
+    return !widgets.empty();
+  }
+
   double startup_ms() const { return (idle_ns_ - started_ns_) / 1e6; }
+  double startup_cpu_ms() const { return idle_cpu_ms_; }
 
   // Memory in MB from /proc/PID/smaps_rollup: resident, proportional, private (clean and dirty),
   // and private dirty alone. Clean file pages count as private only while no other process maps
@@ -245,6 +281,10 @@ class Watch {
   pid_t pid_ = -1;
   long long started_ns_ = 0;
   long long idle_ns_ = 0;
+  double idle_cpu_ms_ = 0;
+  bool contents_warned_ = false;
+  static constexpr int kQuietCycles = 5;
+  static constexpr double kQuietCpuMs = 0.2;
 };
 
 }  // namespace
@@ -264,7 +304,7 @@ int main(int argc, char** argv) {
 
   if (mode == "start") {
     bench::print_sample("start_ms", variant, watch.startup_ms());
-    bench::print_sample("start_cpu_ms", variant, watch.cpu_ms());
+    bench::print_sample("start_cpu_ms", variant, watch.startup_cpu_ms());
     for (const auto& [figure, value] : watch.memory()) bench::print_sample(figure, variant, value);
     if (dashes > 3) watch.copy_smaps(argv[3]);
   } else if (mode == "launch-all" && dashes == 5) {
