@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "tk/interp.h"
 #include "model/item_rules.h"
+#include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/dialogs.h"
 
@@ -89,9 +89,8 @@ int main(int argc, char** argv) {
     const std::string text = tessarin::make_display_text(item);
     insert.push_back(Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
   }
-  std::vector<Tcl_Obj*> erase = {Tcl_NewStringObj(list.c_str(), -1),
-                                 Tcl_NewStringObj("delete", -1), Tcl_NewIntObj(0),
-                                 Tcl_NewStringObj("end", -1)};
+  std::vector<Tcl_Obj*> erase = {Tcl_NewStringObj(list.c_str(), -1), Tcl_NewStringObj("delete", -1),
+                                 Tcl_NewIntObj(0), Tcl_NewStringObj("end", -1)};
   for (Tcl_Obj* word : insert) Tcl_IncrRefCount(word);
   for (Tcl_Obj* word : erase) Tcl_IncrRefCount(word);
   Tcl_Interp* raw = interp.raw();
