@@ -49,7 +49,6 @@ def main():
             return f"{'-':>24}"
         return f"{min(values):7.2f} {statistics.median(values):7.2f} {max(values):8.2f}"
 
-    runs = max((len(v) for v in samples.values()), default=0)
     header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'target':>6}"
     print(header)
     print("-" * len(header))
@@ -64,7 +63,7 @@ def main():
             ratio = f"{statistics.median(mine) / statistics.median(base):6.2f}"
         goal = f"{target:6.2f}" if target else ""
         print(f"{label:42} {cell(mine)}   {cell(base)}  {ratio:>6} {goal:>6}")
-    print(f"(runs per figure: up to {runs}; ratio = measured median / floor median)")
+    print("(ratio = measured median / floor median; the drag step has two program samples a run)")
 
 
 main()
