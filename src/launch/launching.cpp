@@ -8,13 +8,29 @@
 namespace tessarin {
 
 void AppLauncher::launch_all_items() {
+  // A run already going on reached this through the window's events between its launches: it
+  // opens everything itself, and a second run would open everything twice.
+  if (launching_all_) return;
   if (items.empty()) {
     dialogs.show_info(texts::kNoticeTitle, texts::kNothingToLaunch);
     return;
   }
   // A copy: removals during the run change items, not the run.
   const std::vector<LaunchItem> run = items;
-  for (const LaunchItem& item : run) _launch(item);
+  struct RunFlag {
+    bool& flag;
+    explicit RunFlag(bool& f) : flag(f) { flag = true; }
+    ~RunFlag() { flag = false; }
+  } running(launching_all_);
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    _launch(run[i]);
+    if (i + 1 == run.size()) break;
+    // Starting a program takes milliseconds; over a long list the window would stay frozen for
+    // the whole run. Between two launches it handles what is waiting (redraws, input): this
+    // runs the event loop, and the window may be closed in it.
+    interp.eval_fixed("update");
+    if (!interp.main_window_exists()) return;
+  }
 }
 
 void AppLauncher::launch_selected_item() {

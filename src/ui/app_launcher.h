@@ -133,6 +133,7 @@ class AppLauncher {
   // that follows opens nothing more), and when a press opened an item (its release opens nothing).
   bool click_opened_item_ = false;
   bool press_opened_item_ = false;
+  bool launching_all_ = false;  // while launch_all_items runs
 };
 
 }  // namespace tessarin
