@@ -49,7 +49,7 @@ def main():
             return f"{'-':>24}"
         return f"{min(values):7.2f} {statistics.median(values):7.2f} {max(values):8.2f}"
 
-    header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'target':>6}"
+    header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'paired':>6} {'target':>6}"
     print(header)
     print("-" * len(header))
     for label, figure, measured, floor, target in ROWS:
@@ -58,12 +58,16 @@ def main():
             base = samples[("open_ms.floor", floor)]
         else:
             base = samples.get((figure, floor), []) if floor else []
-        ratio = ""
+        ratio = paired = ""
         if mine and base and statistics.median(base) > 0:
             ratio = f"{statistics.median(mine) / statistics.median(base):6.2f}"
+        # Runs alternate, so the n-th samples of both sides ran side by side, under the same load.
+        if mine and base and len(mine) == len(base) and min(base) > 0:
+            paired = f"{statistics.median(m / b for m, b in zip(mine, base)):6.2f}"
         goal = f"{target:6.2f}" if target else ""
-        print(f"{label:42} {cell(mine)}   {cell(base)}  {ratio:>6} {goal:>6}")
-    print("(ratio = measured median / floor median; the drag step has two program samples a run)")
+        print(f"{label:42} {cell(mine)}   {cell(base)}  {ratio:>6} {paired:>6} {goal:>6}")
+    print("(ratio: measured median / floor median; paired: median of the ratios of the runs side by")
+    print(" side; the drag step has two program samples a run, so it has no paired ratio)")
 
 
 main()
