@@ -15,7 +15,13 @@ void Launcher::launch_all_items() {
   }
   // A copy: removals during the run change the list, not the run.
   const std::vector<LaunchItem> run = items_;
-  for (const LaunchItem& item : run) _launch(item);
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    _launch(run[i]);
+    // Starting a program takes milliseconds; over a long list the window would stay frozen for
+    // the whole run. Between two launches it handles what is waiting; a second run cannot start
+    // meanwhile (this command is busy), and a closed window ends the run.
+    if (i + 1 < run.size() && !view_.let_events_run()) return;
+  }
 }
 
 void Launcher::launch_selected_item() {

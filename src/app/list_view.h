@@ -23,6 +23,9 @@ class ListView {
   virtual void show_mode(bool single_click) = 0;
   // Asks for Launcher::process_pending_drops to run once the event loop is idle.
   virtual void schedule_pending_drops() = 0;
+  // Between two steps of a long command: handles what is waiting (redraws, input), which runs
+  // the event loop. False when the window is gone meanwhile.
+  virtual bool let_events_run() = 0;
 };
 
 }  // namespace tessarin

@@ -60,18 +60,6 @@ bool ends_with_desktop(std::string_view name) {
                     [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
-// Writes an errno value for the waiting parent. Only async-signal-safe calls from here on.
-void report_errno(int fd, int err) {
-  const char* p = reinterpret_cast<const char*>(&err);
-  size_t left = sizeof err;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
 // Marks every descriptor above the standard three close-on-exec; async-signal-safe.
 void close_on_exec_from_3(int max_fd) {
 #ifdef CLOSE_RANGE_CLOEXEC
@@ -80,15 +68,26 @@ void close_on_exec_from_3(int max_fd) {
   for (int fd = 3; fd < max_fd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// Runs in the grandchild, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void exec_program(const char* path, char* const argv[], int error_fd, int null_fd,
-                               int max_fd) {
+// One more than the highest descriptor number the process may have, at most 65536; a system
+// call only, so the grandchild may call it.
+int descriptor_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+  }
+  return 1024;
+}
+
+// Runs in the grandchild, between vfork and exec: async-signal-safe calls only. An exec failure
+// is left in exec_errno, which the grandchild shares with the launcher.
+[[noreturn]] void exec_program(const char* path, char* const argv[], volatile int* exec_errno,
+                               int null_fd) {
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
   // The launcher's descriptors (its X connection, its files) are not the program's business.
-  // The error pipe is already close-on-exec, so marking it again does no harm.
-  close_on_exec_from_3(max_fd);
+  close_on_exec_from_3(descriptor_limit());
   // A program starts with default signal handling and nothing blocked, whatever the launcher
-  // ignores (Tcl ignores SIGPIPE, for one).
+  // ignores (Tcl ignores SIGPIPE, for one). The children of vfork have signal dispositions of
+  // their own, so this changes nothing in the launcher.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -98,63 +97,45 @@ void close_on_exec_from_3(int max_fd) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
   execv(path, argv);
-  report_errno(error_fd, errno);
+  *exec_errno = errno;
   _exit(127);
 }
 
 // Starts the program at an absolute path with no arguments, detached: a short-lived child starts
-// a new session, forks the program and exits at once, so the program is never the launcher's
-// child and leaves no zombie. The program's exec failure comes back through a close-on-exec pipe:
-// end of file means the exec succeeded.
+// a new session, starts the program and exits at once, so the program is never the launcher's
+// child and leaves no zombie. Both children come from vfork: they borrow the launcher's memory
+// until the program's exec instead of copying its page tables, which made each start cost
+// several milliseconds more than the exec itself. The launcher is suspended until the short-lived
+// child exits, and by then the program has either been executed or left its exec failure.
 Status start_program(const std::string& path) {
   std::string arg0 = path;
   char* argv[] = {arg0.data(), nullptr};
   const char* program_path = path.c_str();
 
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return failed_errno(errno);
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  rlimit limit{};
-  int max_fd = 1024;
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    max_fd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
-  }
 
   // With every signal blocked, no handler of the launcher can run in the children.
   sigset_t all;
   sigset_t old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  const pid_t child = fork();
+  volatile int exec_errno = 0;
+  const pid_t child = vfork();
   if (child == 0) {
-    close(fds[0]);
     setsid();
-    const pid_t program = fork();
-    if (program == 0) exec_program(program_path, argv, fds[1], null_fd, max_fd);
-    if (program < 0) report_errno(fds[1], errno);
+    const pid_t program = vfork();
+    if (program == 0) exec_program(program_path, argv, &exec_errno, null_fd);
+    if (program < 0) exec_errno = errno;
     _exit(0);
   }
   const int fork_errno = errno;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  close(fds[1]);
   if (null_fd >= 0) close(null_fd);
-  if (child < 0) {
-    close(fds[0]);
-    return failed_errno(fork_errno);
-  }
+  if (child < 0) return failed_errno(fork_errno);
 
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  int exec_errno = 0;
-  size_t got = 0;
-  while (got < sizeof exec_errno) {
-    ssize_t n = read(fds[0], reinterpret_cast<char*>(&exec_errno) + got, sizeof exec_errno - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fds[0]);
-  if (got < sizeof exec_errno) return {};  // the pipe closed on a successful exec
+  if (exec_errno == 0) return {};
   if (exec_errno == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.

@@ -98,14 +98,24 @@ ItemFileRead read_item_file(const fs::path& file) {
 
 std::string format_item_file(std::span<const LaunchItem> items) {
   if (items.empty()) return "[]";
-  std::string out = "[\r\n";
+  // Written in place into one buffer sized up front: the file is rewritten after every change,
+  // and for a long list temporary strings per field made up most of the cost.
+  std::size_t size = 3;
+  for (const LaunchItem& item : items) {
+    size += 64 + item.name.size() + item.type.size() + item.path.size();
+  }
+  std::string out;
+  out.reserve(size);
+  out += "[\r\n";
   for (std::size_t i = 0; i < items.size(); ++i) {
     const LaunchItem& item = items[i];
-    out += "  {\r\n";
-    out += "    \"name\": " + json_quote(item.name) + ",\r\n";
-    out += "    \"type\": " + json_quote(item.type) + ",\r\n";
-    out += "    \"path\": " + json_quote(item.path) + "\r\n";
-    out += i + 1 < items.size() ? "  },\r\n" : "  }\r\n";
+    out += "  {\r\n    \"name\": ";
+    append_json_quoted(out, item.name);
+    out += ",\r\n    \"type\": ";
+    append_json_quoted(out, item.type);
+    out += ",\r\n    \"path\": ";
+    append_json_quoted(out, item.path);
+    out += i + 1 < items.size() ? "\r\n  },\r\n" : "\r\n  }\r\n";
   }
   out += "]";
   return out;

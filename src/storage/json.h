@@ -11,6 +11,8 @@ namespace tessarin {
 // A JSON string literal: quotation mark and backslash escaped, \b \t \n \f \r, other controls
 // as \u00xx in lower-case hex; everything else (non-ASCII, "/", U+007F) written as itself.
 std::string json_quote(std::string_view text);
+// The same, appended to out; runs of bytes that need no escape are copied whole.
+void append_json_quoted(std::string& out, std::string_view text);
 
 // Parses the whole text as one JSON value, refusing what a strict reader refuses: bytes that are
 // not UTF-8, a UTF-8 byte-order mark, an empty text, text after the value. When a key occurs twice

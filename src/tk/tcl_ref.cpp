@@ -16,8 +16,14 @@ Tcl_Encoding utf8_encoding() {
   return utf8;
 }
 
-bool is_plain_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x80; });
+// Well-formed UTF-8 without NUL and without four-byte sequences is already in Tcl's own form,
+// byte for byte, so it needs no conversion (which cost a third of filling a long list).
+bool already_in_tcl_form(std::string_view text) {
+  const bool tcl_bytes = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte != 0 && byte < 0xF0;
+  });
+  return tcl_bytes && is_valid_utf8(text);
 }
 
 // A Tcl value holding the text in Tcl's own form (NUL as C0 80, characters beyond U+FFFF as
@@ -25,7 +31,8 @@ bool is_plain_ascii(std::string_view text) {
 // sequence after a backslash make its list parser corrupt memory. Ill-formed UTF-8 becomes
 // U+FFFD first, as on the way back.
 Tcl_Obj* new_string_object(std::string_view text) {
-  if (is_plain_ascii(text)) return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+  if (already_in_tcl_form(text))
+    return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
   const std::string valid = make_valid_utf8(text);
   Tcl_DString internal;
   Tcl_ExternalToUtfDString(utf8_encoding(), valid.data(), static_cast<int>(valid.size()),

@@ -80,6 +80,12 @@ void AppLauncher::schedule_pending_drops() {
   interp.call({"after", "idle", "::tessarin::process_pending_drops"});
 }
 
+// Runs the event loop until nothing is waiting.
+bool AppLauncher::let_events_run() {
+  interp.eval_fixed("update");
+  return interp.main_window_exists();
+}
+
 void AppLauncher::update_detail() {
   // Before the list's logic has started, nothing can be selected.
   const std::optional<SelectedItem> selected =

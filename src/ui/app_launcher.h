@@ -36,6 +36,7 @@ class AppLauncher : public ListView {
   void select_row(int row) override;
   void show_mode(bool single_click) override;
   void schedule_pending_drops() override;
+  bool let_events_run() override;
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();

@@ -116,6 +116,7 @@ class FakeView : public ListView {
   void select_row(int row) override { selection = row; }
   void show_mode(bool single_click) override { single_click_shown = single_click; }
   void schedule_pending_drops() override { ++drops_scheduled; }
+  bool let_events_run() override { return true; }
 };
 
 }  // namespace tessarin::testing

@@ -109,6 +109,32 @@ TEST_F(LaunchTest, LaunchAllGoesOnAfterARemovalAndAsksInOrder) {
   EXPECT_EQ(rows().size(), 3u);
 }
 
+TEST_F(LaunchTest, LaunchAllHandlesEventsBetweenLaunchesAndNeverRunsTwiceAtOnce) {
+  start_with_names("ABC");
+  tcl({"set", "::ticks", 0});
+  tcl({"after", 0, "incr ::ticks"});
+  std::vector<std::string> ticks_at_open;
+  opener_.on_open = [&](const std::string&) {
+    ticks_at_open.push_back(tcl({"set", "::ticks"}).str());
+    // A second press of the button while the run goes on, as events between launches allow.
+    app_->launcher().launch_all_items();
+  };
+  app_->launcher().launch_all_items();
+  EXPECT_EQ(opener_.opened, (std::vector<std::string>{"/t/A", "/t/B", "/t/C"}));
+  // The timer was due before the run began and ran between the first two launches.
+  EXPECT_EQ(ticks_at_open, (std::vector<std::string>{"0", "1", "1"}));
+  opener_.on_open = nullptr;
+  app_->launcher().launch_all_items();
+  EXPECT_EQ(opener_.opened.size(), 6u);
+}
+
+TEST_F(LaunchTest, LaunchAllStopsWhenTheWindowIsClosedBetweenLaunches) {
+  start_with_names("ABC");
+  opener_.on_open = [&](const std::string&) { tcl({"after", 0, "destroy ."}); };
+  app_->launcher().launch_all_items();
+  EXPECT_EQ(opener_.opened, (std::vector<std::string>{"/t/A"}));
+}
+
 TEST_F(LaunchTest, FailedWriteOfARemovalIsReportedAndLaunchAllGoesOn) {
   start_with_names("ABC");
   std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);

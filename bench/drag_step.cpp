@@ -1,0 +1,148 @@
+// One drag step at 10,000 items in edit mode, against the raw cost of the same work. All use of
+// the program's own classes is in this file: AppLauncher with dialogs that must never open and an
+// opener that must never be called.
+//
+//   bench_drag_step RUNS   (in a folder holding shortcuts.json, under an X display)
+// The program's step: the pointer pressed on row 0 and moved onto row 1 (on_left_button_press,
+// on_drag_motion: the item moves, the whole file is saved, the list rebuilt), then the redraw
+// (update idletasks); the next step moves it back. Also the save alone and the rebuild alone.
+// The raw step: the same bytes written with the same durability (a new file, fsync, rename,
+// folder fsync), and Tk's own delete and insert of the same rows in the same list, and the redraw.
+#include <tcl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_util.h"
+#include "model/item_rules.h"
+#include "tk/interp.h"
+#include "app/dialogs.h"
+#include "platform/drop_source.h"
+#include "storage/item_file.h"
+#include "ui/app_launcher.h"
+
+namespace {
+
+class NoDialogs final : public tessarin::Dialogs {
+ public:
+  [[noreturn]] static void fail() { throw std::runtime_error("a dialog opened during the bench"); }
+  void show_info(const std::string&, const std::string&) override { fail(); }
+  void show_error(const std::string&, const std::string&) override { fail(); }
+  bool ask_yes_no(const std::string&, const std::string&) override { fail(); }
+  tessarin::Answer ask_yes_no_cancel(const std::string&, const std::string&) override { fail(); }
+  std::optional<std::string> ask_string(const std::string&, const std::string&,
+                                        const std::optional<std::string>&) override {
+    fail();
+  }
+  std::optional<std::string> ask_open_file(const std::string&,
+                                           const std::vector<tessarin::FileFilter>&) override {
+    fail();
+  }
+};
+
+class NoDrops final : public tessarin::DropSource {
+ public:
+  bool accept_drops(const std::string&, tessarin::DropHandler) override { return false; }
+};
+
+class NoOpener final : public tessarin::Opener {
+ public:
+  tessarin::Status open_target(const std::string&) override {
+    throw std::runtime_error("an item was opened during the bench");
+  }
+  bool open_web_address(const std::string&) override {
+    throw std::runtime_error("an item was opened during the bench");
+  }
+};
+
+double ms_since(long long began) {
+  return (bench::now_ns() - began) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_drag_step RUNS\n");
+    return 2;
+  }
+  const int runs = std::atoi(argv[1]);
+  tessarin::tk::Interp::find_executable(argv[0]);
+  tessarin::tk::Interp interp;
+  NoDialogs dialogs;
+  NoOpener opener;
+  NoDrops drops;
+  tessarin::AppLauncher app(interp, dialogs, opener, drops);
+  tessarin::Launcher& launcher = app.launcher();
+  launcher.on_toggle_single_click(false);
+  interp.eval_fixed("update");
+  const std::string& list = app.listbox;
+  auto row_y = [&](int row) {
+    const auto box = tessarin::tk::Interp::split_list(interp.call({list, "bbox", row}).str());
+    if (!box || box->size() != 4) throw std::runtime_error("row not visible");
+    return std::stoi((*box)[1]) + std::stoi((*box)[3]) / 2;
+  };
+  const int y0 = row_y(0);
+  const int y1 = row_y(1);
+  std::fprintf(stderr, "bench_drag_step: %zu items\n", app.items().size());
+
+  // The raw step's material: the same bytes and the same rows, made once.
+  const std::string bytes = bench::read_file("shortcuts.json");
+  std::vector<Tcl_Obj*> insert = {Tcl_NewStringObj(list.c_str(), -1),
+                                  Tcl_NewStringObj("insert", -1), Tcl_NewStringObj("end", -1)};
+  for (const tessarin::LaunchItem& item : app.items()) {
+    const std::string text = tessarin::make_display_text(item);
+    insert.push_back(Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
+  }
+  std::vector<Tcl_Obj*> erase = {Tcl_NewStringObj(list.c_str(), -1), Tcl_NewStringObj("delete", -1),
+                                 Tcl_NewIntObj(0), Tcl_NewStringObj("end", -1)};
+  for (Tcl_Obj* word : insert) Tcl_IncrRefCount(word);
+  for (Tcl_Obj* word : erase) Tcl_IncrRefCount(word);
+  Tcl_Interp* raw = interp.raw();
+  auto eval_words = [&](std::vector<Tcl_Obj*>& words) {
+    if (Tcl_EvalObjv(raw, static_cast<int>(words.size()), words.data(), 0) != TCL_OK) {
+      throw std::runtime_error(Tcl_GetStringResult(raw));
+    }
+  };
+
+  for (int run = 0; run < runs; ++run) {
+    // The program's step: row 0 onto row 1 and back, each a full step.
+    for (const auto& [from, to] : {std::pair{y0, y1}, std::pair{y1, y0}}) {
+      launcher.on_left_button_press(app.nearest_row(from));
+      const long long began = bench::now_ns();
+      launcher.on_drag_motion(app.nearest_row(to));
+      interp.eval_fixed("update idletasks");
+      bench::print_sample("drag_step_ms", "program", ms_since(began));
+      launcher.on_left_button_release(app.nearest_row(to));
+    }
+    long long began = bench::now_ns();
+    // The same save the step makes: the whole list, written durably.
+    if (!tessarin::ItemFile("shortcuts.json").save(app.items()).status.ok()) {
+      throw std::runtime_error("the save failed");
+    }
+    bench::print_sample("drag_save_ms", "program", ms_since(began));
+    began = bench::now_ns();
+    launcher.refresh_listbox(0);
+    interp.eval_fixed("update idletasks");
+    bench::print_sample("drag_list_ms", "program", ms_since(began));
+
+    // The raw step.
+    began = bench::now_ns();
+    bench::write_durably("raw-copy.json", bytes);
+    const long long written = bench::now_ns();
+    eval_words(erase);
+    eval_words(insert);
+    interp.call({list, "selection", "set", 1});
+    interp.call({list, "see", 1});
+    interp.eval_fixed("update idletasks");
+    bench::print_sample("drag_step_ms", "raw", ms_since(began));
+    bench::print_sample("drag_save_ms", "raw", (written - began) / 1e6);
+    bench::print_sample("drag_list_ms", "raw", ms_since(written));
+  }
+  for (Tcl_Obj* word : insert) Tcl_DecrRefCount(word);
+  for (Tcl_Obj* word : erase) Tcl_DecrRefCount(word);
+  return 0;
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from the samples file ("figure<TAB>variant<TAB>value" lines):
+min / median / max of each side and the ratio of the medians, with the target where there is one.
+"""
+import statistics
+import sys
+from collections import defaultdict
+
+# (row label, figure, measured variant, floor variant, target ratio or None)
+ROWS = [
+    ("start-up to idle, 3 items (ms)", "start_ms.3", "program", "floor", 1.10),
+    ("  CPU time of that start (ms)", "start_cpu_ms.3", "program", "floor", None),
+    ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "floor", None),
+    ("  proportional (MB)", "pss_mb.3", "program", "floor", 1.25),
+    ("  private, dirty (MB)", "private_dirty_mb.3", "program", "floor", 1.15),
+    ("  private, all (MB)", "private_mb.3", "program", "floor", None),
+    ("start-up to idle, 10,000 items (ms)", "start_ms.10k", "program", "floor", 1.5),
+    ("  CPU time of that start (ms)", "start_cpu_ms.10k", "program", "floor", 1.5),
+    ("memory, 10,000 items: resident (MB)", "rss_mb.10k", "program", "floor", None),
+    ("  proportional (MB)", "pss_mb.10k", "program", "floor", 1.25),
+    ("  private, dirty (MB)", "private_dirty_mb.10k", "program", "floor", 1.15),
+    ("  private, all (MB)", "private_mb.10k", "program", "floor", None),
+    ("drag step, 10,000 items (ms)", "drag_step_ms", "program", "raw", 1.5),
+    ("  of it: the save (ms)", "drag_save_ms", "program", "raw", None),
+    ("  of it: the list rebuilt and drawn (ms)", "drag_list_ms", "program", "raw", None),
+    ("open an executable (ms)", "open_ms.executable", "opener", "spawn", None),
+    ("open a .desktop file (ms)", "open_ms.desktop_file", "opener", "spawn", None),
+    ("open a document (ms)", "open_ms.document", "opener", "spawn", None),
+    ("open a web address (ms)", "open_ms.web_address", "opener", "spawn", None),
+    ("  the same, first of the process (ms)", "open_first_ms.web_address", "opener", "spawn1", None),
+    ("launch all, 50 items: total (ms)", "launch_all_total_ms", "program", None, None),
+    ("  longest time without events (ms)", "launch_all_freeze_ms", "program", None, None),
+]
+
+
+def main():
+    samples = defaultdict(list)
+    with open(sys.argv[1], encoding="utf-8") as lines:
+        for line in lines:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3:
+                samples[(parts[0], parts[1])].append(float(parts[2]))
+    # The posix_spawn floor of every kind of open is one and the same set of samples.
+    samples[("open_ms.floor", "spawn")] = samples.get(("open_ms.posix_spawn", "opener"), [])
+    samples[("open_ms.floor", "spawn1")] = samples.get(("open_first_ms.posix_spawn", "opener"), [])
+
+    def cell(values):
+        if not values:
+            return f"{'-':>24}"
+        return f"{min(values):7.2f} {statistics.median(values):7.2f} {max(values):8.2f}"
+
+    header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'paired':>6} {'target':>6}"
+    print(header)
+    print("-" * len(header))
+    for label, figure, measured, floor, target in ROWS:
+        mine = samples.get((figure, measured), [])
+        if floor in ("spawn", "spawn1"):
+            base = samples[("open_ms.floor", floor)]
+        else:
+            base = samples.get((figure, floor), []) if floor else []
+        ratio = paired = ""
+        if mine and base and statistics.median(base) > 0:
+            ratio = f"{statistics.median(mine) / statistics.median(base):6.2f}"
+        # Runs alternate, so the n-th samples of both sides ran side by side, under the same load.
+        if mine and base and len(mine) == len(base) and min(base) > 0:
+            paired = f"{statistics.median(m / b for m, b in zip(mine, base)):6.2f}"
+        goal = f"{target:6.2f}" if target else ""
+        print(f"{label:42} {cell(mine)}   {cell(base)}  {ratio:>6} {paired:>6} {goal:>6}")
+    print("(ratio: measured median / floor median; paired: median of the ratios of the runs side by")
+    print(" side; the drag step has two program samples a run, so it has no paired ratio)")
+
+
+main()

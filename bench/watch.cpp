@@ -1,0 +1,335 @@
+// Runs a program under X and measures it from outside, as a user would meet it; it knows nothing
+// of the program's code.
+//
+//   bench_watch start VARIANT -- PROGRAM ARGS...
+//     Time from process start to the first idle moment with the window mapped, the program's CPU
+//     time until then, and its memory at that moment (/proc/PID/smaps_rollup). Then ends it.
+//   bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM ARGS...
+//     Once idle, clicks the "launch all" button, then measures the time until COUNT targets have
+//     written their start to RECORD, and the longest time the window went without processing
+//     events.
+//
+// The idle moment: the watcher sees the MapNotify of the program's top-level window, then sends
+// the window _NET_WM_PING client messages back to back, each after the previous answer, and reads
+// the program's CPU time (all threads, /proc/PID/task/*/schedstat) after each answer. Tk answers
+// a ping from its event handling; between two pings it returns to its event loop, where pending
+// idle callbacks (geometry, redraws) and timers run. A cycle in which the program spent almost no
+// CPU (under 0.2 ms; answering a ping costs about 0.05 ms) did nothing but answer; the idle
+// moment is the answer after which five such cycles followed, and the start-up's CPU time is
+// taken at that answer. A fixed number of pings would not do: redraws and geometry come in
+// several rounds, and X events are handled before idle callbacks.
+// Samples are printed as "figure<TAB>variant<TAB>value" lines.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_util.h"
+
+namespace {
+
+pid_t g_program = -1;  // the program started, ended when the watcher gives up
+
+[[noreturn]] void die(const std::string& message) {
+  std::fprintf(stderr, "bench_watch: %s\n", message.c_str());
+  if (g_program > 0) {
+    kill(g_program, SIGKILL);
+    waitpid(g_program, nullptr, 0);
+  }
+  std::exit(1);
+}
+
+class Watch {
+ public:
+  Watch() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) die("cannot open the display");
+    root_ = DefaultRootWindow(display_);
+    protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    ping_ = XInternAtom(display_, "_NET_WM_PING", False);
+    // Top-level windows are children of the root: their MapNotify and the ping answers (sent to
+    // the root) arrive here.
+    XSelectInput(display_, root_, SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+
+  // Starts the program; the clock starts just before the fork.
+  void start(char** argv) {
+    started_ns_ = bench::now_ns();
+    pid_ = fork();
+    if (pid_ < 0) die("fork failed");
+    if (pid_ == 0) {
+      execvp(argv[0], argv);
+      _exit(127);
+    }
+    g_program = pid_;
+  }
+
+  // Waits for the first top-level window mapped, then for the idle moment (see above).
+  void wait_until_idle() {
+    window_ = 0;
+    while (window_ == 0) {
+      XEvent event = next_event(20000);
+      // Menus and other override-redirect windows are not the program's window.
+      if (event.type == MapNotify && event.xmap.event == root_ && !event.xmap.override_redirect) {
+        window_ = event.xmap.window;
+      }
+    }
+    // Pings back to back; after each answer, the program's CPU time. A cycle (one answer to the
+    // next) in which the program spent less than kQuietCpuMs did nothing but answer the ping.
+    // The idle moment is the answer after which kQuietCycles such cycles followed.
+    double cpu_before = cpu_ms();
+    long long answered = bench::now_ns();
+    for (int quiet = 0; quiet < kQuietCycles || !contents_shown();) {
+      if (quiet >= kQuietCycles) quiet = 0;  // quiet, but the window is still empty: wait on
+      ping();
+      const long long now = bench::now_ns();
+      const double cpu = cpu_ms();
+      if (cpu - cpu_before < kQuietCpuMs) {
+        if (quiet++ == 0) {
+          idle_ns_ = answered;
+          idle_cpu_ms_ = cpu_before;
+        }
+      } else {
+        quiet = 0;
+      }
+      cpu_before = cpu;
+      answered = now;
+    }
+  }
+
+  // Sends one ping and waits for its answer; returns the round trip in nanoseconds.
+  long long ping(int timeout_ms = 30000) {
+    const long serial = ++serial_;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols_;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping_);
+    event.xclient.data.l[1] = serial;  // stands for the timestamp; it identifies the answer
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    const long long sent = bench::now_ns();
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    XFlush(display_);
+    for (;;) {
+      XEvent answer = next_event(timeout_ms);
+      if (answer.type == ClientMessage && answer.xclient.message_type == protocols_ &&
+          answer.xclient.data.l[0] == static_cast<long>(ping_) &&
+          answer.xclient.data.l[1] == serial) {
+        return bench::now_ns() - sent;
+      }
+    }
+  }
+
+  // Whether the top-level window shows widgets: its one child (Tk's window ".") has a mapped
+  // child of its own. Tk maps a top level and its contents in separate rounds.
+  bool contents_shown() {
+    const std::vector<Child> main = children(window_);
+    if (main.empty()) return false;
+    const std::vector<Child> widgets = children(main.front().window);
+    if (widgets.empty() && !contents_warned_) {
+      std::fprintf(stderr, "bench_watch: quiet with an empty window; waiting on\n");
+      contents_warned_ = true;
+    }
+    return !widgets.empty();
+  }
+
+  double startup_ms() const { return (idle_ns_ - started_ns_) / 1e6; }
+  double startup_cpu_ms() const { return idle_cpu_ms_; }
+
+  // Memory in MB from /proc/PID/smaps_rollup: resident, proportional, private (clean and dirty),
+  // and private dirty alone. Clean file pages count as private only while no other process maps
+  // the same file, so the dirty part is the memory the process alone owns on any machine.
+  std::vector<std::pair<std::string, double>> memory() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/smaps_rollup");
+    double rss = 0, pss = 0, private_kb = 0, dirty = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::string key;
+      double kb = 0;
+      if (!(fields >> key >> kb)) continue;  // the first line names the address range
+      if (key == "Rss:") rss = kb;
+      if (key == "Pss:") pss = kb;
+      if (key == "Private_Clean:" || key == "Private_Dirty:") private_kb += kb;
+      if (key == "Private_Dirty:") dirty = kb;
+    }
+    return {{"rss_mb", rss / 1024},
+            {"pss_mb", pss / 1024},
+            {"private_mb", private_kb / 1024},
+            {"private_dirty_mb", dirty / 1024}};
+  }
+
+  // CPU time of all the program's threads so far, from their schedstat (nanoseconds on CPU).
+  double cpu_ms() const {
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    double total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns;
+      }
+      closedir(dir);
+    }
+    return total / 1e6;
+  }
+
+  void copy_smaps(const std::string& to) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/smaps", std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+  }
+
+  // Clicks the middle of the "launch all" button: the first button of the second row of the one
+  // frame that holds eight buttons. Found by geometry alone, so no widget name is needed.
+  void click_launch_all() {
+    std::optional<std::pair<int, int>> target;
+    visit(window_, 0, 0, [&](Window parent, int px, int py) {
+      std::vector<Child> kids = children(parent);
+      if (kids.size() != 8) return;
+      const Child* pick = nullptr;
+      for (const Child& kid : kids) {
+        if (kid.has_children) return;
+        if (pick == nullptr || kid.y > pick->y || (kid.y == pick->y && kid.x < pick->x)) {
+          pick = &kid;
+        }
+      }
+      target = {px + pick->x + pick->width / 2, py + pick->y + pick->height / 2};
+    });
+    if (!target) die("no frame of eight buttons in the window");
+    const int screen = DefaultScreen(display_);
+    XTestFakeMotionEvent(display_, screen, target->first, target->second, CurrentTime);
+    XSync(display_, False);
+    ping();  // the pointer's Enter event has been handled
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  void stop() {
+    kill(pid_, SIGTERM);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  struct Child {
+    Window window;
+    int x, y, width, height;
+    bool has_children;
+  };
+
+  std::vector<Child> children(Window parent) {
+    Window root_return, parent_return, *list = nullptr;
+    unsigned count = 0;
+    std::vector<Child> result;
+    if (!XQueryTree(display_, parent, &root_return, &parent_return, &list, &count)) return result;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(display_, list[i], &a) || a.map_state != IsViewable) continue;
+      Window r, p, *grand = nullptr;
+      unsigned grand_count = 0;
+      XQueryTree(display_, list[i], &r, &p, &grand, &grand_count);
+      if (grand) XFree(grand);
+      result.push_back({list[i], a.x, a.y, a.width, a.height, grand_count > 0});
+    }
+    if (list) XFree(list);
+    return result;
+  }
+
+  // Calls f on window and every mapped window below it, with each one's position on the screen.
+  void visit(Window window, int x, int y, const std::function<void(Window, int, int)>& f) {
+    f(window, x, y);
+    for (const Child& kid : children(window)) visit(kid.window, x + kid.x, y + kid.y, f);
+  }
+
+  XEvent next_event(int timeout_ms) {
+    XEvent event{};
+    const long long deadline = bench::now_ns() + static_cast<long long>(timeout_ms) * 1000000;
+    while (XPending(display_) == 0) {
+      const long long left = (deadline - bench::now_ns()) / 1000000;
+      if (left <= 0) die("timed out waiting for the program");
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(std::min<long long>(left, 100)));
+      int status = 0;
+      if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) die("the program exited");
+    }
+    XNextEvent(display_, &event);
+    return event;
+  }
+
+  Display* display_;
+  Window root_;
+  Window window_ = 0;
+  Atom protocols_;
+  Atom ping_;
+  long serial_ = 0;
+  pid_t pid_ = -1;
+  long long started_ns_ = 0;
+  long long idle_ns_ = 0;
+  double idle_cpu_ms_ = 0;
+  bool contents_warned_ = false;
+  static constexpr int kQuietCycles = 5;
+  static constexpr double kQuietCpuMs = 0.2;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int dashes = 1;
+  while (dashes < argc && std::strcmp(argv[dashes], "--") != 0) ++dashes;
+  if (dashes + 1 >= argc || dashes < 3) {
+    die("usage: bench_watch start VARIANT [SMAPS_COPY] -- PROGRAM...\n"
+        "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...");
+  }
+  const std::string mode = argv[1];
+  const std::string variant = argv[2];
+  Watch watch;
+  watch.start(argv + dashes + 1);
+  watch.wait_until_idle();
+
+  if (mode == "start") {
+    bench::print_sample("start_ms", variant, watch.startup_ms());
+    bench::print_sample("start_cpu_ms", variant, watch.startup_cpu_ms());
+    for (const auto& [figure, value] : watch.memory()) bench::print_sample(figure, variant, value);
+    if (dashes > 3) watch.copy_smaps(argv[3]);
+  } else if (mode == "launch-all" && dashes == 5) {
+    const std::string record = argv[3];
+    const std::size_t count = std::stoul(argv[4]);
+    watch.click_launch_all();
+    const long long clicked = bench::now_ns(CLOCK_REALTIME);
+    long long longest = 0;
+    // Pings one after another until every target has started and a ping sent after that came
+    // back; the longest round trip is the longest time the window processed no events.
+    bool all_started = false;
+    for (bool done = false; !done;) {
+      done = all_started;
+      longest = std::max(longest, watch.ping());
+      all_started = bench::recorded_starts(record).size() >= count;
+      usleep(500);
+    }
+    const std::vector<long long> starts = bench::recorded_starts(record);
+    long long last = 0;
+    for (long long start : starts) last = std::max(last, start);
+    bench::print_sample("launch_all_total_ms", variant, (last - clicked) / 1e6);
+    bench::print_sample("launch_all_freeze_ms", variant, longest / 1e6);
+  } else {
+    die("unknown mode " + mode);
+  }
+  watch.stop();
+  return 0;
+}
