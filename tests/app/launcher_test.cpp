@@ -107,6 +107,47 @@ TEST_F(LauncherTest, DropWhileAnEditPromptWaitsLeavesTheEditedRowItsOwn) {
   EXPECT_EQ(read_item_file(folder_ / "shortcuts.json").items, launcher_->items());
 }
 
+TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
+  struct Case {
+    const char* what;
+    Status answer;
+    std::deque<bool> yes_no;
+    std::string dialogs;  // kind and title of each dialog shown
+    std::string names_after;
+  };
+  const Case cases[] = {
+      {"opened", Status::success(), {}, "", "A B C "},
+      {"missing, removed", Status::missing(""), {true}, "yes_no 项目不存在;", "A C "},
+      {"missing, kept", Status::missing(""), {false}, "yes_no 项目不存在;", "A B C "},
+      {"failed", Status::failure("no way"), {}, "error 错误;", "A B C "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs();
+    opener_ = FakeOpener();
+    start_with(kThreeItems, /*single_click=*/false);
+    opener_.answers["/t/B"] = c.answer;
+    dialogs_.yes_no_answers = c.yes_no;
+    view_.select_row(1);
+    launcher_->launch_selected_item();
+    std::string shown;
+    for (const ShownDialog& dialog : dialogs_.shown)
+      shown += dialog.kind + " " + dialog.title + ";";
+    EXPECT_EQ(shown, c.dialogs);
+    EXPECT_EQ(names(), c.names_after);
+    EXPECT_EQ(read_item_file(folder_ / "shortcuts.json").items, launcher_->items());
+    EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/B"});
+  }
+  // A web address goes to the browser, whose answer is not looked at.
+  dialogs_ = FakeDialogs();
+  opener_ = FakeOpener();
+  opener_.web_answer = false;
+  start_with(R"([{"name":"W","type":"url","path":"https://w.example/"}])");
+  launcher_->launch_all_items();
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"web:https://w.example/"});
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
 TEST_F(LauncherTest, DropsAreAnsweredBeforeAnyDialogAndEachGetsItsSummary) {
   start_with("[]");
   write_bytes(folder_ / "a.exe", "");
