@@ -7,7 +7,7 @@
 # second start from elsewhere must find it again.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-deb="$("$top/scripts/package" | tail -n 1)"
+deb="$("$top/scripts/package" | tee /dev/stderr | tail -n 1)"
 [[ -f "$deb" ]] || { echo "scripts/package printed no package: $deb" >&2; exit 1; }
 
 root="$(mktemp -d)"
@@ -35,7 +35,7 @@ depends="$(dpkg-deb --field "$deb" Depends)"
 for dependency in libtk8.6 libtcl8.6 libicu libglib2.0-0 libstdc++6 tkdnd fonts-noto-cjk; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
-zcat "$root/usr/share/man/man1/tessarin.1.gz" | grep -q -- '--user-data' ||
+zcat "$root/usr/share/man/man1/tessarin.1.gz" | grep -qF -- '\-\-user\-data' ||
   fail "the manual page does not describe --user-data"
 
 echo "== validation"
