@@ -7,7 +7,10 @@
 # second start from elsewhere must find it again.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-deb="$("$top/scripts/package" | tee /dev/stderr | tail -n 1)"
+# The package script's output is shown whole (lintian's findings); its last line is the path.
+package_output="$("$top/scripts/package")"
+printf '%s\n' "$package_output"
+deb="${package_output##*$'\n'}"
 [[ -f "$deb" ]] || { echo "scripts/package printed no package: $deb" >&2; exit 1; }
 
 root="$(mktemp -d)"
@@ -41,6 +44,8 @@ zcat "$root/usr/share/man/man1/tessarin.1.gz" | grep -qF -- '\-\-user\-data' ||
 echo "== validation"
 desktop-file-validate "$desktop_file"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml"
+# The metadata together with the desktop entry and icons it refers to.
+appstreamcli validate-tree --no-net --pedantic "$root"
 
 echo "== command line"
 set +e
