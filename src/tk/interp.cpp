@@ -39,6 +39,9 @@ void Interp::find_executable(const char* argv0) {
 }
 
 Interp::Interp() : interp_(Tcl_CreateInterp()) {
+  // Tk names the main window's class after argv0: "Tessarin", which the desktop entry's
+  // StartupWMClass names, instead of the generic "Tk".
+  Tcl_SetVar(interp_, "argv0", "tessarin", TCL_GLOBAL_ONLY);
   if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
     const std::string message = result_text(interp_);
     Tcl_DeleteInterp(interp_);

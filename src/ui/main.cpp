@@ -9,11 +9,14 @@
 #include "platform/opener.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
+#include "ui/command_line.h"
 #include "ui/dialog_transcript.h"
 #include "ui/single_window.h"
 #include "ui/tk_dialogs.h"
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+  // Help, a wrong argument, or the move into the per-user data folder (--user-data).
+  if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
   tessarin::tk::Interp::find_executable(argv[0]);
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.

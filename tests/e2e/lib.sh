@@ -137,10 +137,22 @@ dialog_gone() { ! xwininfo -id "$DIALOG" 2>/dev/null | grep -q 'Map State: IsVie
 # start_app: runs the program in WORK; waits for its main window and finds the list rows.
 start_app() {
   local before
-  before="$(xdotool search --name '^Tessarin ' 2>/dev/null || true)"
+  before="$(main_window_ids)"
   (cd "$WORK" && exec "$TESSARIN" >"$WORK/app.out" 2>"$WORK/app.err") &
   APP_PID=$!
+  await_main_window "$before"
+  locate_rows
+}
+
+# The ids of the program's main windows now open.
+main_window_ids() { xdotool search --name '^Tessarin ' 2>/dev/null || true; }
+
+# await_main_window IDS: waits until a main window of the program APP_PID that is not among IDS
+# is visible; sets APP_WINDOW.
+await_main_window() {
+  local before="$1"
   local deadline=$((SECONDS + 30)) id
+  APP_WINDOW=""
   while ((SECONDS <= deadline)) && [[ -z "$APP_WINDOW" ]]; do
     app_running || fail "the program exited at start"
     for id in $(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null || true); do
@@ -149,7 +161,6 @@ start_app() {
     sleep 0.1
   done
   [[ -n "$APP_WINDOW" ]] || fail "the main window did not appear"
-  locate_rows
 }
 
 # locate_rows: sets LIST_X LIST_Y LIST_W LIST_H (the list on the screen) and ROW_TOP ROW_H (first

@@ -1,0 +1,51 @@
+// Tests of reading the command line: which folder the files live in, help, wrong arguments.
+#include "ui/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+namespace {
+
+struct ArgumentCase {
+  std::vector<std::string> arguments;
+  bool use_user_data_folder;
+  bool show_help;
+  std::string error;
+};
+
+TEST(CommandLine, ReadsTheArguments) {
+  const ArgumentCase cases[] = {
+      {{}, false, false, ""},
+      {{"--user-data"}, true, false, ""},
+      {{"--user-data", "--user-data"}, true, false, ""},
+      {{"--help"}, false, true, ""},
+      {{"-h"}, false, true, ""},
+      {{"--user-data", "--help"}, true, true, ""},
+      {{"--user-data=/tmp"}, false, false, "unknown argument '--user-data=/tmp'"},
+      {{"--USER-DATA"}, false, false, "unknown argument '--USER-DATA'"},
+      {{"shortcuts.json"}, false, false, "unknown argument 'shortcuts.json'"},
+      {{""}, false, false, "unknown argument ''"},
+      // The first argument not understood is the one named, whatever follows it.
+      {{"--help", "-x", "--user-data"}, false, true, "unknown argument '-x'"},
+  };
+  for (const ArgumentCase& c : cases) {
+    std::string label;
+    for (const std::string& argument : c.arguments) label += "[" + argument + "]";
+    const CommandLine result = parse_command_line(c.arguments);
+    EXPECT_EQ(result.use_user_data_folder, c.use_user_data_folder) << label;
+    EXPECT_EQ(result.show_help, c.show_help) << label;
+    EXPECT_EQ(result.error, c.error) << label;
+  }
+}
+
+TEST(CommandLine, TheHelpNamesEveryOption) {
+  for (const char* option : {"--user-data", "--help", "-h", "$XDG_DATA_HOME/tessarin"}) {
+    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace tessarin
