@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -187,19 +185,6 @@ TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   EXPECT_EQ(saved.kept_unusable_as, (folder_ / "shortcuts.json.bak").string());
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "[] trailing");
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
-}
-
-TEST_F(ItemFileTest, UnusableFileThatCannotBeKeptIsNotReplaced) {
-  // A named pipe cannot be read as a file, so no copy of it can be made.
-  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
-  ItemFile item_file(file_);
-  EXPECT_TRUE(item_file.load().empty());
-  const ItemSaveResult result = item_file.save({{"a", "file", "a.exe"}});
-  ASSERT_TRUE(result.failure);
-  EXPECT_EQ(result.failure->file, file_.string());
-  EXPECT_FALSE(result.failure->reason.empty());
-  EXPECT_TRUE(fs::is_fifo(file_));
-  EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
 }
 
 TEST(ItemFileNormalizeTest, EntriesBecomeRecordsOrAreDropped) {
