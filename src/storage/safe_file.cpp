@@ -51,6 +51,13 @@ struct TargetInfo {
 int open_for_read(const fs::path& file) {
   int fd = -1;
   errno = _wsopen_s(&fd, file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+  // Windows refuses to open a folder as "access denied"; say what it is, as POSIX does.
+  if (fd < 0 && errno == EACCES) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      errno = EISDIR;
+    }
+  }
   return fd;
 }
 
@@ -79,7 +86,10 @@ void remove_file(const fs::path& file) {
   _wunlink(file.c_str());
 }
 
-std::error_code check_regular(int /*fd*/) {
+// A device (NUL, CON, a pipe) is not a file to read a list from.
+std::error_code check_regular(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (GetFileType(handle) != FILE_TYPE_DISK) return code_of(std::errc::invalid_argument);
   return {};
 }
 

@@ -1,4 +1,4 @@
-// Item file cases that only a POSIX file system can set up.
+// Item file cases that rest on POSIX file systems: named pipes, permission bits.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,7 +13,9 @@ namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_bytes;
 using testing::TempFolder;
+using testing::write_bytes;
 
 class ItemFilePosixTest : public ::testing::Test {
  protected:
@@ -32,6 +34,17 @@ TEST_F(ItemFilePosixTest, UnusableFileThatCannotBeKeptIsNotReplaced) {
   EXPECT_FALSE(result.failure->reason.empty());
   EXPECT_TRUE(fs::is_fifo(file_));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
+}
+
+TEST_F(ItemFilePosixTest, KeptCopyOfAnUnusableFileHasItsPermissions) {
+  write_bytes(file_, "{broken");
+  fs::permissions(file_, static_cast<fs::perms>(0600));
+  ItemFile item_file(file_);
+  EXPECT_TRUE(item_file.load().empty());
+  ASSERT_FALSE(item_file.save({}).failure);
+  const fs::path kept = folder_ / "shortcuts.json.bak";
+  EXPECT_EQ(read_bytes(kept), "{broken");
+  EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
 }
 
 }  // namespace

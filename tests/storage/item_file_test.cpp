@@ -131,7 +131,6 @@ TEST_F(ItemFileTest, FailedWriteBackKeepsTheItemsAndReportsTheSystemsReason) {
 TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
   write_bytes(folder_ / "shortcuts.json.bak", "older backup");
   write_bytes(file_, "{broken");
-  fs::permissions(file_, static_cast<fs::perms>(0600));
   ItemFile item_file(file_);
   EXPECT_TRUE(item_file.load().empty());
 
@@ -141,7 +140,6 @@ TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
   const fs::path kept = folder_ / "shortcuts.json.bak1";
   EXPECT_EQ(first.kept_unusable_as, kept.string());
   EXPECT_EQ(read_bytes(kept), "{broken");
-  EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "older backup");
   EXPECT_EQ(read_bytes(file_), format_item_file(items));
 
