@@ -19,15 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::permissions_of;
 using testing::read_bytes;
-using testing::TempFolder;
 using testing::write_bytes;
 
-class SafeFilePosixTest : public ::testing::Test {
- protected:
-  TempFolder folder_;
-};
+using SafeFileTest = testing::FolderTest;
 
-TEST_F(SafeFilePosixTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
+TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
   const mode_t old_mask = ::umask(027);
   const fs::path file = folder_ / "new.json";
   const auto failure = write_file_safely(file, "[]");
@@ -38,7 +34,7 @@ TEST_F(SafeFilePosixTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
   EXPECT_EQ(folder_.names(), std::set<std::string>{"new.json"});
 }
 
-TEST_F(SafeFilePosixTest, ReplacementKeepsTheOldPermissions) {
+TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
   for (const unsigned mode : {0600u, 0640u, 0604u, 0666u}) {
     const fs::path file = folder_ / "kept.json";
     write_bytes(file, "old");
@@ -51,7 +47,7 @@ TEST_F(SafeFilePosixTest, ReplacementKeepsTheOldPermissions) {
   }
 }
 
-TEST_F(SafeFilePosixTest, SymbolicLinkIsFollowedAndStays) {
+TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
   fs::create_directory(folder_ / "real");
   write_bytes(folder_ / "real" / "items.json", "old");
   fs::permissions(folder_ / "real" / "items.json", static_cast<fs::perms>(0600));
@@ -69,14 +65,14 @@ TEST_F(SafeFilePosixTest, SymbolicLinkIsFollowedAndStays) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
 }
 
-TEST_F(SafeFilePosixTest, DanglingLinkCreatesTheFileItPointsTo) {
+TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
   fs::create_symlink("target.json", folder_ / "link.json");
   ASSERT_FALSE(write_file_safely(folder_ / "link.json", "[]"));
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
   EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
 }
 
-TEST_F(SafeFilePosixTest, LinkLoopFailsWithoutThrowing) {
+TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("a", folder_ / "b");
   const auto failure = write_file_safely(folder_ / "a", "x");
@@ -85,7 +81,7 @@ TEST_F(SafeFilePosixTest, LinkLoopFailsWithoutThrowing) {
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"a", "b"}));
 }
 
-TEST_F(SafeFilePosixTest, CopyToNewFileKeepsPermissions) {
+TEST_F(SafeFileTest, CopyToNewFileKeepsPermissions) {
   const fs::path from = folder_ / "from";
   write_bytes(from, "private");
   fs::permissions(from, static_cast<fs::perms>(0600));

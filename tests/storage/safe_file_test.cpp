@@ -24,10 +24,7 @@ std::string system_text(int error) {
   return std::strerror(error);
 }
 
-class SafeFileTest : public ::testing::Test {
- protected:
-  TempFolder folder_;
-};
+using SafeFileTest = testing::FolderTest;
 
 TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
   struct Case {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,6 +53,12 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A test fixture with a fresh folder; test files that share a suite name share this type.
+class FolderTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
 };
 
 inline void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
