@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::permissions_of;
 using testing::read_bytes;
-using testing::TempFolder;
 using testing::write_bytes;
 
 std::string system_text(int error) {

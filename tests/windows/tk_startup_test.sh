@@ -15,26 +15,28 @@ folder="$scratch/启动 检查"
 # shellcheck source=../../scripts/wine-env
 source "$top/scripts/wine-env"
 wine_env_prepare
-report_windows=$(wine_run winepath -w "$folder/report.txt" 2>/dev/null)
+windows_path() { wine_run winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+report_windows=$(windows_path "$folder/report.txt")
 (cd "$folder" && wine_run "$folder/$(basename "$exe")" "$report_windows")
 report="$folder/report.txt"
 echo "--- report" && cat "$report"
 
 failed=0
-expect() {  # key, expected value (a bash pattern)
-  local value
+expect() {  # key, expected value: a bash pattern, or with --exact the very text
+  local exact=false value
+  [[ "$1" == --exact ]] && exact=true && shift
   value=$(sed -n "s/^$1=//p" "$report")
   # shellcheck disable=SC2053
-  if [[ "$value" != $2 ]]; then
+  if { $exact && [[ "$value" != "$2" ]]; } || { ! $exact && [[ "$value" != $2 ]]; }; then
     echo "FAILED: $1 is '$value', expected '$2'" >&2
     failed=1
   fi
 }
-folder_windows=$(wine_run winepath -w "$folder" 2>/dev/null)
+folder_windows=$(windows_path "$folder")
 expect started yes
-expect exe_folder "$folder_windows"
-expect info_library "$folder_windows\\lib\\tcl8.6"
-expect tk_library "$folder_windows\\lib\\tk8.6"
+expect --exact exe_folder "$folder_windows"
+expect --exact info_library "$folder_windows\\lib\\tcl8.6"
+expect --exact tk_library "$folder_windows\\lib\\tk8.6"
 expect encoding_system cp936
 expect msgcat '1.*'
 expect msgcat_locale 'zh_cn*'
