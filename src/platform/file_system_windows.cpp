@@ -28,6 +28,13 @@ std::error_code win32_error(DWORD error) {
 int open_for_read(const std::filesystem::path& file) {
   int fd = -1;
   errno = _wsopen_s(&fd, file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+  // Windows refuses to open a folder as "access denied"; say what it is, as POSIX does.
+  if (fd < 0 && errno == EACCES) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      errno = EISDIR;
+    }
+  }
   return fd;
 }
 

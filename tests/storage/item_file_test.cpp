@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -155,7 +153,6 @@ TEST_F(ItemFileTest, FailedWriteBackKeepsTheItemsAndReportsTheSystemsReason) {
 TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
   write_bytes(folder_ / "shortcuts.json.bak", "older backup");
   write_bytes(file_, "{broken");
-  fs::permissions(file_, static_cast<fs::perms>(0600));
   ItemFile item_file(file_);
   EXPECT_TRUE(item_file.load().empty());
 
@@ -165,7 +162,6 @@ TEST_F(ItemFileTest, UnusableFileIsKeptUnderAFreeNameBeforeItIsReplaced) {
   const fs::path kept = folder_ / "shortcuts.json.bak1";
   EXPECT_EQ(kept_path(first), kept.string());
   EXPECT_EQ(read_bytes(kept), "{broken");
-  EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "older backup");
   EXPECT_EQ(read_bytes(file_), format_item_file(items));
 
@@ -208,18 +204,6 @@ TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   EXPECT_EQ(kept_path(saved), (folder_ / "shortcuts.json.bak").string());
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "[] trailing");
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
-}
-
-TEST_F(ItemFileTest, UnusableFileThatCannotBeKeptIsNotReplaced) {
-  // A named pipe cannot be read as a file, so no copy of it can be made.
-  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
-  ItemFile item_file(file_);
-  EXPECT_TRUE(item_file.load().empty());
-  const ItemSaveResult result = item_file.save({{"a", "file", "a.exe"}});
-  ASSERT_FALSE(result.status.ok());
-  EXPECT_FALSE(result.status.reason.empty());
-  EXPECT_TRUE(fs::is_fifo(file_));
-  EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
 }
 
 TEST(ItemFileNormalizeTest, EntriesBecomeRecordsOrAreDropped) {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,41 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::permissions_of;
 using testing::read_bytes;
-using testing::TempFolder;
 using testing::write_bytes;
 
 std::string system_text(int error) {
   return std::strerror(error);
 }
 
-class SafeFileTest : public ::testing::Test {
- protected:
-  TempFolder folder_;
-};
-
-TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
-  const mode_t old_mask = ::umask(027);
-  const fs::path file = folder_ / "new.json";
-  const auto failure = write_file_safely(file, "[]");
-  ::umask(old_mask);
-  ASSERT_TRUE(failure.ok()) << failure.reason;
-  EXPECT_EQ(read_bytes(file), "[]");
-  EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(0640));
-  EXPECT_EQ(folder_.names(), std::set<std::string>{"new.json"});
-}
-
-TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
-  for (const unsigned mode : {0600u, 0640u, 0604u, 0666u}) {
-    const fs::path file = folder_ / "kept.json";
-    write_bytes(file, "old");
-    fs::permissions(file, static_cast<fs::perms>(mode));
-    const auto failure = write_file_safely(file, "new");
-    ASSERT_TRUE(failure.ok()) << failure.reason;
-    EXPECT_EQ(read_bytes(file), "new");
-    EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(mode)) << std::oct << mode;
-    fs::remove(file);
-  }
-}
+using SafeFileTest = testing::FolderTest;
 
 TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
   struct Case {
@@ -118,40 +87,6 @@ TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
   }
 }
 
-TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
-  fs::create_directory(folder_ / "real");
-  write_bytes(folder_ / "real" / "items.json", "old");
-  fs::permissions(folder_ / "real" / "items.json", static_cast<fs::perms>(0600));
-  // A chain: link -> relative link in the same folder -> file in another folder.
-  fs::create_symlink("real/items.json", folder_ / "middle");
-  fs::create_symlink("middle", folder_ / "shortcuts.json");
-
-  ASSERT_TRUE(write_file_safely(folder_ / "shortcuts.json", "new").ok());
-  EXPECT_TRUE(fs::is_symlink(folder_ / "shortcuts.json"));
-  EXPECT_TRUE(fs::is_symlink(folder_ / "middle"));
-  EXPECT_EQ(read_bytes(folder_ / "real" / "items.json"), "new");
-  EXPECT_EQ(permissions_of(folder_ / "real" / "items.json"), static_cast<fs::perms>(0600));
-  EXPECT_EQ(folder_.names(), (std::set<std::string>{"middle", "real", "shortcuts.json"}));
-  EXPECT_EQ(fs::directory_entry(folder_ / "real" / "items.json").exists(), true);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
-}
-
-TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
-  fs::create_symlink("target.json", folder_ / "link.json");
-  ASSERT_TRUE(write_file_safely(folder_ / "link.json", "[]").ok());
-  EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
-  EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
-}
-
-TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {
-  fs::create_symlink("b", folder_ / "a");
-  fs::create_symlink("a", folder_ / "b");
-  const auto failure = write_file_safely(folder_ / "a", "x");
-  ASSERT_FALSE(failure.ok());
-  EXPECT_EQ(failure.reason, system_text(ELOOP));
-  EXPECT_EQ(folder_.names(), (std::set<std::string>{"a", "b"}));
-}
-
 TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
   const std::string name = "快捷方式 列表.json";
   const fs::path file = folder_.path() / path_from_utf8(name);
@@ -160,13 +95,11 @@ TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
   EXPECT_EQ(path_to_utf8(path_from_utf8(name)), name);
 }
 
-TEST_F(SafeFileTest, CopyToNewFileNeverReplacesAndKeepsPermissions) {
+TEST_F(SafeFileTest, CopyToNewFileNeverReplaces) {
   const fs::path from = folder_ / "from";
   write_bytes(from, "private");
-  fs::permissions(from, static_cast<fs::perms>(0600));
   ASSERT_FALSE(copy_to_new_file(from, folder_ / "copy"));
   EXPECT_EQ(read_bytes(folder_ / "copy"), "private");
-  EXPECT_EQ(permissions_of(folder_ / "copy"), static_cast<fs::perms>(0600));
 
   write_bytes(folder_ / "taken", "keep me");
   EXPECT_EQ(copy_to_new_file(from, folder_ / "taken"), std::errc::file_exists);
@@ -190,7 +123,10 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
     fs::last_write_time(folder_ / name, an_hour_ago);
   }
   fs::create_directory(folder_ / "shortcuts.json.tmpFolder");
-  fs::last_write_time(folder_ / "shortcuts.json.tmpFolder", an_hour_ago);
+  // Windows cannot set a folder's time this way; there the folder is young, which only weakens
+  // this one case.
+  std::error_code folder_time_error;
+  fs::last_write_time(folder_ / "shortcuts.json.tmpFolder", an_hour_ago, folder_time_error);
   write_bytes(folder_ / "shortcuts.json.tmpNew123", "a write in progress");
 
   remove_stale_temporaries(target, std::chrono::minutes(1));

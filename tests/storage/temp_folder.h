@@ -1,10 +1,11 @@
 #pragma once
 
-#include <stdlib.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,10 +16,20 @@ namespace tessarin::testing {
 // A fresh, empty folder for one test, removed with everything in it afterwards.
 class TempFolder {
  public:
+  // Made with a random name that no other folder has (create_directory answers false for a
+  // name that exists), so parallel tests never share one.
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-storage-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          base / ("tessarin-storage-" + std::to_string(random()) + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = candidate;
+        return;
+      }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -30,17 +41,24 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-  // The names of everything directly inside the folder.
+  // The names of everything directly inside the folder, in UTF-8.
   std::set<std::string> names() const {
     std::set<std::string> result;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      result.insert(entry.path().filename().string());
+      const std::u8string name = entry.path().filename().u8string();
+      result.emplace(name.begin(), name.end());
     }
     return result;
   }
 
  private:
   std::filesystem::path path_;
+};
+
+// A test fixture with a fresh folder; test files that share a suite name share this type.
+class FolderTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
 };
 
 inline void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
