@@ -1,5 +1,6 @@
-// The desktop's open actions on Linux: programs are started directly, desktop entries and every
-// other file go through GIO. Nothing here runs a shell or builds a command line.
+// The desktop's open actions on Linux: programs are started directly in their own folder, desktop
+// entries, internet shortcuts and every other file go through GIO. Nothing here runs a shell on
+// a command line; a shell script without "#!" is handed to /bin/sh as a file.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -12,11 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/internet_shortcut.h"
 #include "platform/opener.h"
+#include "platform/program_kind_linux.h"
 
 namespace tessarin {
 namespace {
@@ -50,20 +56,27 @@ Status failed_errno(int err) {
 }
 
 Status failed_gerror(const GError* error) {
-  return failed(error != nullptr && error->message != nullptr ? error->message : "unknown error");
+  return failed(error != nullptr && error->message != nullptr ? error->message : "未知错误");
 }
 
-bool ends_with_desktop(std::string_view name) {
-  constexpr std::string_view suffix = ".desktop";
+bool ends_with(std::string_view name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
                     [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
-// Writes an errno value for the waiting parent. Only async-signal-safe calls from here on.
-void report_errno(int fd, int err) {
-  const char* p = reinterpret_cast<const char*>(&err);
-  size_t left = sizeof err;
+// What failed in the child before the program ran, with its errno value.
+enum class ChildStage : int { fork, chdir, exec };
+struct ChildFailure {
+  ChildStage stage;
+  int err;
+};
+
+// Writes a failure for the waiting parent. Only async-signal-safe calls from here on.
+void report_failure(int fd, ChildStage stage, int err) {
+  const ChildFailure failure{stage, err};
+  const char* p = reinterpret_cast<const char*>(&failure);
+  size_t left = sizeof failure;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n <= 0) return;
@@ -81,8 +94,14 @@ void close_on_exec_from_3(int max_fd) {
 }
 
 // Runs in the grandchild, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void exec_program(const char* path, char* const argv[], int error_fd, int null_fd,
-                               int max_fd) {
+[[noreturn]] void exec_program(const char* path, char* const argv[], const char* folder,
+                               int error_fd, int null_fd, int max_fd) {
+  // A program finds its own files relative to the folder it was started from, as after a
+  // double-click in a file manager.
+  if (chdir(folder) != 0) {
+    report_failure(error_fd, ChildStage::chdir, errno);
+    _exit(127);
+  }
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
   // The launcher's descriptors (its X connection, its files) are not the program's business.
   // The error pipe is already close-on-exec, so marking it again does no harm.
@@ -98,18 +117,29 @@ void close_on_exec_from_3(int max_fd) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
   execv(path, argv);
-  report_errno(error_fd, errno);
+  report_failure(error_fd, ChildStage::exec, errno);
   _exit(127);
 }
 
-// Starts the program at an absolute path with no arguments, detached: a short-lived child starts
-// a new session, forks the program and exits at once, so the program is never the launcher's
-// child and leaves no zombie. The program's exec failure comes back through a close-on-exec pipe:
-// end of file means the exec succeeded.
-Status start_program(const std::string& path) {
-  std::string arg0 = path;
-  char* argv[] = {arg0.data(), nullptr};
-  const char* program_path = path.c_str();
+// The folder part of an absolute path, as written (a link's own folder, not its target's).
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
+// never options) in `folder`, detached: a short-lived child starts a new session, forks the
+// program and exits at once, so the program is never the launcher's child and leaves no
+// zombie. A failure before the program runs comes back through a close-on-exec pipe: end of
+// file means the exec succeeded.
+Status start_program(const std::string& program, std::vector<std::string> args,
+                     const std::string& folder) {
+  std::string arg0 = program;
+  std::vector<char*> argv = {arg0.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const char* program_path = program.c_str();
+  const char* folder_path = folder.c_str();
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return failed_errno(errno);
@@ -130,8 +160,10 @@ Status start_program(const std::string& path) {
     close(fds[0]);
     setsid();
     const pid_t program = fork();
-    if (program == 0) exec_program(program_path, argv, fds[1], null_fd, max_fd);
-    if (program < 0) report_errno(fds[1], errno);
+    if (program == 0) {
+      exec_program(program_path, argv.data(), folder_path, fds[1], null_fd, max_fd);
+    }
+    if (program < 0) report_failure(fds[1], ChildStage::fork, errno);
     _exit(0);
   }
   const int fork_errno = errno;
@@ -145,23 +177,25 @@ Status start_program(const std::string& path) {
 
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  int exec_errno = 0;
+  ChildFailure failure{};
   size_t got = 0;
-  while (got < sizeof exec_errno) {
-    ssize_t n = read(fds[0], reinterpret_cast<char*>(&exec_errno) + got, sizeof exec_errno - got);
+  while (got < sizeof failure) {
+    ssize_t n = read(fds[0], reinterpret_cast<char*>(&failure) + got, sizeof failure - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fds[0]);
-  if (got < sizeof exec_errno) return {};  // the pipe closed on a successful exec
-  if (exec_errno == ENOENT) {
+  if (got < sizeof failure) return {};  // the pipe closed on a successful exec
+  if (failure.stage == ChildStage::chdir) {
+    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(failure.err) + "）");
+  }
+  if (failure.stage == ChildStage::exec && failure.err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("The program's interpreter was not found (") +
-                  g_strerror(exec_errno) + ")");
+    return failed(std::string("找不到程序的解释器（") + g_strerror(failure.err) + "）");
   }
-  return failed_errno(exec_errno);
+  return failed_errno(failure.err);
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.
@@ -189,20 +223,40 @@ Status open_desktop_entry(const std::string& path) {
   if (type && std::string_view(type.get()) == G_KEY_FILE_DESKTOP_TYPE_LINK) {
     CharPtr url(g_key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                       G_KEY_FILE_DESKTOP_KEY_URL, nullptr));
-    if (!url || *url == '\0') return failed("The desktop file's link has no address");
+    if (!url || *url == '\0') return failed("桌面文件的链接中没有网址");
     // The entry itself exists: a link to something missing is a failure of the entry.
     return open_uri(url.get(), false);
   }
 
   ObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(path.c_str()));
   if (!app) {
-    return failed("The desktop file does not describe an application that can be started");
+    return failed("桌面文件描述的不是可以启动的应用程序");
   }
   if (!g_app_info_launch(G_APP_INFO(app.get()), nullptr, nullptr, &raw)) {
     ErrorPtr error(raw);
     return failed_gerror(raw);
   }
   return {};
+}
+
+// An internet shortcut opens the address inside it in the default browser, as the Windows shell
+// does; the file itself is only read.
+Status open_internet_shortcut(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return failed_errno(errno != 0 ? errno : EIO);
+  // A real shortcut is a few lines; a huge file is not read whole.
+  std::string content(std::size_t{1} << 20, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return failed_errno(EIO);
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  const std::optional<std::string> address = internet_shortcut_address(content);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (!address) {
+    return failed("网址快捷方式“" + name +
+                  "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+  }
+  // The shortcut exists: an address that leads nowhere is a failure of the shortcut.
+  return open_uri(address->c_str(), false);
 }
 
 class LinuxOpener final : public Opener {
@@ -229,11 +283,19 @@ class LinuxOpener final : public Opener {
     }
 
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    if (S_ISREG(st.st_mode) && ends_with_desktop(name)) return open_desktop_entry(path);
-    // The mode bits decide, not access(): for root, access() grants X_OK to any file with an
-    // execute bit, and an exec refused for permissions is reported with its reason.
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
-      return start_program(path);
+    if (S_ISREG(st.st_mode) && ends_with(name, ".desktop")) return open_desktop_entry(path);
+    if (S_ISREG(st.st_mode) && ends_with(name, ".url")) return open_internet_shortcut(path);
+    // The mode bits and the content decide, not access(): for root, access() grants X_OK to any
+    // file with an execute bit. Whatever is neither program nor script opens in its default
+    // application: no text is run as commands by guess.
+    switch (program_kind(path)) {
+      case ProgramKind::program:
+        return start_program(path, {}, folder_of(path));
+      case ProgramKind::shell_script:
+        return start_program("/bin/sh", {path}, folder_of(path));
+      case ProgramKind::script:
+      case ProgramKind::none:
+        break;
     }
 
     GError* raw = nullptr;
