@@ -306,3 +306,29 @@ type_into_dialog() {
   timeout 5 xdotool windowfocus --sync "$DIALOG" || true
   xdotool type --delay 40 -- "$1"
 }
+
+# file_uris PATH...: the paths as a text/uri-list, the way file managers write it (file://
+# addresses, percent-encoded UTF-8, CR LF after each).
+file_uris() {
+  python3 -c '
+import sys, urllib.parse
+print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]), end="")
+' "$@"
+}
+
+# drag_to_list: presses on a drag source window at (1100, 160) and moves in steps onto the middle
+# of the list, then releases.
+drag_to_list() {
+  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2)) step
+  xdotool mousemove 1100 160
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    sleep 0.15
+    xdotool mousemove $((1100 - (1100 - to_x) * step / 12)) $((160 + (to_y - 160) * step / 12))
+  done
+  sleep 0.4
+  xdotool mousemove $((to_x + 2)) $((to_y + 2))
+  sleep 0.4
+  xdotool mouseup 1
+}

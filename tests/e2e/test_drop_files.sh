@@ -26,10 +26,7 @@ tkdnd::drag_source register .src DND_Files
 set ::uris [lindex $argv 0]
 bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
 TCL
-uri_list="$(python3 -c '
-import sys, urllib.parse
-print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]), end="")
-' "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
+uri_list="$(file_uris "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
   "$drop/already.lnk" "$drop/it's \"quoted\" {b}.bat")"
 SOURCE_PID=""
 start_source() {
@@ -46,22 +43,6 @@ stop_source() {
   return $rc
 }
 trap 'set +e; stop_source; cleanup' EXIT
-
-# drag_to_list: presses on the source and moves in steps onto the middle of the list.
-drag_to_list() {
-  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2)) step
-  xdotool mousemove 1100 160
-  sleep 0.3
-  xdotool mousedown 1
-  for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
-    sleep 0.15
-    xdotool mousemove $((1100 - (1100 - to_x) * step / 12)) $((160 + (to_y - 160) * step / 12))
-  done
-  sleep 0.4
-  xdotool mousemove $((to_x + 2)) $((to_y + 2))
-  sleep 0.4
-  xdotool mouseup 1
-}
 
 items_as_expected() {
   python3 - "$WORK/shortcuts.json" "$drop" <<'PY'
