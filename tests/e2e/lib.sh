@@ -20,9 +20,19 @@ stop_app() {
     APP_PID=""
   fi
 }
+# A second program a test drives (a drag source); stopped like the program under test.
+SOURCE_PID=""
+# Keeps the exit status, so that a cleanup after it still sees a failure.
+stop_source() {
+  local rc=$?
+  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
+  SOURCE_PID=""
+  return $rc
+}
 cleanup() {
   local rc=$?
   xdotool keyup ctrl mouseup 1 2>/dev/null || true  # never leave a key or button held
+  stop_source
   stop_app
   if ((rc != 0)); then
     echo "--- program stderr ---" >&2

@@ -28,21 +28,12 @@ bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
 TCL
 uri_list="$(file_uris "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
   "$drop/already.lnk" "$drop/it's \"quoted\" {b}.bat")"
-SOURCE_PID=""
 start_source() {
   wish8.6 "$WORK/source.tcl" "$uri_list" >"$WORK/source.log" 2>&1 &
   SOURCE_PID=$!
   wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
   sleep 0.5
 }
-# Keeps the exit status, so that the cleanup after it still sees a failure.
-stop_source() {
-  local rc=$?
-  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
-  SOURCE_PID=""
-  return $rc
-}
-trap 'set +e; stop_source; cleanup' EXIT
 
 items_as_expected() {
   python3 - "$WORK/shortcuts.json" "$drop" <<'PY'

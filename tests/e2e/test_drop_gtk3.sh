@@ -22,7 +22,6 @@ write_settings true
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 export LANGUAGE=zh_CN
 
-SOURCE_PID=""
 # start_source [--quit-after-data] PATH...: the GTK 3 drag source offering the paths.
 start_source() {
   local options=()
@@ -38,13 +37,6 @@ start_source() {
   }
   sleep 0.5
 }
-stop_source() {
-  local rc=$?
-  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
-  SOURCE_PID=""
-  return $rc
-}
-trap 'set +e; stop_source; cleanup' EXIT
 
 items_are() {  # the expected "name|type|path" lines, in order
   local got
