@@ -326,16 +326,17 @@ print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]),
 ' "$@"
 }
 
-# drag_to_list: presses on a drag source window at (1100, 160) and moves in steps onto the middle
-# of the list, then releases.
+# drag_to_list [X Y]: presses at X Y (default 1100 160, inside the drag source windows of the
+# tests) and moves in steps onto the middle of the list, then releases.
 drag_to_list() {
-  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2)) step
-  xdotool mousemove 1100 160
+  local from_x=${1:-1100} from_y=${2:-160} step
+  local to_x=$((LIST_X + LIST_W / 2)) to_y=$((LIST_Y + LIST_H / 2))
+  xdotool mousemove "$from_x" "$from_y"
   sleep 0.3
   xdotool mousedown 1
   for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
     sleep 0.15
-    xdotool mousemove $((1100 - (1100 - to_x) * step / 12)) $((160 + (to_y - 160) * step / 12))
+    xdotool mousemove $((from_x - (from_x - to_x) * step / 12)) $((from_y + (to_y - from_y) * step / 12))
   done
   sleep 0.4
   xdotool mousemove $((to_x + 2)) $((to_y + 2))
