@@ -66,7 +66,7 @@ void AppLauncher::_register_commands() {
       {"on_double_click", &Launcher::on_double_click},
   };
   for (const auto& [name, method] : row_gestures) {
-    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
+    interp.create_command(std::string("::tessarin::") + name, [this, method = method](const auto& args) {
       (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
       return std::string();
     });
@@ -77,7 +77,7 @@ void AppLauncher::_register_commands() {
       {"ctrl_click_launch", &Launcher::ctrl_click_launch},
   };
   for (const auto& [name, method] : consuming_gestures) {
-    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
+    interp.create_command(std::string("::tessarin::") + name, [this, method = method](const auto& args) {
       const bool consumed = (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
       return std::string(consumed ? "1" : "0");
     });
