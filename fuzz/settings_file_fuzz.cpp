@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(read.single_click_launch, "the mode is off without the member");
   }
 
-  fuzz::check(!write_settings(scratch.path(), read), "writing the settings failed");
+  fuzz::check(write_settings(scratch.path(), read).ok(), "writing the settings failed");
   fuzz::check(scratch.read() == format_settings_file(read.single_click_launch),
               "the settings file holds other bytes than written");
   fuzz::check(load_settings(scratch.path()).single_click_launch == read.single_click_launch,

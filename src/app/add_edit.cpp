@@ -5,28 +5,40 @@
 #include "app/texts.h"
 #include "model/item_rules.h"
 #include "model/text.h"
+#include "platform/drop_files.h"
 
 namespace tessarin {
 
 namespace {
 
-constexpr const char* kSupportedPatterns = "*.lnk *.exe *.bat *.cmd *.url";
+constexpr const char* kCommonPatterns = "*.lnk *.exe *.bat *.cmd *.url";
 constexpr const char* kAllFilesPattern = "*.*";
 
+// Everything a drop takes that a pattern can name: the common extensions and the system's own
+// programs (desktop entries and scripts on Linux).
+std::string supported_patterns() {
+  const std::string native = native_program_patterns();
+  return native.empty() ? kCommonPatterns : std::string(kCommonPatterns) + " " + native;
+}
+
 std::vector<FileFilter> add_file_filters() {
-  return {
-      {texts::kFilterSupported, kSupportedPatterns},
+  std::vector<FileFilter> filters = {
+      {texts::kFilterSupported, supported_patterns()},
       {texts::kFilterShortcut, "*.lnk"},
       {texts::kFilterProgram, "*.exe"},
       {texts::kFilterBatch, "*.bat *.cmd"},
       {texts::kFilterInternetShortcut, "*.url"},
-      {texts::kFilterAllFiles, kAllFilesPattern},
   };
+  if (const std::string native = native_program_patterns(); !native.empty()) {
+    filters.push_back({texts::kFilterDesktopProgram, native});
+  }
+  filters.push_back({texts::kFilterAllFiles, kAllFilesPattern});
+  return filters;
 }
 
 std::vector<FileFilter> reselect_file_filters() {
   return {
-      {texts::kFilterSupported, kSupportedPatterns},
+      {texts::kFilterSupported, supported_patterns()},
       {texts::kFilterAllFiles, kAllFilesPattern},
   };
 }
@@ -52,7 +64,8 @@ void Launcher::add_file_item() {
       chosen_path(dialogs_.ask_open_file(texts::kChooseFileTitle, add_file_filters()));
   if (!path) return;
   const std::string type = tessarin::detect_item_type(*path);
-  const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, *path));
+  const std::optional<std::string> name =
+      _ask_new_item_name(own_item_name(*path).value_or(tessarin::guess_name(type, *path)));
   if (!name) return;
   _append_new_item({*name, type, *path}, texts::kItemExists);
 }

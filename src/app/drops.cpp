@@ -7,6 +7,7 @@
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "model/item_rules.h"
+#include "model/text.h"
 #include "platform/drop_files.h"
 #include "platform/paths.h"
 
@@ -21,6 +22,14 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> own_item_name(const std::string& path) {
+  const std::optional<std::string> own = own_display_name(path);
+  if (!own) return std::nullopt;
+  std::string name = trim(*own);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
 void Launcher::_add_dropped(const std::vector<std::string>& paths) {
   int added = 0;
   int duplicate = 0;
@@ -33,7 +42,7 @@ void Launcher::_add_dropped(const std::vector<std::string>& paths) {
       continue;
     }
     const std::string type = detect_item_type(path);
-    LaunchItem item{guess_stored_name(type, path), type, path};
+    LaunchItem item{own_item_name(path).value_or(guess_stored_name(type, path)), type, path};
     if (exists_duplicate(items_, item)) {
       ++duplicate;
       continue;

@@ -18,6 +18,10 @@
 
 namespace tessarin {
 
+// The name a file gives itself (a desktop entry's Name in the user's language), trimmed as a
+// stored name; nothing when it has none or only blanks.
+std::optional<std::string> own_item_name(const std::string& path);
+
 // The selected row and a copy of its item.
 struct SelectedItem {
   int row;

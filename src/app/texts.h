@@ -42,6 +42,7 @@ inline constexpr const char* kFilterShortcut = "快捷方式";
 inline constexpr const char* kFilterProgram = "程序";
 inline constexpr const char* kFilterBatch = "批处理";
 inline constexpr const char* kFilterInternetShortcut = "网址快捷方式";
+inline constexpr const char* kFilterDesktopProgram = "桌面程序";
 inline constexpr const char* kFilterAllFiles = "所有文件";
 inline constexpr const char* kAddUrlTitle = "添加网址";
 inline constexpr const char* kAddUrlPrompt = "请输入网址（以 http:// 或 https:// 开头）：";

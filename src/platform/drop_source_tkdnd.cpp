@@ -29,23 +29,47 @@ if {[info commands ::tkdnd::urn_unquote] ne ""
 )tcl";
 
 // On X11, tkdnd 2.6 hands a drag over to the child of the top-level window under the pointer,
-// never to a widget nested deeper, so a list inside frames gets no drop. The position handler
-// is wrapped to pass on the innermost registered drop target under the pointer instead; where
-// the library already names a registered target, nothing changes.
-constexpr const char* kNestedDropTargets = R"tcl(
+// never to a widget nested deeper, so a list inside frames gets no drop. Asking the X server
+// which window is under the pointer does not help either: GTK 3 drag sources put their drag
+// icon there, so the answer is the icon. The position handler is wrapped to pass the drag on to
+// the registered drop target of the same top level whose own geometry holds the pointer (the
+// innermost when they nest); a position anywhere else on the window goes to its first
+// registered target, so that no drop on the window is refused unseen.
+constexpr const char* kDropTargetByGeometry = R"tcl(
+namespace eval ::tessarin::dnd {
+  variable targets {}
+  proc target_at {window rootX rootY} {
+    variable targets
+    if {![winfo exists $window]} {return ""}
+    set top [winfo toplevel $window]
+    set found ""
+    set found_depth -1
+    set first ""
+    foreach target $targets {
+      if {![winfo exists $target] || [winfo toplevel $target] ne $top
+          || ![winfo ismapped $target] || ![winfo viewable $target]} continue
+      if {$first eq ""} {set first $target}
+      set x [winfo rootx $target]
+      set y [winfo rooty $target]
+      if {$rootX < $x || $rootX >= $x + [winfo width $target]
+          || $rootY < $y || $rootY >= $y + [winfo height $target]} continue
+      set depth [llength [split $target .]]
+      if {$depth > $found_depth} {
+        set found $target
+        set found_depth $depth
+      }
+    }
+    if {$found eq ""} {return $first}
+    return $found
+  }
+}
 if {[info procs ::tkdnd::xdnd::_HandleXdndPosition] ne ""
     && [info procs ::tkdnd::xdnd::_HandleXdndPositionAtTarget] eq ""} {
   rename ::tkdnd::xdnd::_HandleXdndPosition ::tkdnd::xdnd::_HandleXdndPositionAtTarget
   proc ::tkdnd::xdnd::_HandleXdndPosition {drop_target rootX rootY args} {
-    if {[bind $drop_target <<DropTargetTypes>>] eq ""
-        && ![catch {winfo containing -displayof $drop_target $rootX $rootY} widget]} {
-      while {$widget ne "" && [bind $widget <<DropTargetTypes>>] eq ""
-             && [winfo toplevel $widget] ne $widget} {
-        set widget [winfo parent $widget]
-      }
-      if {$widget ne "" && [bind $widget <<DropTargetTypes>>] ne ""} {
-        set drop_target $widget
-      }
+    if {![catch {::tessarin::dnd::target_at $drop_target $rootX $rootY} target]
+        && $target ne ""} {
+      set drop_target $target
     }
     tailcall ::tkdnd::xdnd::_HandleXdndPositionAtTarget $drop_target $rootX $rootY {*}$args
   }
@@ -62,7 +86,7 @@ bool load_drop_library(tk::Interp& interp) {
   } catch (const tk::TclError&) {
     return false;
   }
-  for (const char* repair : {kUtf8AddressDecoder, kNestedDropTargets}) {
+  for (const char* repair : {kUtf8AddressDecoder, kDropTargetByGeometry}) {
     try {
       interp.eval_fixed(repair);
     } catch (const tk::TclError&) {
@@ -86,6 +110,7 @@ class TkdndDropSource : public DropSource {
                                return std::string("copy");
                              });
       interp_.call({"::tkdnd::drop_target", "register", widget, "DND_Files"});
+      interp_.call({"lappend", "::tessarin::dnd::targets", widget});
       interp_.call({"bind", widget, "<<Drop:DND_Files>>", "::tessarin::on_files_dropped %D"});
       return true;
     } catch (const tk::TclError&) {

@@ -1,5 +1,6 @@
-// The desktop's open actions on Linux: programs are started directly, desktop entries and every
-// other file go through GIO. Nothing here runs a shell or builds a command line.
+// The desktop's open actions on Linux: programs are started directly in their own folder, desktop
+// entries, internet shortcuts and every other file go through GIO. Nothing here runs a shell on
+// a command line; a shell script without "#!" is handed to /bin/sh as a file.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -12,11 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/internet_shortcut.h"
 #include "platform/opener.h"
+#include "platform/program_kind_linux.h"
 
 namespace tessarin {
 namespace {
@@ -50,15 +56,23 @@ Status failed_errno(int err) {
 }
 
 Status failed_gerror(const GError* error) {
-  return failed(error != nullptr && error->message != nullptr ? error->message : "unknown error");
+  return failed(error != nullptr && error->message != nullptr ? error->message : "未知错误");
 }
 
-bool ends_with_desktop(std::string_view name) {
-  constexpr std::string_view suffix = ".desktop";
+bool ends_with(std::string_view name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
                     [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
+
+// What failed in the children before the program ran, with its errno value. The children of
+// vfork share the launcher's memory until the program's exec, so they leave it in the
+// launcher's own variables.
+enum ChildStage : int { kStarted, kForkFailed, kChdirFailed, kExecFailed };
+struct ChildFailure {
+  volatile int* stage;
+  volatile int* err;
+};
 
 // Marks every descriptor above the standard three close-on-exec; async-signal-safe.
 void close_on_exec_from_3(int max_fd) {
@@ -78,10 +92,17 @@ int descriptor_limit() {
   return 1024;
 }
 
-// Runs in the grandchild, between vfork and exec: async-signal-safe calls only. An exec failure
-// is left in exec_errno, which the grandchild shares with the launcher.
-[[noreturn]] void exec_program(const char* path, char* const argv[], volatile int* exec_errno,
-                               int null_fd) {
+// Runs in the grandchild, between vfork and exec: async-signal-safe calls only. A failure is left
+// in failure, which the grandchild shares with the launcher.
+[[noreturn]] void exec_program(const char* path, char* const argv[], const char* folder,
+                               ChildFailure failure, int null_fd) {
+  // A program finds its own files relative to the folder it was started from, as after a
+  // double-click in a file manager.
+  if (chdir(folder) != 0) {
+    *failure.err = errno;
+    *failure.stage = kChdirFailed;
+    _exit(127);
+  }
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
   // The launcher's descriptors (its X connection, its files) are not the program's business.
   close_on_exec_from_3(descriptor_limit());
@@ -97,20 +118,33 @@ int descriptor_limit() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
   execv(path, argv);
-  *exec_errno = errno;
+  *failure.err = errno;
+  *failure.stage = kExecFailed;
   _exit(127);
 }
 
-// Starts the program at an absolute path with no arguments, detached: a short-lived child starts
-// a new session, starts the program and exits at once, so the program is never the launcher's
-// child and leaves no zombie. Both children come from vfork: they borrow the launcher's memory
-// until the program's exec instead of copying its page tables, which made each start cost
-// several milliseconds more than the exec itself. The launcher is suspended until the short-lived
-// child exits, and by then the program has either been executed or left its exec failure.
-Status start_program(const std::string& path) {
-  std::string arg0 = path;
-  char* argv[] = {arg0.data(), nullptr};
-  const char* program_path = path.c_str();
+// The folder part of an absolute path, as written (a link's own folder, not its target's).
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
+// never options) in `folder`, detached: a short-lived child starts a new session, starts the
+// program and exits at once, so the program is never the launcher's child and leaves no zombie.
+// Both children come from vfork: they borrow the launcher's memory until the program's exec
+// instead of copying its page tables, which made each start cost several milliseconds more than
+// the exec itself. The launcher is suspended until the short-lived child exits, and by then the
+// program has either been executed or left its failure.
+Status start_program(const std::string& program, std::vector<std::string> args,
+                     const std::string& folder) {
+  std::string arg0 = program;
+  std::vector<char*> argv = {arg0.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const char* program_path = program.c_str();
+  const char* folder_path = folder.c_str();
+  char* const* argv_data = argv.data();
 
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
 
@@ -119,13 +153,18 @@ Status start_program(const std::string& path) {
   sigset_t old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  volatile int exec_errno = 0;
+  volatile int failed_stage = kStarted;
+  volatile int failed_errno_value = 0;
+  const ChildFailure failure{&failed_stage, &failed_errno_value};
   const pid_t child = vfork();
   if (child == 0) {
     setsid();
-    const pid_t program = vfork();
-    if (program == 0) exec_program(program_path, argv, &exec_errno, null_fd);
-    if (program < 0) exec_errno = errno;
+    const pid_t started = vfork();
+    if (started == 0) exec_program(program_path, argv_data, folder_path, failure, null_fd);
+    if (started < 0) {
+      failed_errno_value = errno;
+      failed_stage = kForkFailed;
+    }
     _exit(0);
   }
   const int fork_errno = errno;
@@ -135,14 +174,18 @@ Status start_program(const std::string& path) {
 
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (exec_errno == 0) return {};
-  if (exec_errno == ENOENT) {
+  const int stage = failed_stage;
+  const int err = failed_errno_value;
+  if (stage == kStarted) return {};
+  if (stage == kChdirFailed) {
+    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(err) + "）");
+  }
+  if (stage == kExecFailed && err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("The program's interpreter was not found (") +
-                  g_strerror(exec_errno) + ")");
+    return failed(std::string("找不到程序的解释器（") + g_strerror(err) + "）");
   }
-  return failed_errno(exec_errno);
+  return failed_errno(err);
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.
@@ -170,20 +213,40 @@ Status open_desktop_entry(const std::string& path) {
   if (type && std::string_view(type.get()) == G_KEY_FILE_DESKTOP_TYPE_LINK) {
     CharPtr url(g_key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                       G_KEY_FILE_DESKTOP_KEY_URL, nullptr));
-    if (!url || *url == '\0') return failed("The desktop file's link has no address");
+    if (!url || *url == '\0') return failed("桌面文件的链接中没有网址");
     // The entry itself exists: a link to something missing is a failure of the entry.
     return open_uri(url.get(), false);
   }
 
   ObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(path.c_str()));
   if (!app) {
-    return failed("The desktop file does not describe an application that can be started");
+    return failed("桌面文件描述的不是可以启动的应用程序");
   }
   if (!g_app_info_launch(G_APP_INFO(app.get()), nullptr, nullptr, &raw)) {
     ErrorPtr error(raw);
     return failed_gerror(raw);
   }
   return {};
+}
+
+// An internet shortcut opens the address inside it in the default browser, as the Windows shell
+// does; the file itself is only read.
+Status open_internet_shortcut(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return failed_errno(errno != 0 ? errno : EIO);
+  // A real shortcut is a few lines; a huge file is not read whole.
+  std::string content(std::size_t{1} << 20, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return failed_errno(EIO);
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  const std::optional<std::string> address = internet_shortcut_address(content);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (!address) {
+    return failed("网址快捷方式“" + name +
+                  "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+  }
+  // The shortcut exists: an address that leads nowhere is a failure of the shortcut.
+  return open_uri(address->c_str(), false);
 }
 
 class LinuxOpener final : public Opener {
@@ -210,11 +273,19 @@ class LinuxOpener final : public Opener {
     }
 
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    if (S_ISREG(st.st_mode) && ends_with_desktop(name)) return open_desktop_entry(path);
-    // The mode bits decide, not access(): for root, access() grants X_OK to any file with an
-    // execute bit, and an exec refused for permissions is reported with its reason.
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
-      return start_program(path);
+    if (S_ISREG(st.st_mode) && ends_with(name, ".desktop")) return open_desktop_entry(path);
+    if (S_ISREG(st.st_mode) && ends_with(name, ".url")) return open_internet_shortcut(path);
+    // The mode bits and the content decide, not access(): for root, access() grants X_OK to any
+    // file with an execute bit. Whatever is neither program nor script opens in its default
+    // application: no text is run as commands by guess.
+    switch (program_kind(path)) {
+      case ProgramKind::program:
+        return start_program(path, {}, folder_of(path));
+      case ProgramKind::shell_script:
+        return start_program("/bin/sh", {path}, folder_of(path));
+      case ProgramKind::script:
+      case ProgramKind::none:
+        break;
     }
 
     GError* raw = nullptr;

@@ -91,8 +91,20 @@ DWORD error_from_instance(HINSTANCE instance) {
   }
 }
 
-// Opens `file` with the shell's default verb; 0 on success, else the system's error code.
-DWORD shell_open(const std::wstring& file) {
+// The folder part of a path as written (a shortcut's own folder, not its target's); empty when
+// the path names no folder. A drive's root keeps its backslash: "C:" alone would mean the
+// drive's current folder.
+std::wstring folder_of(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return {};
+  std::wstring folder = path.substr(0, slash);
+  if (folder.empty() || folder.back() == L':') folder = path.substr(0, slash + 1);
+  return folder;
+}
+
+// Opens `file` with the shell's default verb, started in `folder` unless that is empty; 0 on
+// success, else the system's error code.
+DWORD shell_open(const std::wstring& file, const std::wstring& folder) {
   ensure_com();
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
@@ -101,6 +113,9 @@ DWORD shell_open(const std::wstring& file) {
   info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.lpVerb = nullptr;
   info.lpFile = file.c_str();
+  // Programs find their own files relative to the folder they were started from, as after a
+  // double-click in Explorer.
+  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
   info.nShow = SW_SHOWNORMAL;
   if (ShellExecuteExW(&info)) return ERROR_SUCCESS;
   const DWORD error = GetLastError();
@@ -120,7 +135,7 @@ class WindowsOpener final : public Opener {
     if (!to_wide(target, file)) {
       return Status::failure(system_message(ERROR_NO_UNICODE_TRANSLATION));
     }
-    const DWORD error = shell_open(file);
+    const DWORD error = shell_open(file, folder_of(file));
     if (error == ERROR_SUCCESS) return {};
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       return Status::missing({});
@@ -131,7 +146,7 @@ class WindowsOpener final : public Opener {
   bool open_web_address(const std::string& address) override {
     if (unusable(address) || address.front() == '-') return false;
     std::wstring wide;
-    return to_wide(address, wide) && shell_open(wide) == ERROR_SUCCESS;
+    return to_wide(address, wide) && shell_open(wide, {}) == ERROR_SUCCESS;
   }
 };
 

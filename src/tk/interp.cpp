@@ -1,3 +1,4 @@
+// One Tcl interpreter with Tk through the Tcl C API: commands, variables, lists, X errors.
 #include "tk/interp.h"
 
 #include <tcl.h>
@@ -32,6 +33,13 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
   return TCL_ERROR;
 }
 
+// X errors about windows and atoms of other programs: a drag source that closes its window
+// while a drop is answered, a window gone between two requests. Xlib's default handler would end
+// the program for them; they are passed over instead.
+int ignore_foreign_window_error(ClientData /*data*/, XErrorEvent* /*error*/) {
+  return 0;  // handled
+}
+
 }  // namespace
 
 void Interp::find_executable(const char* argv0) {
@@ -47,9 +55,18 @@ Interp::Interp() : interp_(Tcl_CreateInterp()) {
     Tcl_DeleteInterp(interp_);
     throw TclError(message);
   }
+  // A handler holds for every request made while it exists, on the main window's display.
+  Display* display = Tk_Display(Tk_MainWindow(interp_));
+  for (const int code : {BadWindow, BadDrawable, BadAtom}) {
+    error_handlers_.push_back(
+        Tk_CreateErrorHandler(display, code, -1, -1, ignore_foreign_window_error, nullptr));
+  }
 }
 
 Interp::~Interp() {
+  for (void* handler : error_handlers_) {
+    Tk_DeleteErrorHandler(static_cast<Tk_ErrorHandler>(handler));
+  }
   if (main_window_exists()) Tcl_Eval(interp_, "destroy .");
   Tcl_DeleteInterp(interp_);
   for (CommandData* data : commands_) delete data;

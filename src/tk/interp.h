@@ -1,3 +1,4 @@
+// One Tcl interpreter with Tk, seen from C++: calls with objects, commands, variables.
 #pragma once
 
 #include <functional>
@@ -30,7 +31,10 @@ class Interp {
   // Tells Tcl where the program is; call once, before the first interpreter.
   static void find_executable(const char* argv0);
 
-  Interp();  // throws TclError when Tk cannot start (no display)
+  // Throws TclError when Tk cannot start (no display). X errors about windows, drawables and
+  // atoms (those of other programs that are gone) are passed over for the interpreter's life
+  // instead of ending the program.
+  Interp();
   ~Interp();
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
@@ -64,6 +68,7 @@ class Interp {
   struct CommandData;
   Tcl_Interp* interp_;
   std::vector<CommandData*> commands_;
+  std::vector<void*> error_handlers_;  // Tk_ErrorHandler
 };
 
 }  // namespace tessarin::tk

@@ -66,10 +66,11 @@ void AppLauncher::_register_commands() {
       {"on_double_click", &Launcher::on_double_click},
   };
   for (const auto& [name, method] : row_gestures) {
-    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
-      (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
-      return std::string();
-    });
+    interp.create_command(std::string("::tessarin::") + name,
+                          [this, method = method](const auto& args) {
+                            (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+                            return std::string();
+                          });
   }
   using ConsumingGesture = bool (Launcher::*)(int);
   const std::vector<std::pair<const char*, ConsumingGesture>> consuming_gestures = {
@@ -77,10 +78,11 @@ void AppLauncher::_register_commands() {
       {"ctrl_click_launch", &Launcher::ctrl_click_launch},
   };
   for (const auto& [name, method] : consuming_gestures) {
-    interp.create_command(std::string("::tessarin::") + name, [this, method](const auto& args) {
-      const bool consumed = (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
-      return std::string(consumed ? "1" : "0");
-    });
+    interp.create_command(
+        std::string("::tessarin::") + name, [this, method = method](const auto& args) {
+          const bool consumed = (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+          return std::string(consumed ? "1" : "0");
+        });
   }
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
     if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {

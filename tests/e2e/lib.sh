@@ -20,9 +20,19 @@ stop_app() {
     APP_PID=""
   fi
 }
+# A second program a test drives (a drag source); stopped like the program under test.
+SOURCE_PID=""
+# Keeps the exit status, so that a cleanup after it still sees a failure.
+stop_source() {
+  local rc=$?
+  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
+  SOURCE_PID=""
+  return $rc
+}
 cleanup() {
   local rc=$?
   xdotool keyup ctrl mouseup 1 2>/dev/null || true  # never leave a key or button held
+  stop_source
   stop_app
   if ((rc != 0)); then
     echo "--- program stderr ---" >&2
@@ -317,4 +327,32 @@ PYEOF
 type_into_dialog() {
   timeout 5 xdotool windowfocus --sync "$DIALOG" || true
   xdotool type --delay 40 -- "$1"
+}
+
+# file_uris PATH...: the paths as a text/uri-list, the way file managers write it (file://
+# addresses, percent-encoded UTF-8, CR LF after each).
+file_uris() {
+  python3 -c '
+import sys, urllib.parse
+print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]), end="")
+' "$@"
+}
+
+# drag_to_list [X Y [TO_Y]]: presses at X Y (default 1100 160, inside the drag source windows of
+# the tests) and moves in steps onto the list (its middle, or the screen height TO_Y), then
+# releases.
+drag_to_list() {
+  local from_x=${1:-1100} from_y=${2:-160} step
+  local to_x=$((LIST_X + LIST_W / 2)) to_y=${3:-$((LIST_Y + LIST_H / 2))}
+  xdotool mousemove "$from_x" "$from_y"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    sleep 0.15
+    xdotool mousemove $((from_x - (from_x - to_x) * step / 12)) $((from_y + (to_y - from_y) * step / 12))
+  done
+  sleep 0.4
+  xdotool mousemove $((to_x + 2)) $((to_y + 2))
+  sleep 0.4
+  xdotool mouseup 1
 }

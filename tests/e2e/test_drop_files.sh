@@ -26,42 +26,13 @@ tkdnd::drag_source register .src DND_Files
 set ::uris [lindex $argv 0]
 bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
 TCL
-uri_list="$(python3 -c '
-import sys, urllib.parse
-print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]), end="")
-' "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
+uri_list="$(file_uris "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
   "$drop/already.lnk" "$drop/it's \"quoted\" {b}.bat")"
-SOURCE_PID=""
 start_source() {
   wish8.6 "$WORK/source.tcl" "$uri_list" >"$WORK/source.log" 2>&1 &
   SOURCE_PID=$!
   wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
   sleep 0.5
-}
-# Keeps the exit status, so that the cleanup after it still sees a failure.
-stop_source() {
-  local rc=$?
-  [[ -z "$SOURCE_PID" ]] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
-  SOURCE_PID=""
-  return $rc
-}
-trap 'set +e; stop_source; cleanup' EXIT
-
-# drag_to_list [Y]: presses on the source and moves in steps onto the list, at its middle or at
-# the screen position Y.
-drag_to_list() {
-  local to_x=$((LIST_X + LIST_W / 2)) to_y=${1:-$((LIST_Y + LIST_H / 2))} step
-  xdotool mousemove 1100 160
-  sleep 0.3
-  xdotool mousedown 1
-  for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
-    sleep 0.15
-    xdotool mousemove $((1100 - (1100 - to_x) * step / 12)) $((160 + (to_y - 160) * step / 12))
-  done
-  sleep 0.4
-  xdotool mousemove $((to_x + 2)) $((to_y + 2))
-  sleep 0.4
-  xdotool mouseup 1
 }
 
 items_as_expected() {
@@ -96,7 +67,7 @@ click_row 2
 wait_for_dialog "项目不存在"
 question="$DIALOG"
 # Onto the first row: the question sits over the middle of the window.
-drag_to_list "$(row_y 0)"
+drag_to_list 1100 160 "$(row_y 0)"
 sleep 1
 xwininfo -id "$question" 2>/dev/null | grep -q 'Map State: IsViewable' ||
   fail "the question went away during the drop"

@@ -69,7 +69,8 @@ fs::path make_temp_dir() {
 }
 
 // Default applications for this process: a private XDG tree whose only applications record
-// their arguments in a log. Set before the first test, so GIO reads nothing else.
+// their arguments in a log, beside the system's MIME database. Set before the first test, so
+// GIO reads nothing else.
 class DefaultAppsSandbox : public ::testing::Environment {
  public:
   static inline fs::path root;
@@ -80,6 +81,8 @@ class DefaultAppsSandbox : public ::testing::Environment {
     const fs::path apps = root / "data" / "applications";
     fs::create_directories(apps);
     fs::create_directories(root / "config");
+    // What a file is comes from the system's shared MIME database, as on a desktop.
+    fs::create_directory_symlink("/usr/share/mime", root / "data" / "mime");
     const std::string tmp = sh_quote(log().string() + ".tmp");
     write_file(root / "handler.sh",
                "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + tmp + " && mv " + tmp + " " +
@@ -148,6 +151,7 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
       (dir_ / "plain.txt" / "under-a-file").string(),  // ENOTDIR
       (dir_ / "dangling").string(),
       (dir_ / "missing.desktop").string(),
+      (dir_ / "missing.url").string(),
       "relative-missing.txt",
       "-missing",
       "",
@@ -224,22 +228,81 @@ TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
   }
 }
 
+// What an executable file is decides how it opens: the kernel runs programs and "#!" files, a
+// shell script without "#!" goes to /bin/sh, and anything else opens in its default application
+// (text here) instead of being run as commands. Each program runs in the folder of the path as
+// given, a link's own folder and not its target's.
+TEST_F(OpenerTest, ExecutableFilesOpenByWhatTheyAre) {
+  const fs::path marker = dir_ / "ran";
+  const std::string records_folder = "pwd -P > " + sh_quote(marker.string() + ".tmp") + " && mv " +
+                                     sh_quote(marker.string() + ".tmp") + " " +
+                                     sh_quote(marker.string()) + "\n";
+  fs::create_directories(dir_ / "own folder" / "sub");
+  fs::create_directories(dir_ / "links");
+  struct Case {
+    const char* what;
+    std::string file;  // created in "own folder" with the execute bits
+    std::string text;
+    std::string target;   // what is opened ("" = the file's absolute path)
+    std::string ran_in;   // the folder the program ran in; "" = it must not run
+    bool to_default_app;  // the file went to the default application instead
+  };
+  const std::string own = fs::canonical(dir_ / "own folder").string();
+  const std::vector<Case> cases = {
+      {"a #! script", "with-shebang", "#!/bin/sh\n" + records_folder, "", own, false},
+      {"a .sh script without #!", "plain.sh", records_folder, "", own, false},
+      {"a .SH script without #!", "PLAIN.SH", records_folder, "", own, false},
+      // No "#!", but the MIME database's shell script magic ("/bin/sh" near the start).
+      {"a shell script by content", "setup", "# /bin/sh\n" + records_folder, "", own, false},
+      {"relative to the working folder", "rel.sh", records_folder, "own folder/rel.sh", own, false},
+      {"through a link in another folder", "linked.sh", records_folder, "links/linked", "", false},
+      {"a #! program through a link", "linked-program", "#!/bin/sh\n" + records_folder,
+       "links/program", "", false},
+      {"text without #!", "notes", "touch " + sh_quote(marker.string()) + "\n", "", "", true},
+      {"a document on a file system that marks every file executable", "letter.txt",
+       "Dear reader,\n", "", "", true},
+  };
+  fs::create_symlink(dir_ / "own folder" / "linked.sh", dir_ / "links" / "linked");
+  fs::create_symlink("../own folder/linked-program", dir_ / "links" / "program");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(marker);
+    fs::remove(DefaultAppsSandbox::log());
+    const fs::path file = dir_ / "own folder" / c.file;
+    write_file(file, c.text, fs::perms::owner_all | fs::perms::group_exec);
+    const std::string target = c.target.empty() ? file.string() : c.target;
+    const Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    if (c.to_default_app) {
+      EXPECT_EQ(handled(), file.string() + "\n");
+    } else {
+      const std::string expected_folder =
+          c.ran_in.empty() ? fs::canonical(dir_ / "links").string() : c.ran_in;
+      EXPECT_EQ(wait_for_file(marker), expected_folder + "\n");
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(marker)) << "text was run as commands";
+}
+
 TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
-  // Without "#!" the kernel refuses the file; it is not handed to a shell instead.
-  write_file(dir_ / "no-shebang.sh", "touch " + sh_quote((dir_ / "ran").string()) + "\n",
+  // The file exists even though its interpreter does not: a failure, never "not found".
+  write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
+  Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
+  EXPECT_EQ(result.code, Status::Code::failed);
+  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + g_strerror(ENOENT) + "）");
+
+  // An ELF header that the kernel cannot load: the system's own reason.
+  write_file(dir_ / "broken-program",
+             std::string("\x7f"
+                         "ELF\x02\x01\x01\0",
+                         8),
              fs::perms::owner_all);
-  Status result = opener_->open_target((dir_ / "no-shebang.sh").string());
+  result = opener_->open_target((dir_ / "broken-program").string());
   EXPECT_EQ(result.code, Status::Code::failed);
   EXPECT_EQ(result.reason, g_strerror(ENOEXEC));
 
-  // The file exists even though its interpreter does not: a failure, never "not found".
-  write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
-  result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
-  EXPECT_EQ(result.code, Status::Code::failed);
-  EXPECT_NE(result.reason.find(g_strerror(ENOENT)), std::string::npos) << result.reason;
-
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(dir_ / "ran"));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
 
@@ -248,14 +311,12 @@ TEST_F(OpenerTest, OtherFilesAndFoldersGoToTheDefaultApplication) {
   write_file(dir_ / "notes.txt", "some text\n", rw);
   write_file(dir_ / "-a b $(touch injected);'q'.txt", "some text\n", rw);
   fs::create_directory(dir_ / "folder");  // executable bits, yet never run as a program
-  write_file(dir_ / "page.url", "[InternetShortcut]\nURL=tessarintest:from-url-file\n", rw);
 
   const std::vector<std::pair<std::string, fs::path>> cases = {
       {(dir_ / "notes.txt").string(), dir_ / "notes.txt"},
       {"notes.txt", dir_ / "notes.txt"},
       {"-a b $(touch injected);'q'.txt", dir_ / "-a b $(touch injected);'q'.txt"},
       {(dir_ / "folder").string(), dir_ / "folder"},
-      {(dir_ / "page.url").string(), dir_ / "page.url"},
   };
   for (const auto& [target, expected] : cases) {
     SCOPED_TRACE(target);
@@ -318,6 +379,42 @@ TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {
     EXPECT_EQ(result.code, Status::Code::failed);
     EXPECT_FALSE(result.reason.empty());
   }
+}
+
+// An internet shortcut opens the address inside it, never the file itself; the file is read as
+// Windows writes it (CR LF, ANSI code page, the UTF-7 section for addresses outside ASCII).
+TEST_F(OpenerTest, InternetShortcutsOpenTheirAddress) {
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  const std::vector<std::pair<std::string, std::string>> opened = {
+      {"[InternetShortcut]\r\nURL=tessarintest://host/crlf\r\nIconIndex=0\r\n",
+       "tessarintest://host/crlf"},
+      {"[DEFAULT]\nBASEURL=tessarintest:base\n[internetshortcut]\nurl = tessarintest:lf \n",
+       "tessarintest:lf"},
+      {"[InternetShortcut]\r\nURL=tessarintest:\xd6\xd0\xce\xc4\r\n",  // GBK
+       "tessarintest:中文"},
+  };
+  for (const auto& [text, address] : opened) {
+    SCOPED_TRACE(address);
+    fs::remove(DefaultAppsSandbox::log());
+    write_file(dir_ / "站点.URL", text, fs::perms::owner_all);  // an execute bit changes nothing
+    const Status result = opener_->open_target((dir_ / "站点.URL").string());
+    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    EXPECT_EQ(handled(), address + "\n");
+  }
+
+  fs::remove(DefaultAppsSandbox::log());
+  for (const std::string text :
+       {"", "[InternetShortcut]\nIconFile=x\n", "[Other]\nURL=tessarintest:elsewhere\n",
+        "[InternetShortcut]\nURL=-tessarintest:x\n"}) {
+    SCOPED_TRACE(text);
+    write_file(dir_ / "空.url", text, rw);
+    const Status result = opener_->open_target((dir_ / "空.url").string());
+    EXPECT_EQ(result.code, Status::Code::failed);
+    EXPECT_EQ(result.reason,
+              "网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
 
 TEST_F(OpenerTest, WebAddressesGoToTheSchemesHandlerAsGiven) {

@@ -15,16 +15,18 @@ namespace {
 
 using Filters = std::vector<std::pair<std::string, std::string>>;
 
+// On Linux, desktop entries and shell scripts join the common extensions.
 const Filters kAddFilters = {
-    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url"},
+    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url *.desktop *.sh"},
     {"快捷方式", "*.lnk"},
     {"程序", "*.exe"},
     {"批处理", "*.bat *.cmd"},
     {"网址快捷方式", "*.url"},
+    {"桌面程序", "*.desktop *.sh"},
     {"所有文件", "*.*"},
 };
 const Filters kReselectFilters = {
-    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url"},
+    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url *.desktop *.sh"},
     {"所有文件", "*.*"},
 };
 const char* const kPathQuestion =

@@ -1,3 +1,4 @@
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "gui_fixture.h"
@@ -185,6 +186,80 @@ TEST_F(DropTest, PathsListedAsTkdndListsThemArriveWhole) {
   EXPECT_EQ(app_->items().at(0).name, "程序 {1}");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "已添加 4 个项目");
+}
+
+// GTK 3 drag sources keep their drag icon under the pointer, so the window the X server finds
+// there is the icon. The drag still goes to the list, found by its own geometry, and so does a
+// position anywhere else on the window.
+TEST_F(DropTest, DragPositionsOnTheWindowReachTheListWhateverLiesOnTop) {
+  start(/*with_drops=*/true);
+  tcl({"update"});
+  const auto root_of = [&](const std::string& widget, const char* axis) {
+    return std::stoi(tcl({"winfo", std::string("root") + axis, widget}).str());
+  };
+  const auto size_of = [&](const std::string& widget, const char* dimension) {
+    return std::stoi(tcl({"winfo", dimension, widget}).str());
+  };
+  const int list_x = root_of(app_->listbox, "x") + size_of(app_->listbox, "width") / 2;
+  const int list_y = root_of(app_->listbox, "y") + size_of(app_->listbox, "height") / 2;
+  // A drag icon: a window without decoration right under the pointer, above the list.
+  tcl({"toplevel", ".drag_icon", "-background", "red"});
+  tcl({"wm", "overrideredirect", ".drag_icon", 1});
+  tcl({"wm", "geometry", ".drag_icon",
+       "40x40+" + std::to_string(list_x - 20) + "+" + std::to_string(list_y - 20)});
+  tcl({"update"});
+  ASSERT_EQ(tcl({"winfo", "containing", list_x, list_y}).str(), ".drag_icon");
+
+  struct Case {
+    const char* what;
+    int x;
+    int y;
+  };
+  const std::vector<Case> cases = {
+      {"under the drag icon", list_x, list_y},
+      {"on the list's corner", root_of(app_->listbox, "x"), root_of(app_->listbox, "y")},
+      {"on a button", root_of(app_->add_file_button, "x") + 3,
+       root_of(app_->add_file_button, "y") + 3},
+      {"on the window's edge", root_of(".", "x"), root_of(".", "y")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tcl({"::tkdnd::xdnd::_HandleXdndEnter", ".", "0x123", tk::Obj::list({"text/uri-list"})});
+    EXPECT_EQ(tcl({"::tkdnd::xdnd::_HandleXdndPosition", ".", c.x, c.y}).str(), "copy");
+    EXPECT_EQ(tcl({"set", "::tkdnd::xdnd::_drop_target"}).str(), app_->listbox);
+    tcl({"::tkdnd::xdnd::_HandleXdndLeave"});
+  }
+}
+
+// A desktop entry is named as it names itself in the user's language; programs and scripts
+// are taken by what they are, documents are not, whatever their execute bit.
+TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {
+  const char* language = getenv("LANGUAGE");
+  const std::string saved_language = language ? language : "";
+  setenv("LANGUAGE", "zh_CN", 1);
+  write_bytes("editor.desktop",
+              "[Desktop Entry]\nType=Application\nName=Editor\nName[zh_CN]= 编辑器 \nExec=true\n");
+  write_bytes("run-me", "#!/bin/sh\nexit 0\n");
+  write_bytes("letter.txt", "Dear reader,\n");
+  chmod("run-me", 0755);
+  chmod("letter.txt", 0755);
+  start_with({}, true, /*with_drops=*/true);
+  drop(tk::Obj::list({path_to_utf8(dir_.path() / "editor.desktop"),
+                      path_to_utf8(dir_.path() / "run-me"),
+                      path_to_utf8(dir_.path() / "letter.txt")})
+           .str());
+  if (language) {
+    setenv("LANGUAGE", saved_language.c_str(), 1);
+  } else {
+    unsetenv("LANGUAGE");
+  }
+  const std::vector<LaunchItem> expected = {
+      {"编辑器", "file", path_to_utf8(dir_.path() / "editor.desktop")},
+      {"run-me", "file", path_to_utf8(dir_.path() / "run-me")},
+  };
+  EXPECT_EQ(app_->items(), expected);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "已添加 2 个项目，忽略不支持/不存在 1 个");
 }
 
 TEST_F(DropTest, FailedWriteIsReportedBeforeTheSummaryAndTheItemStaysListed) {

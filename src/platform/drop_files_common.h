@@ -1,19 +1,16 @@
-// Which dropped files the list takes: programs, shortcuts, batch files and internet shortcuts.
-#include "platform/drop_files.h"
+// The extensions every system's drops accept.
+#pragma once
 
 #include <array>
-#include <filesystem>
+#include <string>
 #include <string_view>
-#include <system_error>
 
 #include "model/text.h"
-#include "platform/paths.h"
 
 namespace tessarin {
 
-bool is_supported_drop_file(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path_from_utf8(path), error)) return false;
+// True when path ends, in any letter case, with .lnk .exe .bat .cmd or .url.
+inline bool has_common_drop_extension(const std::string& path) {
   static constexpr std::array<std::string_view, 5> kExtensions = {".lnk", ".exe", ".bat", ".cmd",
                                                                   ".url"};
   const std::string lower = to_lower(path);

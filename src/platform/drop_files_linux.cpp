@@ -1,0 +1,52 @@
+// Which dropped files the list takes on Linux: the common extensions, desktop entries, and
+// executable programs and scripts; a desktop entry's own name.
+#include <glib.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/drop_files.h"
+#include "platform/drop_files_common.h"
+#include "platform/paths.h"
+#include "platform/program_kind_linux.h"
+
+namespace tessarin {
+
+namespace {
+
+bool is_desktop_entry_name(const std::string& path) {
+  return to_lower(path).ends_with(".desktop");
+}
+
+}  // namespace
+
+bool is_supported_drop_file(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path_from_utf8(path), error)) return false;
+  if (has_common_drop_extension(path) || is_desktop_entry_name(path)) return true;
+  return program_kind(path) != ProgramKind::none;
+}
+
+std::optional<std::string> own_display_name(const std::string& path) {
+  if (!is_desktop_entry_name(path)) return std::nullopt;
+  const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> keys(g_key_file_new(),
+                                                                   &g_key_file_free);
+  if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+    return std::nullopt;
+  }
+  // A null locale asks for the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), falling
+  // back to the untranslated Name. GLib hands out UTF-8 only.
+  const std::unique_ptr<char, decltype(&g_free)> name(
+      g_key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                   G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr),
+      &g_free);
+  if (!name) return std::nullopt;
+  return std::string(name.get());
+}
+
+std::string native_program_patterns() {
+  return "*.desktop *.sh";
+}
+
+}  // namespace tessarin

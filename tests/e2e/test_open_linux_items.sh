@@ -1,0 +1,65 @@
+# Items opened for real on Linux, with a recording browser and text viewer as the default
+# applications: an internet shortcut opens the address inside it in the browser; a shell script
+# without "#!" runs with /bin/sh in its own folder; a program reached through a link runs in the
+# link's folder; a text document with an execute bit opens in the viewer and is never run; an
+# internet shortcut without an address shows an error in Chinese that names the file.
+source "$(dirname "$0")/lib.sh"
+
+# The default applications: a private XDG tree beside the system's MIME database.
+xdg="$WORK/xdg"
+mkdir -p "$xdg/data/applications" "$xdg/config"
+for app in browser viewer; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$WORK/marks/$app" >"$WORK/$app.sh"
+  chmod +x "$WORK/$app.sh"
+done
+printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+  "$WORK/browser.sh" >"$xdg/data/applications/test-browser.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%f\nMimeType=text/plain;\n' \
+  "$WORK/viewer.sh" >"$xdg/data/applications/test-viewer.desktop"
+printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\ntext/plain=test-viewer.desktop\n' \
+  >"$xdg/config/mimeapps.list"
+export XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/data:/usr/share"
+export XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/config"
+export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
+
+items="$WORK/项目"
+mkdir -p "$items/工具" "$WORK/links"
+printf '[InternetShortcut]\r\nURL=https://example.com/路径\r\n' >"$items/站点.url"
+printf 'pwd -P >> "%s"\n' "$WORK/marks/script" >"$items/工具/run.sh"
+printf '#!/bin/sh\npwd -P >> "%s"\n' "$WORK/marks/linked" >"$items/工具/program"
+ln -s "../项目/工具/program" "$WORK/links/program"
+printf 'echo ran >> "%s"\n' "$WORK/marks/document-ran" >"$items/letter.txt"
+printf '[InternetShortcut]\r\nIconIndex=0\r\n' >"$items/空.url"
+chmod +x "$items/工具/run.sh" "$items/工具/program" "$items/letter.txt"
+python3 - "$WORK/shortcuts.json" "$items" "$WORK/links" <<'PY'
+import json, sys
+out, items, links = sys.argv[1:]
+json.dump([{"name": "站点", "type": "url_file", "path": items + "/站点.url"},
+           {"name": "脚本", "type": "file", "path": items + "/工具/run.sh"},
+           {"name": "链接", "type": "file", "path": links + "/program"},
+           {"name": "文档", "type": "file", "path": items + "/letter.txt"},
+           {"name": "空", "type": "url_file", "path": items + "/空.url"}],
+          open(out, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+write_settings true
+start_app
+
+locate_button "#add8e6"
+xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+wait_for_dialog "错误"
+error="$(tail -n 1 "$WORK/dialogs.txt")"
+[[ "$error" == $'error\t错误\t打开失败：\\n'"$items/空.url"$'\\n\\n原因：网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）' ]] ||
+  fail "error: $error"
+answer_dialog Return
+
+marks_are() {
+  [[ "$(cat "$WORK/marks/browser" 2>/dev/null)" == "https://example.com/路径" &&
+    "$(cat "$WORK/marks/script" 2>/dev/null)" == "$(realpath "$items/工具")" &&
+    "$(cat "$WORK/marks/linked" 2>/dev/null)" == "$(realpath "$WORK/links")" &&
+    "$(cat "$WORK/marks/viewer" 2>/dev/null)" == "$items/letter.txt" ]]
+}
+wait_until 10 marks_are || fail "what ran: $(head "$WORK"/marks/* 2>&1)"
+sleep 1
+[[ ! -e "$WORK/marks/document-ran" ]] || fail "the document was run as commands"
+marks_are || fail "something ran twice: $(head "$WORK"/marks/* 2>&1)"
+app_running || fail "the program exited"
