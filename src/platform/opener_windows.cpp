@@ -7,37 +7,14 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <climits>
 #include <memory>
 #include <string>
 
 #include "platform/opener.h"
+#include "platform/wide_text_windows.h"
 
 namespace tessarin {
 namespace {
-
-// UTF-8 to UTF-16; false for text that is not UTF-8, which must not become some other name.
-bool to_wide(const std::string& text, std::wstring& out) {
-  out.clear();
-  if (text.empty()) return true;
-  if (text.size() > static_cast<size_t>(INT_MAX)) return false;
-  const int in_size = static_cast<int>(text.size());
-  const int size =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), in_size, nullptr, 0);
-  if (size <= 0) return false;
-  out.resize(static_cast<size_t>(size));
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), in_size, out.data(),
-                             size) == size;
-}
-
-std::string to_utf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
-}
 
 // The system's own text for an error code, in UTF-8, without the trailing line break.
 std::string system_message(DWORD code) {
@@ -46,7 +23,7 @@ std::string system_message(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text;
-  if (length > 0 && buffer != nullptr) text = to_utf8(buffer, static_cast<int>(length));
+  if (length > 0 && buffer != nullptr) text = to_utf8(std::wstring_view(buffer, length));
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();

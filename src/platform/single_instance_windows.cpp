@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/single_instance.h"
+#include "platform/wide_text_windows.h"
 
 namespace tessarin::platform {
 namespace {
@@ -75,11 +76,6 @@ class View {
 
 std::string reason_of(const char* what, DWORD error) {
   return std::string(what) + ": " + std::system_category().message(static_cast<int>(error));
-}
-
-std::string to_utf8(const std::wstring& text) {
-  const std::u8string utf8 = std::filesystem::path(text).u8string();
-  return std::string(utf8.begin(), utf8.end());
 }
 
 // SHA-256 of data in lower-case hex; empty when the system cannot compute it.

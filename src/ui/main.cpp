@@ -7,6 +7,7 @@
 #include "platform/drop_source.h"
 #include "platform/look.h"
 #include "platform/opener.h"
+#include "platform/startup.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/command_line.h"
@@ -14,15 +15,17 @@
 #include "ui/single_window.h"
 #include "ui/tk_dialogs.h"
 
-int main(int argc, char** argv) {
+int tessarin::program_main(int argc, char** argv) {
   // Help, a wrong argument, or the move into the per-user data folder (--user-data).
   if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
+  tessarin::prepare_script_libraries();
   tessarin::tk::Interp::find_executable(argv[0]);
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.
     tessarin::FolderStart start = tessarin::claim_working_folder();
     if (!start.run) return start.exit_status;
     tessarin::tk::Interp interp;
+    tessarin::forget_script_libraries();
     const tessarin::WindowHandOver hand_over(interp, start.claim.get());
     tessarin::apply_platform_look(interp);
     const auto drops = tessarin::make_drop_source(interp);

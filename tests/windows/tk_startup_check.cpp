@@ -12,32 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/wide_text_windows.h"
+
 namespace {
-
-std::string utf8_from_wide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
-  return text;
-}
-
-// The exe's full path; the buffer grows until the path fits (no MAX_PATH limit).
-std::wstring module_path() {
-  std::wstring buffer(260, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 struct Report {
   std::vector<std::pair<std::string, std::string>> lines;
@@ -67,7 +44,7 @@ void check_resources(const std::wstring& exe, Report& report) {
         VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\ProductVersion", &value,
                        &length) &&
         length > 0) {
-      version = utf8_from_wide(std::wstring_view(static_cast<wchar_t*>(value), length - 1));
+      version = tessarin::to_utf8(std::wstring_view(static_cast<wchar_t*>(value), length - 1));
     }
   }
   report.add("product_version", version);
@@ -91,9 +68,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv || argc != 2) return 2;
   Report report;
-  const std::wstring exe = module_path();
+  const std::wstring exe = tessarin::module_path();
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-  report.add("exe_folder", utf8_from_wide(folder));
+  report.add("exe_folder", tessarin::to_utf8(folder));
 
   // Before Tcl_FindExecutable, which loads the system encoding from the library's encoding/.
   const std::wstring library = folder + L"\\lib\\tcl8.6";

@@ -1,0 +1,14 @@
+// The entry point on Linux: the arguments already arrive in UTF-8.
+#include "platform/startup.h"
+
+int main(int argc, char** argv) {
+  return tessarin::program_main(argc, argv);
+}
+
+namespace tessarin {
+
+void prepare_script_libraries() {}
+
+void forget_script_libraries() {}
+
+}  // namespace tessarin
