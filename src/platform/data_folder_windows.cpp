@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/data_folder.h"
+#include "platform/wide_text_windows.h"
 
 namespace tessarin {
 namespace {
@@ -47,9 +48,7 @@ DataFolder make_user_data_folder() {
     if (!is_folder) {
       if (error == ERROR_ALREADY_EXISTS)
         return {{}, utf8_text(folder) + ": exists and is not a folder"};
-      return {{},
-              utf8_text(folder) + ": " +
-                  std::error_code(static_cast<int>(error), std::system_category()).message()};
+      return {{}, utf8_text(folder) + ": " + system_message(error)};
     }
   }
   return {folder, {}};

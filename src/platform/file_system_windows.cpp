@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "platform/file_system.h"
+#include "platform/wide_text_windows.h"
 
 namespace tessarin::platform {
 
@@ -20,7 +21,7 @@ std::error_code code_of(std::errc e) {
 }
 
 std::error_code win32_error(DWORD error) {
-  return {static_cast<int>(error), std::system_category()};
+  return windows_error(error);
 }
 
 }  // namespace
@@ -90,7 +91,15 @@ std::error_code give_attributes(int /*fd*/, const FileInfo& /*info*/) {
   return {};
 }
 
-std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code replace_file(const std::filesystem::path& given_from,
+                             const std::filesystem::path& given_to) {
+  // Full names: Wine's ReplaceFileW refuses names relative to the working directory
+  // (ERROR_DIRECTORY), and the item file's name is relative when it lives there.
+  std::error_code error;
+  const std::filesystem::path from = std::filesystem::absolute(given_from, error);
+  if (error) return error;
+  const std::filesystem::path to = std::filesystem::absolute(given_to, error);
+  if (error) return error;
   // ReplaceFileW keeps the replaced file's attributes, security and creation time; it needs an
   // existing target, so a first save moves the new file into place instead.
   if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,

@@ -16,22 +16,6 @@
 namespace tessarin {
 namespace {
 
-// The system's own text for an error code, in UTF-8, without the trailing line break.
-std::string system_message(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (length > 0 && buffer != nullptr) text = to_utf8(std::wstring_view(buffer, length));
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "Error " + std::to_string(code);
-  return text;
-}
-
 // The shell's open action needs COM on the calling thread, as a single-threaded apartment. It
 // stays initialised for the life of the thread.
 void ensure_com() {

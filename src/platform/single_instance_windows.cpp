@@ -75,7 +75,7 @@ class View {
 };
 
 std::string reason_of(const char* what, DWORD error) {
-  return std::string(what) + ": " + std::system_category().message(static_cast<int>(error));
+  return std::string(what) + ": " + system_message(error);
 }
 
 // SHA-256 of data in lower-case hex; empty when the system cannot compute it.
@@ -208,9 +208,8 @@ std::string folder_identity(const std::filesystem::path& folder) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   const auto fail = [&](DWORD error) {
-    return std::filesystem::filesystem_error(
-        "cannot resolve the folder", folder,
-        std::error_code(static_cast<int>(error), std::system_category()));
+    return std::filesystem::filesystem_error("cannot resolve the folder", folder,
+                                             windows_error(error));
   };
   if (!handle) throw fail(GetLastError());
   // The final path: links and short names resolved, the names' case as stored on the disk.

@@ -1,4 +1,5 @@
-// UTF-8 <-> UTF-16 for the wide Win32 calls, and the exe's own path (Windows only).
+// UTF-8 <-> UTF-16 for the wide Win32 calls, the system's error texts in UTF-8, and the exe's
+// own path (Windows only).
 #pragma once
 
 #include <windows.h>
@@ -6,6 +7,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tessarin {
 
@@ -33,6 +35,39 @@ inline std::string to_utf8(std::wstring_view text) {
   std::string out(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
   return out;
+}
+
+// The system's own text for an error code, in UTF-8, without the trailing line break.
+inline std::string system_message(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text;
+  if (length > 0 && buffer != nullptr) text = to_utf8(std::wstring_view(buffer, length));
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "Error " + std::to_string(code);
+  return text;
+}
+
+// Win32 error codes whose message() is the system's text in UTF-8 (std::system_category's is in
+// the ANSI code page, which shows as garbage in a UTF-8 program); they compare with std::errc
+// as std::system_category's do.
+class WindowsErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "windows"; }
+  std::string message(int code) const override { return system_message(static_cast<DWORD>(code)); }
+  std::error_condition default_error_condition(int code) const noexcept override {
+    return std::system_category().default_error_condition(code);
+  }
+};
+
+inline std::error_code windows_error(DWORD code) {
+  static const WindowsErrorCategory category;
+  return {static_cast<int>(code), category};
 }
 
 // The exe's full path; the buffer grows until the path fits (no MAX_PATH limit). Empty when the

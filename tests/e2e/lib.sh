@@ -356,3 +356,24 @@ drag_to_list() {
   sleep 0.4
   xdotool mouseup 1
 }
+
+# start_drag_source URI_LIST: a second program, a yellow window titled "drag source" at 1000,100
+# (where drag_to_list starts), that offers URI_LIST as text/uri-list through tkdnd; sets
+# SOURCE_PID once the window is there. Its script and log go to WORK.
+start_drag_source() {
+  cat >"$WORK/source.tcl" <<'TCL'
+package require tkdnd
+wm title . "drag source"
+wm geometry . 200x120+1000+100
+label .src -text "drag me" -background yellow
+pack .src -fill both -expand 1
+tkdnd::drag_source register .src DND_Files
+# Read from a variable: tkdnd replaces %-sequences in the binding script itself.
+set ::uris [lindex $argv 0]
+bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
+TCL
+  wish8.6 "$WORK/source.tcl" "$1" >"$WORK/source.log" 2>&1 &
+  SOURCE_PID=$!
+  wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
+  sleep 0.5
+}

@@ -14,26 +14,9 @@ write_items "already=$drop/already.lnk"
 write_settings true
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 
-# The drag source: a yellow window offering the addresses given as its argument.
-cat >"$WORK/source.tcl" <<'TCL'
-package require tkdnd
-wm title . "drag source"
-wm geometry . 200x120+1000+100
-label .src -text "drag me" -background yellow
-pack .src -fill both -expand 1
-tkdnd::drag_source register .src DND_Files
-# Read from a variable: tkdnd replaces %-sequences in the binding script itself.
-set ::uris [lindex $argv 0]
-bind .src <<DragInitCmd>> {list copy text/uri-list $::uris}
-TCL
 uri_list="$(file_uris "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/folder {x}" "$drop/notes.txt" \
   "$drop/already.lnk" "$drop/it's \"quoted\" {b}.bat")"
-start_source() {
-  wish8.6 "$WORK/source.tcl" "$uri_list" >"$WORK/source.log" 2>&1 &
-  SOURCE_PID=$!
-  wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
-  sleep 0.5
-}
+start_source() { start_drag_source "$uri_list"; }
 
 items_as_expected() {
   python3 - "$WORK/shortcuts.json" "$drop" <<'PY'

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The shipped zip end to end under Wine, on the X display in DISPLAY, with real input: unpacked
+# into a folder whose name is Chinese with a blank and started there, as a double-click in
+# Explorer would (working directory = the exe's folder). One click runs a batch file once; a
+# missing target asks "项目不存在" and yes removes it; a web address is typed into the real
+# prompt; a drop from an X11 program (tkdnd; Wine turns it into WM_DROPFILES) of a Chinese-named
+# .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
+# is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled).
+#   e2e_windows_test.sh ZIP
+set -euo pipefail
+zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
+[[ -f "$zip_file" ]] || { echo "no zip: $zip_file (scripts/build-windows writes it)" >&2; exit 2; }
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+
+WORK_PARENT="$(mktemp -d)"
+folder="$WORK_PARENT/工具 文件夹"
+mkdir -p "$folder"
+(cd "$folder" && unzip -q "$zip_file")
+exe="$(find "$folder" -name tessarin.exe | head -n 1)"
+[[ -n "$exe" ]] || { echo "no tessarin.exe in $zip_file" >&2; exit 1; }
+# The shared helpers: dialogs by title, keys, drags, waiting. WORK becomes the program's folder.
+source "$top/tests/e2e/lib.sh" "$exe"
+rm -rf "$WORK"
+WORK="$(dirname "$exe")"
+mkdir -p "$WORK_PARENT/marks"
+trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
+# shellcheck source=../../scripts/wine-env
+source "$top/scripts/wine-env"
+wine_env_prepare
+
+# A Unix path as Windows programs under Wine see it (drive Z: is the root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The targets: a batch file that appends a line to a marker file, and a program that is gone.
+marker="$WORK_PARENT/marks/bat.txt"
+printf '@echo run>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/标记.bat"
+python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
+  "$(windows_path "$WORK_PARENT/gone/缺失.exe")" <<'PY'
+import json, sys
+items = [{"name": "标记", "type": "file", "path": sys.argv[2]},
+         {"name": "缺失", "type": "file", "path": sys.argv[3]}]
+open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
+PY
+write_settings true
+export TESSARIN_DIALOG_TRANSCRIPT
+TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
+transcript="$WORK_PARENT/dialogs.txt"
+
+# Started like a double-click: in its own folder. The process is Wine's, so it can be stopped.
+before="$(main_window_ids)"
+(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+await_main_window "$before"
+
+# The list on the screen: Wine draws Tk's widgets inside one X window, so the list is found in a
+# screenshot as the largest white area of the main window with the band of the selected row 0
+# (selected after start) on top of it; the band's height is the row height.
+locate_list() {
+  local geometry
+  geometry="$(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
+  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
+  python3 - "$WORK_PARENT/shot.ppm" $geometry <<'PY'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+width, px = int(m.group(1)), data[m.end():]
+wx, wy, ww, wh = map(int, sys.argv[2:6])
+def at(x, y):
+    i = (y * width + x) * 3
+    return px[i:i + 3]
+white = b"\xff\xff\xff"
+def longest(cells):
+    best, start, run = (0, 0), None, 0
+    for n, cell in enumerate(cells + [False]):
+        if cell:
+            start = n if start is None else start
+        elif start is not None:
+            best = max(best, (n - start, start))
+            start = None
+    return best[1], best[0]
+cx = wx + ww // 2
+top, height = longest([at(cx, y) == white for y in range(wy, wy + wh)])
+top += wy
+left, w = longest([at(x, top + height // 2) == white for x in range(wx, wx + ww)])
+left += wx
+# Row 0 is selected: its band sits on the white area's top edge (the longest white run starts
+# below it); the run of the band's colour up from there is one row.
+band = at(cx, top - 1)
+row_h = 0
+while row_h < 80 and at(cx, top - 1 - row_h) == band:
+    row_h += 1
+if not 8 <= row_h < 60:
+    sys.exit(1)
+top -= row_h
+height += row_h
+row_top = 0
+print(left, top, w, height, row_top, row_h)
+PY
+}
+list_found() { read -r LIST_X LIST_Y LIST_W LIST_H ROW_TOP ROW_H < <(locate_list) && [[ -n "$ROW_H" ]]; }
+wait_until 20 list_found || fail "cannot find the list with its selected first row"
+echo "list at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H, rows from $ROW_TOP, $ROW_H high"
+
+# One click on the batch file's row runs it once.
+click_row 0
+wait_until 20 test -f "$marker" || fail "the batch file did not run"
+sleep 2
+[[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
+echo "ok: one click ran the batch file once"
+
+# The missing program: the question, and Return (yes, the default) removes the item.
+let_double_click_expire
+click_row 1
+DIALOG=""
+wait_for_dialog "项目不存在"
+[[ "$(tail -n 1 "$transcript")" == $'yes_no\t项目不存在'* ]] ||
+  fail "the question: $(tail -n 1 "$transcript")"
+answer_dialog Return
+names_are "标记" || wait_until 10 names_are "标记" || fail "items after yes: $(item_names | tr '\n' ' ')"
+echo "ok: the missing item was removed after yes"
+
+# A web address through the real prompt, typed.
+locate_colour_button() {  # COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
+  local found
+  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
+  found="$(python3 - "$WORK_PARENT/shot.ppm" "$1" <<'PY'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+width, height, px = int(m.group(1)), int(m.group(2)), data[m.end():]
+c = bytes.fromhex(sys.argv[2].lstrip("#"))
+xs, ys = [], []
+for y in range(height):
+    row = px[y * width * 3:(y + 1) * width * 3]
+    for x in range(width):
+        if row[x * 3:x * 3 + 3] == c:
+            xs.append(x); ys.append(y)
+if not xs or max(xs) - min(xs) > 300 or max(ys) - min(ys) > 80:
+    sys.exit(1)
+print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+PY
+)" || return 1
+  read -r BUTTON_X BUTTON_Y <<<"$found"
+}
+xdotool mousemove 5 795
+wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
+xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+wait_for_dialog "添加网址"
+type_into_dialog "example.org"
+answer_dialog Return
+wait_for_dialog "项目名称"
+# Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
+# the middle of the prompt is its entry.
+click_into_dialog() {
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  sleep 0.3
+}
+click_into_dialog
+answer_dialog Return
+names_are "标记 example.org" || wait_until 10 names_are "标记 example.org" ||
+  fail "items after the prompt: $(item_names | tr '\n' ' ')"
+echo "ok: a web address was added through the prompt"
+
+# A drop from an X11 program.
+drop="$WORK_PARENT/拖入"
+mkdir -p "$drop/带 空格" "$drop/文件夹 x"
+touch "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/notes.txt"
+start_drag_source "$(file_uris "$drop/带 空格/程序 中文.exe" "$drop/news.url" "$drop/文件夹 x" \
+  "$drop/notes.txt")"
+drag_to_list
+wait_for_dialog "拖入完成"
+summary="$(tail -n 1 "$transcript")"
+[[ "$summary" == $'info\t拖入完成\t已添加 2 个项目，忽略不支持/不存在 2 个' ]] ||
+  fail "summary: $summary"
+answer_dialog Return
+stop_source
+echo "ok: the drop added the .exe and the .url"
+
+# The item file, byte for byte: UTF-8, CR LF, two blanks of indent, backslashes doubled, no
+# line end at the end.
+python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
+  "$(windows_path "$drop/带 空格/程序 中文.exe")" "$(windows_path "$drop/news.url")" <<'PY' ||
+import json, sys
+items = [{"name": "标记", "type": "file", "path": sys.argv[2]},
+         {"name": "example.org", "type": "url", "path": "https://example.org"},
+         {"name": "程序 中文", "type": "file", "path": sys.argv[3]},
+         {"name": "news", "type": "url_file", "path": sys.argv[4]}]
+want = json.dumps(items, ensure_ascii=False, indent=2).replace("\n", "\r\n").encode("utf-8")
+got = open(sys.argv[1], "rb").read()
+if got != want:
+    sys.exit(f"got {got!r}\nwant {want!r}")
+PY
+  fail "the item file is not as expected"
+echo "ok: the item file is byte-exact"
+app_running || fail "the program exited"
