@@ -5,7 +5,8 @@
 # missing target asks "项目不存在" and yes removes it; a web address is typed into the real
 # prompt; a drop from an X11 program (tkdnd; Wine turns it into WM_DROPFILES) of a Chinese-named
 # .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
-# is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled).
+# is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
+# the same folder hands over to the running copy and ends with status 0.
 #   e2e_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -198,3 +199,18 @@ PY
   fail "the item file is not as expected"
 echo "ok: the item file is byte-exact"
 app_running || fail "the program exited"
+
+# A second start in the same folder hands over to the running copy: it ends with status 0, no
+# second main window appears, and the item file stays as it was.
+cp "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json"
+windows_before="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null | sort)"
+second_status=0
+(cd "$WORK" && exec timeout 60 env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 \
+  LC_ALL=zh_CN.UTF-8 wine "$exe" >"$WORK_PARENT/second.out" 2>&1) || second_status=$?
+((second_status == 0)) || fail "the second start ended with status $second_status: $(cat "$WORK_PARENT/second.out")"
+sleep 1
+windows_after="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null | sort)"
+[[ "$windows_after" == "$windows_before" ]] || fail "a second main window appeared"
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" || fail "the second start changed the item file"
+app_running || fail "the first copy exited"
+echo "ok: a second start in the same folder handed over to the running copy"
