@@ -65,14 +65,25 @@ bool ends_with(std::string_view name, std::string_view suffix) {
                     [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
-// What failed in the children before the program ran, with its errno value. The children of
-// vfork share the launcher's memory until the program's exec, so they leave it in the
-// launcher's own variables.
-enum ChildStage : int { kStarted, kForkFailed, kChdirFailed, kExecFailed };
+// What failed in the child before the program ran, with its errno value.
+enum class ChildStage : int { fork, chdir, exec };
 struct ChildFailure {
-  volatile int* stage;
-  volatile int* err;
+  ChildStage stage;
+  int err;
 };
+
+// Writes a failure for the waiting parent. Only async-signal-safe calls from here on.
+void report_failure(int fd, ChildStage stage, int err) {
+  const ChildFailure failure{stage, err};
+  const char* p = reinterpret_cast<const char*>(&failure);
+  size_t left = sizeof failure;
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
 
 // Marks every descriptor above the standard three close-on-exec; async-signal-safe.
 void close_on_exec_from_3(int max_fd) {
@@ -82,33 +93,21 @@ void close_on_exec_from_3(int max_fd) {
   for (int fd = 3; fd < max_fd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// One more than the highest descriptor number the process may have, at most 65536; a system
-// call only, so the grandchild may call it.
-int descriptor_limit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
-  }
-  return 1024;
-}
-
-// Runs in the grandchild, between vfork and exec: async-signal-safe calls only. A failure is left
-// in failure, which the grandchild shares with the launcher.
+// Runs in the grandchild, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void exec_program(const char* path, char* const argv[], const char* folder,
-                               ChildFailure failure, int null_fd) {
+                               int error_fd, int null_fd, int max_fd) {
   // A program finds its own files relative to the folder it was started from, as after a
   // double-click in a file manager.
   if (chdir(folder) != 0) {
-    *failure.err = errno;
-    *failure.stage = kChdirFailed;
+    report_failure(error_fd, ChildStage::chdir, errno);
     _exit(127);
   }
   if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
   // The launcher's descriptors (its X connection, its files) are not the program's business.
-  close_on_exec_from_3(descriptor_limit());
+  // The error pipe is already close-on-exec, so marking it again does no harm.
+  close_on_exec_from_3(max_fd);
   // A program starts with default signal handling and nothing blocked, whatever the launcher
-  // ignores (Tcl ignores SIGPIPE, for one). The children of vfork have signal dispositions of
-  // their own, so this changes nothing in the launcher.
+  // ignores (Tcl ignores SIGPIPE, for one).
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -118,8 +117,7 @@ int descriptor_limit() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
   execv(path, argv);
-  *failure.err = errno;
-  *failure.stage = kExecFailed;
+  report_failure(error_fd, ChildStage::exec, errno);
   _exit(127);
 }
 
@@ -130,12 +128,10 @@ std::string folder_of(const std::string& path) {
 }
 
 // Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
-// never options) in `folder`, detached: a short-lived child starts a new session, starts the
-// program and exits at once, so the program is never the launcher's child and leaves no zombie.
-// Both children come from vfork: they borrow the launcher's memory until the program's exec
-// instead of copying its page tables, which made each start cost several milliseconds more than
-// the exec itself. The launcher is suspended until the short-lived child exits, and by then the
-// program has either been executed or left its failure.
+// never options) in `folder`, detached: a short-lived child starts a new session, forks the
+// program and exits at once, so the program is never the launcher's child and leaves no
+// zombie. A failure before the program runs comes back through a close-on-exec pipe: end of
+// file means the exec succeeded.
 Status start_program(const std::string& program, std::vector<std::string> args,
                      const std::string& folder) {
   std::string arg0 = program;
@@ -144,48 +140,62 @@ Status start_program(const std::string& program, std::vector<std::string> args,
   argv.push_back(nullptr);
   const char* program_path = program.c_str();
   const char* folder_path = folder.c_str();
-  char* const* argv_data = argv.data();
 
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return failed_errno(errno);
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  rlimit limit{};
+  int max_fd = 1024;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    max_fd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+  }
 
   // With every signal blocked, no handler of the launcher can run in the children.
   sigset_t all;
   sigset_t old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  volatile int failed_stage = kStarted;
-  volatile int failed_errno_value = 0;
-  const ChildFailure failure{&failed_stage, &failed_errno_value};
-  const pid_t child = vfork();
+  const pid_t child = fork();
   if (child == 0) {
+    close(fds[0]);
     setsid();
-    const pid_t started = vfork();
-    if (started == 0) exec_program(program_path, argv_data, folder_path, failure, null_fd);
-    if (started < 0) {
-      failed_errno_value = errno;
-      failed_stage = kForkFailed;
+    const pid_t program = fork();
+    if (program == 0) {
+      exec_program(program_path, argv.data(), folder_path, fds[1], null_fd, max_fd);
     }
+    if (program < 0) report_failure(fds[1], ChildStage::fork, errno);
     _exit(0);
   }
   const int fork_errno = errno;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  close(fds[1]);
   if (null_fd >= 0) close(null_fd);
-  if (child < 0) return failed_errno(fork_errno);
+  if (child < 0) {
+    close(fds[0]);
+    return failed_errno(fork_errno);
+  }
 
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  const int stage = failed_stage;
-  const int err = failed_errno_value;
-  if (stage == kStarted) return {};
-  if (stage == kChdirFailed) {
-    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(err) + "）");
+  ChildFailure failure{};
+  size_t got = 0;
+  while (got < sizeof failure) {
+    ssize_t n = read(fds[0], reinterpret_cast<char*>(&failure) + got, sizeof failure - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
-  if (stage == kExecFailed && err == ENOENT) {
+  close(fds[0]);
+  if (got < sizeof failure) return {};  // the pipe closed on a successful exec
+  if (failure.stage == ChildStage::chdir) {
+    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(failure.err) + "）");
+  }
+  if (failure.stage == ChildStage::exec && failure.err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("找不到程序的解释器（") + g_strerror(err) + "）");
+    return failed(std::string("找不到程序的解释器（") + g_strerror(failure.err) + "）");
   }
-  return failed_errno(err);
+  return failed_errno(failure.err);
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.
