@@ -7,9 +7,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/child_reaper_linux.h"
 #include "platform/internet_shortcut.h"
 #include "platform/opener.h"
 #include "platform/program_kind_linux.h"
@@ -65,137 +65,67 @@ bool ends_with(std::string_view name, std::string_view suffix) {
                     [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
-// What failed in the child before the program ran, with its errno value.
-enum class ChildStage : int { fork, chdir, exec };
-struct ChildFailure {
-  ChildStage stage;
-  int err;
-};
-
-// Writes a failure for the waiting parent. Only async-signal-safe calls from here on.
-void report_failure(int fd, ChildStage stage, int err) {
-  const ChildFailure failure{stage, err};
-  const char* p = reinterpret_cast<const char*>(&failure);
-  size_t left = sizeof failure;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-// Marks every descriptor above the standard three close-on-exec; async-signal-safe.
-void close_on_exec_from_3(int max_fd) {
-#ifdef CLOSE_RANGE_CLOEXEC
-  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-#endif
-  for (int fd = 3; fd < max_fd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
-}
-
-// Runs in the grandchild, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void exec_program(const char* path, char* const argv[], const char* folder,
-                               int error_fd, int null_fd, int max_fd) {
-  // A program finds its own files relative to the folder it was started from, as after a
-  // double-click in a file manager.
-  if (chdir(folder) != 0) {
-    report_failure(error_fd, ChildStage::chdir, errno);
-    _exit(127);
-  }
-  if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-  // The launcher's descriptors (its X connection, its files) are not the program's business.
-  // The error pipe is already close-on-exec, so marking it again does no harm.
-  close_on_exec_from_3(max_fd);
-  // A program starts with default signal handling and nothing blocked, whatever the launcher
-  // ignores (Tcl ignores SIGPIPE, for one).
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-
-  execv(path, argv);
-  report_failure(error_fd, ChildStage::exec, errno);
-  _exit(127);
-}
-
 // The folder part of an absolute path, as written (a link's own folder, not its target's).
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
+// Whether the folder can be made the working folder, and the system's reason when not.
+int folder_error(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
 // Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
-// never options) in `folder`, detached: a short-lived child starts a new session, forks the
-// program and exits at once, so the program is never the launcher's child and leaves no
-// zombie. A failure before the program runs comes back through a close-on-exec pipe: end of
-// file means the exec succeeded.
+// never options) in `folder`, in a session of its own, with standard input from /dev/null, only
+// the standard descriptors, default signal handling and nothing blocked, whatever the launcher
+// has (its X connection, Tcl's ignored SIGPIPE). posix_spawn reports a failed exec as its result;
+// the reaper thread collects the program when it ends.
 Status start_program(const std::string& program, std::vector<std::string> args,
                      const std::string& folder) {
   std::string arg0 = program;
   std::vector<char*> argv = {arg0.data()};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const char* program_path = program.c_str();
-  const char* folder_path = folder.c_str();
 
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return failed_errno(errno);
-  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  rlimit limit{};
-  int max_fd = 1024;
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    max_fd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // A program finds its own files relative to the folder it was started from, as after a
+  // double-click in a file manager.
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err == 0) {
+    reap_when_done(pid);
+    return {};
   }
-
-  // With every signal blocked, no handler of the launcher can run in the children.
-  sigset_t all;
-  sigset_t old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    setsid();
-    const pid_t program = fork();
-    if (program == 0) {
-      exec_program(program_path, argv.data(), folder_path, fds[1], null_fd, max_fd);
-    }
-    if (program < 0) report_failure(fds[1], ChildStage::fork, errno);
-    _exit(0);
+  // The folder is entered before the exec, so a folder that cannot be entered explains any
+  // failure.
+  if (const int folder_err = folder_error(folder); folder_err != 0) {
+    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(folder_err) + "）");
   }
-  const int fork_errno = errno;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  close(fds[1]);
-  if (null_fd >= 0) close(null_fd);
-  if (child < 0) {
-    close(fds[0]);
-    return failed_errno(fork_errno);
-  }
-
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  ChildFailure failure{};
-  size_t got = 0;
-  while (got < sizeof failure) {
-    ssize_t n = read(fds[0], reinterpret_cast<char*>(&failure) + got, sizeof failure - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fds[0]);
-  if (got < sizeof failure) return {};  // the pipe closed on a successful exec
-  if (failure.stage == ChildStage::chdir) {
-    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(failure.err) + "）");
-  }
-  if (failure.stage == ChildStage::exec && failure.err == ENOENT) {
+  if (err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("找不到程序的解释器（") + g_strerror(failure.err) + "）");
+    return failed(std::string("找不到程序的解释器（") + g_strerror(err) + "）");
   }
-  return failed_errno(failure.err);
+  return failed_errno(err);
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.

@@ -168,10 +168,11 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
 TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   const fs::path marker = dir_ / "ran";
   const std::string tmp = sh_quote(marker.string() + ".tmp");
-  // Records its parent, its standard input and its open descriptors.
+  // Records its process id, its session, its standard input and its open descriptors.
   write_file(dir_ / "prog.sh",
-             "#!/bin/sh\n{ echo \"$PPID\"; readlink /proc/$$/fd/0; ls /proc/$$/fd; } > " + tmp +
-                 " && mv " + tmp + " " + sh_quote(marker.string()) + "\n",
+             "#!/bin/sh\n{ echo \"$$\"; cut -d' ' -f6 /proc/$$/stat; readlink /proc/$$/fd/0; "
+             "ls /proc/$$/fd; } > " +
+                 tmp + " && mv " + tmp + " " + sh_quote(marker.string()) + "\n",
              fs::perms::owner_all);
   // A descriptor of the launcher's without close-on-exec, as an inherited socket could be.
   const int leaked = dup2(STDERR_FILENO, 57);
@@ -191,13 +192,24 @@ TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   const auto record = wait_for_file(marker);
   ASSERT_TRUE(record.has_value()) << "the program did not run";
   std::istringstream lines(*record);
-  std::string parent, input, fd;
-  std::getline(lines, parent);
+  std::string pid, session, input, fd;
+  std::getline(lines, pid);
+  std::getline(lines, session);
   std::getline(lines, input);
-  // The program is not the launcher's child, so the launcher never has to reap it.
-  EXPECT_NE(parent, std::to_string(getpid()));
+  // A session of its own: closing the launcher's terminal or its process group's signals do not
+  // reach the program.
+  EXPECT_EQ(session, pid);
+  EXPECT_NE(session, std::to_string(getsid(0)));
   EXPECT_EQ(input, "/dev/null");
   while (std::getline(lines, fd)) EXPECT_NE(fd, "57");
+
+  // Once the program has ended it is collected: no zombie stays behind.
+  const fs::path proc = fs::path("/proc") / pid;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(fs::exists(proc)) << "the ended program was not reaped";
 }
 
 TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
