@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/texts.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "storage/safe_file.h"
 
@@ -45,6 +46,9 @@ void Launcher::start() {
   items_ = item_file_.load(&write_back);
   on_toggle_single_click(settings_.single_click_launch);
   refresh_listbox();
+  // The file's parsed tree and the written text are gone now; with a long list they were the
+  // largest things on the heap, and nothing later needs that much at once.
+  return_freed_memory();
   _report(write_back);
 }
 
