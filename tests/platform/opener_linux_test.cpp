@@ -3,10 +3,10 @@
 // browser or viewer is ever started.
 
 #include <errno.h>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,7 +302,7 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
   Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
   EXPECT_EQ(result.code, Status::Code::failed);
-  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + g_strerror(ENOENT) + "）");
+  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + strerror(ENOENT) + "）");
 
   // An ELF header that the kernel cannot load: the system's own reason.
   write_file(dir_ / "broken-program",
@@ -312,7 +312,7 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
              fs::perms::owner_all);
   result = opener_->open_target((dir_ / "broken-program").string());
   EXPECT_EQ(result.code, Status::Code::failed);
-  EXPECT_EQ(result.reason, g_strerror(ENOEXEC));
+  EXPECT_EQ(result.reason, strerror(ENOEXEC));
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
