@@ -165,6 +165,21 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
 
+// A relative target names nothing once the working folder is gone; it must not be looked up
+// from the root folder instead ("tmp" would then open /tmp).
+TEST_F(OpenerTest, RelativeTargetsInARemovedWorkingFolderAreNotFound) {
+  const fs::path gone = dir_ / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  for (const char* target : {"tmp", "./tmp", "missing.txt"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(opener_->open_target(target).code, Status::Code::not_found);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
+}
+
 TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   const fs::path marker = dir_ / "ran";
   const std::string tmp = sh_quote(marker.string() + ".tmp");
