@@ -1,3 +1,4 @@
+// Text helpers of the item rules: trimming, lower-casing, UTF-8 checks and ASCII letter case.
 #pragma once
 
 #include <string>
@@ -22,5 +23,10 @@ bool is_valid_utf8(std::string_view bytes);
 
 // The text with every ill-formed UTF-8 sequence (a lone surrogate among them) replaced by U+FFFD.
 std::string make_valid_utf8(std::string_view text);
+
+// Comparisons where only the ASCII letters A-Z and a-z match across letter case, whatever the
+// locale: for fixed names such as file extensions and the keys of Windows' text files.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view suffix);
 
 }  // namespace tessarin

@@ -1,13 +1,12 @@
 // Which dropped files the list takes on Linux: the common extensions, desktop entries, and
 // executable programs and scripts; a desktop entry's own name.
-#include <glib.h>
-
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "platform/drop_files.h"
 #include "platform/drop_files_common.h"
+#include "platform/gio_linux.h"
 #include "platform/paths.h"
 #include "platform/program_kind_linux.h"
 
@@ -30,17 +29,17 @@ bool is_supported_drop_file(const std::string& path) {
 
 std::optional<std::string> own_display_name(const std::string& path) {
   if (!is_desktop_entry_name(path)) return std::nullopt;
-  const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> keys(g_key_file_new(),
-                                                                   &g_key_file_free);
-  if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+  // Without GLib the entry is named after its file, as any other drop.
+  const gio::Functions* g = gio::library().functions;
+  if (g == nullptr) return std::nullopt;
+  const gio::KeyFilePtr keys(g->key_file_new());
+  if (!g->key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
     return std::nullopt;
   }
   // A null locale asks for the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), falling
   // back to the untranslated Name. GLib hands out UTF-8 only.
-  const std::unique_ptr<char, decltype(&g_free)> name(
-      g_key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
-                                   G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr),
-      &g_free);
+  const gio::CharPtr name(g->key_file_get_locale_string(
+      keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
   if (!name) return std::nullopt;
   return std::string(name.get());
 }

@@ -1,9 +1,11 @@
-// Reading the web address of an internet shortcut file with GLib's character set conversion.
-#include <glib.h>
+// Reading the web address of an internet shortcut file, with the C library's character set
+// conversion (iconv).
+#include <errno.h>
+#include <iconv.h>
 
-#include <memory>
 #include <vector>
 
+#include "model/text.h"
 #include "platform/internet_shortcut.h"
 
 namespace tessarin {
@@ -16,10 +18,6 @@ std::string_view trim_blanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool same_ascii_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // The first URL= value of the named section; Windows reads the first of repeated keys.
 std::optional<std::string_view> url_value(std::string_view content, std::string_view section) {
   bool inside = false;
@@ -30,39 +28,74 @@ std::optional<std::string_view> url_value(std::string_view content, std::string_
     const std::string_view line = trim_blanks(content.substr(at, end - at));
     at = end + 1;
     if (line.starts_with('[') && line.ends_with(']')) {
-      inside = same_ascii_text(trim_blanks(line.substr(1, line.size() - 2)), section);
+      inside = equals_ignoring_ascii_case(trim_blanks(line.substr(1, line.size() - 2)), section);
       continue;
     }
     if (!inside) continue;
     const std::size_t equals = line.find('=');
     if (equals != std::string_view::npos &&
-        same_ascii_text(trim_blanks(line.substr(0, equals)), "URL")) {
+        equals_ignoring_ascii_case(trim_blanks(line.substr(0, equals)), "URL")) {
       return trim_blanks(line.substr(equals + 1));
     }
   }
   return std::nullopt;
 }
 
+// The text converted from the character set `from` to UTF-8. Nothing when it holds a sequence
+// that is invalid or cut off at the end, or a character UTF-8 can only approximate.
 std::optional<std::string> converted(std::string_view text, const char* from) {
-  gsize written = 0;
-  const std::unique_ptr<char, decltype(&g_free)> out(
-      g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", from, nullptr, &written,
-                nullptr),
-      &g_free);
-  if (!out) return std::nullopt;
-  return std::string(out.get(), written);
+  const iconv_t converter = iconv_open("UTF-8", from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // Four bytes out for each byte in is more than UTF-7 or GBK ever need; more is made on demand.
+  std::string out(text.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  std::size_t done = 0;
+  bool ok = true;
+  // The second round, with no input, ends the shift state of stateful sets such as UTF-7.
+  for (bool ending = false;;) {
+    char* at = out.data() + done;
+    std::size_t out_left = out.size() - done;
+    const std::size_t result = ending ? iconv(converter, nullptr, nullptr, &at, &out_left)
+                                      : iconv(converter, &in, &in_left, &at, &out_left);
+    done = out.size() - out_left;
+    if (result == static_cast<std::size_t>(-1) && errno == E2BIG) {
+      out.resize(out.size() * 2);
+    } else if (result != 0) {  // an invalid or incomplete sequence, or an approximation
+      ok = false;
+      break;
+    } else if (ending) {
+      break;
+    } else {
+      ending = true;
+    }
+  }
+  iconv_close(converter);
+  if (!ok) return std::nullopt;
+  out.resize(done);
+  return out;
+}
+
+// True when the address starts with a scheme: a letter, then letters, digits, "+", "-" or ".",
+// then ":".
+bool has_scheme(std::string_view address) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (address.empty() || !letter(address.front())) return false;
+  for (const char c : address.substr(1)) {
+    if (c == ':') return true;
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
 }
 
 // An address a browser can be given: UTF-8, no control characters, and a scheme in front
 // (which also means it cannot start with "-").
 bool usable(const std::string& address) {
-  if (!g_utf8_validate(address.data(), static_cast<gssize>(address.size()), nullptr)) return false;
+  if (!is_valid_utf8(address)) return false;
   for (const unsigned char c : address) {
     if (c < 0x20 || c == 0x7f) return false;
   }
-  const std::unique_ptr<char, decltype(&g_free)> scheme(g_uri_parse_scheme(address.c_str()),
-                                                        &g_free);
-  return scheme != nullptr;
+  return has_scheme(address);
 }
 
 }  // namespace
@@ -74,7 +107,7 @@ std::optional<std::string> internet_shortcut_address(std::string_view content) {
     if (auto text = converted(*wide, "UTF-7")) candidates.push_back(std::move(*text));
   }
   if (const auto plain = url_value(content, "InternetShortcut")) {
-    if (g_utf8_validate(plain->data(), static_cast<gssize>(plain->size()), nullptr)) {
+    if (is_valid_utf8(*plain)) {
       candidates.emplace_back(*plain);
     } else if (auto text = converted(*plain, "GBK")) {
       candidates.push_back(std::move(*text));

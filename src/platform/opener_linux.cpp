@@ -1,17 +1,17 @@
 // The desktop's open actions on Linux: programs are started directly in their own folder, desktop
-// entries, internet shortcuts and every other file go through GIO. Nothing here runs a shell on
-// a command line; a shell script without "#!" is handed to /bin/sh as a file.
+// entries, internet shortcuts and every other file go through GIO, loaded on the first of them.
+// Nothing here runs a shell on a command line; a shell script without "#!" is handed to /bin/sh
+// as a file.
 
 #include <errno.h>
 #include <fcntl.h>
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/text.h"
 #include "platform/child_reaper_linux.h"
+#include "platform/gio_linux.h"
 #include "platform/internet_shortcut.h"
 #include "platform/opener.h"
 #include "platform/program_kind_linux.h"
@@ -27,42 +29,19 @@
 namespace tessarin {
 namespace {
 
-struct GErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GObjectUnref {
-  void operator()(gpointer p) const { g_object_unref(p); }
-};
-template <typename T>
-using ObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GFree {
-  void operator()(gpointer p) const { g_free(p); }
-};
-using CharPtr = std::unique_ptr<char, GFree>;
-
-struct KeyFileFree {
-  void operator()(GKeyFile* k) const { g_key_file_free(k); }
-};
+using gio::CharPtr;
+using gio::ErrorPtr;
 
 Status failed(std::string reason) {
   return Status::failure(std::move(reason));
 }
 
 Status failed_errno(int err) {
-  return failed(g_strerror(err));
+  return failed(std::strerror(err));
 }
 
 Status failed_gerror(const GError* error) {
   return failed(error != nullptr && error->message != nullptr ? error->message : "未知错误");
-}
-
-bool ends_with(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
-                    [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
 }
 
 // The folder part of an absolute path, as written (a link's own folder, not its target's).
@@ -118,22 +97,22 @@ Status start_program(const std::string& program, std::vector<std::string> args,
   // The folder is entered before the exec, so a folder that cannot be entered explains any
   // failure.
   if (const int folder_err = folder_error(folder); folder_err != 0) {
-    return failed(std::string("无法进入程序所在的文件夹（") + g_strerror(folder_err) + "）");
+    return failed(std::string("无法进入程序所在的文件夹（") + std::strerror(folder_err) + "）");
   }
   if (err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("找不到程序的解释器（") + g_strerror(err) + "）");
+    return failed(std::string("找不到程序的解释器（") + std::strerror(err) + "）");
   }
   return failed_errno(err);
 }
 
 // Opens a file:// or other address in the application the desktop has chosen for it.
-Status open_uri(const char* uri, bool missing_is_not_found) {
+Status open_uri(const gio::Functions& g, const char* uri, bool missing_is_not_found) {
   GError* raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return {};
+  if (g.app_info_launch_default_for_uri(uri, nullptr, &raw)) return {};
   ErrorPtr error(raw);
-  if (missing_is_not_found && g_error_matches(raw, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
+  if (missing_is_not_found && g.error_matches(raw, g.io_error_quark(), G_IO_ERROR_NOT_FOUND)) {
     return Status::missing({});
   }
   return failed_gerror(raw);
@@ -141,28 +120,29 @@ Status open_uri(const char* uri, bool missing_is_not_found) {
 
 // A desktop entry of type Application starts its application; one of type Link opens its
 // address, as file managers do.
-Status open_desktop_entry(const std::string& path) {
-  std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
+  gio::KeyFilePtr keys(g.key_file_new());
   GError* raw = nullptr;
-  if (!g_key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
+  if (!g.key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
     ErrorPtr error(raw);
     return failed_gerror(raw);
   }
-  CharPtr type(g_key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+  CharPtr type(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                      G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
   if (type && std::string_view(type.get()) == G_KEY_FILE_DESKTOP_TYPE_LINK) {
-    CharPtr url(g_key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+    CharPtr url(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                       G_KEY_FILE_DESKTOP_KEY_URL, nullptr));
     if (!url || *url == '\0') return failed("桌面文件的链接中没有网址");
     // The entry itself exists: a link to something missing is a failure of the entry.
-    return open_uri(url.get(), false);
+    return open_uri(g, url.get(), false);
   }
 
-  ObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(path.c_str()));
+  gio::ObjectPtr<GDesktopAppInfo> app(g.desktop_app_info_new_from_filename(path.c_str()));
   if (!app) {
     return failed("桌面文件描述的不是可以启动的应用程序");
   }
-  if (!g_app_info_launch(G_APP_INFO(app.get()), nullptr, nullptr, &raw)) {
+  // A GDesktopAppInfo is a GAppInfo; GLib's checked cast would need GObject's type functions.
+  if (!g.app_info_launch(reinterpret_cast<GAppInfo*>(app.get()), nullptr, nullptr, &raw)) {
     ErrorPtr error(raw);
     return failed_gerror(raw);
   }
@@ -171,7 +151,7 @@ Status open_desktop_entry(const std::string& path) {
 
 // An internet shortcut opens the address inside it in the default browser, as the Windows shell
 // does; the file itself is only read.
-Status open_internet_shortcut(const std::string& path) {
+Status open_internet_shortcut(const gio::Functions& g, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return failed_errno(errno != 0 ? errno : EIO);
   // A real shortcut is a few lines; a huge file is not read whole.
@@ -186,7 +166,32 @@ Status open_internet_shortcut(const std::string& path) {
                   "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
   }
   // The shortcut exists: an address that leads nowhere is a failure of the shortcut.
-  return open_uri(address->c_str(), false);
+  return open_uri(g, address->c_str(), false);
+}
+
+// The working folder as an absolute path: $PWD when it names that folder (keeping the names of
+// the links that lead there, as a shell does), the real path otherwise. Missing when the folder
+// has been removed.
+Status current_folder(std::string& folder) {
+  struct stat here {};
+  struct stat named {};
+  const char* pwd = std::getenv("PWD");
+  if (pwd != nullptr && pwd[0] == '/' && stat(".", &here) == 0 && stat(pwd, &named) == 0 &&
+      here.st_dev == named.st_dev && here.st_ino == named.st_ino) {
+    folder = pwd;
+    return {};
+  }
+  const std::unique_ptr<char, decltype(&free)> real(getcwd(nullptr, 0), &free);
+  if (!real) return errno == ENOENT ? Status::missing({}) : failed_errno(errno);
+  folder = real.get();
+  return {};
+}
+
+// The loaded GIO, or the reason it cannot be had.
+const gio::Functions* loaded_gio(Status& failure) {
+  const gio::Library& library = gio::library();
+  if (library.functions == nullptr) failure = failed(library.failure);
+  return library.functions;
 }
 
 class LinuxOpener final : public Opener {
@@ -201,8 +206,9 @@ class LinuxOpener final : public Opener {
     // An absolute path is never read as an option by anything it reaches.
     std::string path = target;
     if (path.front() != '/') {
-      CharPtr cwd(g_get_current_dir());
-      path = std::string(cwd.get()) + "/" + target;
+      std::string folder;
+      if (Status status = current_folder(folder); !status.ok()) return status;
+      path = (folder == "/" ? "" : folder) + "/" + target;
     }
 
     struct stat st {};
@@ -213,8 +219,16 @@ class LinuxOpener final : public Opener {
     }
 
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    if (S_ISREG(st.st_mode) && ends_with(name, ".desktop")) return open_desktop_entry(path);
-    if (S_ISREG(st.st_mode) && ends_with(name, ".url")) return open_internet_shortcut(path);
+    const bool desktop_entry =
+        S_ISREG(st.st_mode) && ends_with_ignoring_ascii_case(name, ".desktop");
+    const bool internet_shortcut =
+        S_ISREG(st.st_mode) && ends_with_ignoring_ascii_case(name, ".url");
+    if (desktop_entry || internet_shortcut) {
+      Status failure;
+      const gio::Functions* g = loaded_gio(failure);
+      if (g == nullptr) return failure;
+      return desktop_entry ? open_desktop_entry(*g, path) : open_internet_shortcut(*g, path);
+    }
     // The mode bits and the content decide, not access(): for root, access() grants X_OK to any
     // file with an execute bit. Whatever is neither program nor script opens in its default
     // application: no text is run as commands by guess.
@@ -228,13 +242,16 @@ class LinuxOpener final : public Opener {
         break;
     }
 
+    Status failure;
+    const gio::Functions* g = loaded_gio(failure);
+    if (g == nullptr) return failure;
     GError* raw = nullptr;
-    CharPtr uri(g_filename_to_uri(path.c_str(), nullptr, &raw));
+    CharPtr uri(g->filename_to_uri(path.c_str(), nullptr, &raw));
     if (!uri) {
       ErrorPtr error(raw);
       return failed_gerror(raw);
     }
-    return open_uri(uri.get(), true);
+    return open_uri(*g, uri.get(), true);
   }
 
   bool open_web_address(const std::string& address) override {
@@ -243,8 +260,10 @@ class LinuxOpener final : public Opener {
     if (address.empty() || address.front() == '-' || address.find('\0') != std::string::npos) {
       return false;
     }
+    const gio::Functions* g = gio::library().functions;
+    if (g == nullptr) return false;
     GError* raw = nullptr;
-    const bool ok = g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw);
+    const bool ok = g->app_info_launch_default_for_uri(address.c_str(), nullptr, &raw);
     ErrorPtr error(raw);
     return ok;
   }

@@ -2,34 +2,29 @@
 #include "platform/program_kind_linux.h"
 
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "model/text.h"
+#include "platform/gio_linux.h"
+
 namespace tessarin {
 
 namespace {
 
-struct GFree {
-  void operator()(gpointer p) const { g_free(p); }
-};
 struct Free {
   void operator()(char* p) const { free(p); }
 };
 
 bool ends_with_sh(std::string_view name) {
-  constexpr std::string_view suffix = ".sh";
-  return name.size() > suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
-                    [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
+  return name.size() > 3 && ends_with_ignoring_ascii_case(name, ".sh");
 }
 
 }  // namespace
@@ -61,16 +56,20 @@ ProgramKind program_kind(const std::string& path) {
   const std::string target_name =
       resolved ? std::string(std::strrchr(resolved.get(), '/') + 1) : std::string(name);
   if (ends_with_sh(name) || ends_with_sh(target_name)) return ProgramKind::shell_script;
-  const std::unique_ptr<char, GFree> type(g_content_type_guess(
+  // Without GIO the MIME database cannot be asked: the file counts as no program, since an
+  // execute bit alone never makes one.
+  const gio::Functions* g = gio::library().functions;
+  if (g == nullptr) return ProgramKind::none;
+  const gio::CharPtr type(g->content_type_guess(
       target_name.c_str(), reinterpret_cast<const guchar*>(data.data()), data.size(), nullptr));
   if (!type) return ProgramKind::none;
   // Exactly a shell script: a C shell script (a subtype) is no work for /bin/sh.
-  if (g_content_type_equals(type.get(), "application/x-shellscript")) {
+  if (g->content_type_equals(type.get(), "application/x-shellscript")) {
     return ProgramKind::shell_script;
   }
   // Scripts of other languages are kinds of "application/x-executable" in the database; plain
   // text is not, whatever its execute bit says.
-  if (g_content_type_is_a(type.get(), "application/x-executable")) return ProgramKind::script;
+  if (g->content_type_is_a(type.get(), "application/x-executable")) return ProgramKind::script;
   return ProgramKind::none;
 }
 

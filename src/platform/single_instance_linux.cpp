@@ -5,7 +5,6 @@
 // running copy's answer; a different path (a hash collision) never joins two folders.
 
 #include <errno.h>
-#include <glib.h>
 #include <poll.h>
 #include <stddef.h>
 #include <string.h>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/sha256.h"
 #include "platform/single_instance.h"
 
 namespace tessarin::platform {
@@ -69,10 +69,7 @@ struct SocketName {
 // "tessarin-<effective uid>-<SHA-256 of the identity in hex>" in the abstract namespace (the
 // path starts with a NUL byte), 85 bytes at most: it fits sun_path whatever the folder's length.
 SocketName socket_name(const std::string& identity) {
-  gchar* hash = g_compute_checksum_for_data(
-      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(identity.data()), identity.size());
-  const std::string name = "tessarin-" + std::to_string(geteuid()) + "-" + hash;
-  g_free(hash);
+  const std::string name = "tessarin-" + std::to_string(geteuid()) + "-" + sha256_hex(identity);
   SocketName result;
   result.address.sun_family = AF_UNIX;
   memcpy(result.address.sun_path + 1, name.data(), name.size());

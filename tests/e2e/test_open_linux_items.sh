@@ -2,7 +2,8 @@
 # applications: an internet shortcut opens the address inside it in the browser; a shell script
 # without "#!" runs with /bin/sh in its own folder; a program reached through a link runs in the
 # link's folder; a text document with an execute bit opens in the viewer and is never run; an
-# internet shortcut without an address shows an error in Chinese that names the file.
+# internet shortcut without an address shows an error in Chinese that names the file. The
+# program links no GLib: GIO comes into the process with the first open, not at start.
 source "$(dirname "$0")/lib.sh"
 
 # The default applications: a private XDG tree beside the system's MIME database.
@@ -42,7 +43,12 @@ json.dump([{"name": "站点", "type": "url_file", "path": items + "/站点.url"}
           open(out, "w", encoding="utf-8"), ensure_ascii=False)
 PY
 write_settings true
+if ldd "$TESSARIN" | grep -E 'lib(glib|gobject|gio|gmodule)-2\.0'; then
+  fail "the program links GLib"
+fi
+gio_loaded() { grep -q '/libgio-2\.0\.so' "/proc/$APP_PID/maps"; }
 start_app
+! gio_loaded || fail "GIO was loaded before anything was opened"
 
 locate_button "#add8e6"
 xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
@@ -59,6 +65,7 @@ marks_are() {
     "$(cat "$WORK/marks/viewer" 2>/dev/null)" == "$items/letter.txt" ]]
 }
 wait_until 10 marks_are || fail "what ran: $(head "$WORK"/marks/* 2>&1)"
+gio_loaded || fail "the items were opened, yet GIO is not in the process"
 sleep 1
 [[ ! -e "$WORK/marks/document-ran" ]] || fail "the document was run as commands"
 marks_are || fail "something ran twice: $(head "$WORK"/marks/* 2>&1)"

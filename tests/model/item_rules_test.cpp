@@ -61,6 +61,32 @@ TEST(TextRules, IsValidUtf8AcceptsWellFormedAndRefusesMalformedSequences) {
   EXPECT_FALSE(is_valid_utf8(std::string_view(whole).substr(0, whole.size() - 1)));
 }
 
+// Only A-Z and a-z meet across case: a Unicode mapping would take the Kelvin sign for "k" and
+// let "x.DES\u212aTOP" pass for a desktop entry.
+TEST(TextRules, AsciiCaseComparisonsFoldOnlyAsciiLetters) {
+  struct Case {
+    std::string text;
+    std::string suffix;
+    bool equal;
+    bool ends_with;
+  };
+  const std::vector<Case> cases = {
+      {".Desktop", ".dESKTOP", true, true},
+      {"App.DESKTOP", ".desktop", false, true},
+      {"x.DES\u212aTOP", ".desktop", false, false},  // KELVIN SIGN
+      {"\u00c4.url", "\u00e4.url", false, false},    // letters outside ASCII keep their case
+      {"[\\]", "{|}", false, false},                 // the bytes next to the letters are no letters
+      {"sh", ".sh", false, false},
+      {"", "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.suffix);
+    EXPECT_EQ(equals_ignoring_ascii_case(c.text, c.suffix), c.equal);
+    EXPECT_EQ(equals_ignoring_ascii_case(c.suffix, c.text), c.equal);
+    EXPECT_EQ(ends_with_ignoring_ascii_case(c.text, c.suffix), c.ends_with);
+  }
+}
+
 TEST(TextRules, MakeValidUtf8ReplacesOnlyIllFormedSequences) {
   const std::vector<TextCase> cases = {
       {"plain 中文 \U0001F600", "plain 中文 \U0001F600"},

@@ -3,10 +3,10 @@
 // browser or viewer is ever started.
 
 #include <errno.h>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +165,21 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
 
+// A relative target names nothing once the working folder is gone; it must not be looked up
+// from the root folder instead ("tmp" would then open /tmp).
+TEST_F(OpenerTest, RelativeTargetsInARemovedWorkingFolderAreNotFound) {
+  const fs::path gone = dir_ / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  for (const char* target : {"tmp", "./tmp", "missing.txt"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(opener_->open_target(target).code, Status::Code::not_found);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
+}
+
 TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   const fs::path marker = dir_ / "ran";
   const std::string tmp = sh_quote(marker.string() + ".tmp");
@@ -302,7 +317,7 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
   Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
   EXPECT_EQ(result.code, Status::Code::failed);
-  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + g_strerror(ENOENT) + "）");
+  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + strerror(ENOENT) + "）");
 
   // An ELF header that the kernel cannot load: the system's own reason.
   write_file(dir_ / "broken-program",
@@ -312,7 +327,7 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
              fs::perms::owner_all);
   result = opener_->open_target((dir_ / "broken-program").string());
   EXPECT_EQ(result.code, Status::Code::failed);
-  EXPECT_EQ(result.reason, g_strerror(ENOEXEC));
+  EXPECT_EQ(result.reason, strerror(ENOEXEC));
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));

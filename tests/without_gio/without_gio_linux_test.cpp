@@ -1,0 +1,116 @@
+// The platform layer on a system where GIO cannot be loaded: every open that needs it fails with
+// the loader's reason, programs still start, and drops are judged without the MIME database.
+// The test process never links GLib and asks for a library that does not exist, so no GIO is
+// ever loaded in it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/drop_files.h"
+#include "platform/gio_linux.h"
+#include "platform/opener.h"
+#include "platform/program_kind_linux.h"
+#include "storage/temp_folder.h"
+
+namespace tessarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMissingLibrary = "libtessarin-no-such-gio.so.0";
+
+// Points the loader at the missing library before any test can load the real one.
+class MissingGio : public ::testing::Environment {
+ public:
+  void SetUp() override { gio::load_instead_for_testing(kMissingLibrary); }
+};
+[[maybe_unused]] ::testing::Environment* const missing_gio =
+    ::testing::AddGlobalTestEnvironment(new MissingGio);
+
+void write_file(const fs::path& path, const std::string& text, fs::perms mode) {
+  std::ofstream(path, std::ios::binary) << text;
+  fs::permissions(path, mode);
+}
+
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST(WithoutGio, OpensThatNeedItFailWithTheLoadersReason) {
+  testing::TempFolder folder;
+  write_file(folder / "notes.txt", "some text\n", kReadWrite);
+  write_file(folder / "commands", "echo hello\n", fs::perms::owner_all);  // no "#!", no ".sh"
+  write_file(folder / "app.desktop", "[Desktop Entry]\nType=Application\nName=A\nExec=true\n",
+             kReadWrite);
+  write_file(folder / "site.url", "[InternetShortcut]\r\nURL=https://example.com/\r\n", kReadWrite);
+  fs::create_directory(folder / "sub");
+
+  const std::unique_ptr<Opener> opener = make_system_opener();
+  for (const char* name : {"notes.txt", "commands", "app.desktop", "site.url", "sub"}) {
+    SCOPED_TRACE(name);
+    const Status result = opener->open_target((folder / name).string());
+    EXPECT_EQ(result.code, Status::Code::failed);
+    EXPECT_NE(result.reason.find("无法加载 GIO 库"), std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find(kMissingLibrary), std::string::npos) << result.reason;
+  }
+  // A missing target is found missing before anything is loaded.
+  EXPECT_EQ(opener->open_target((folder / "gone.txt").string()).code, Status::Code::not_found);
+  EXPECT_FALSE(opener->open_web_address("https://example.com/"));
+  EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST(WithoutGio, ProgramsStillStart) {
+  testing::TempFolder folder;
+  const fs::path marker = folder / "ran";
+  write_file(folder / "program", "#!/bin/sh\ntouch '" + marker.string() + "'\n",
+             fs::perms::owner_all);
+  write_file(folder / "script.sh", "touch '" + marker.string() + ".sh'\n", fs::perms::owner_all);
+  const std::unique_ptr<Opener> opener = make_system_opener();
+  for (const fs::path& target : {folder / "program", folder / "script.sh"}) {
+    const Status result = opener->open_target(target.string());
+    EXPECT_EQ(result.code, Status::Code::ok) << target << ": " << result.reason;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(fs::exists(marker) && fs::exists(marker.string() + ".sh")) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(fs::exists(marker));
+  EXPECT_TRUE(fs::exists(marker.string() + ".sh"));
+}
+
+// What needs the MIME database or GLib's key files falls back: an executable file whose kind
+// only the database could tell is no program, and a desktop entry is named after its file.
+TEST(WithoutGio, DropsAreJudgedByNameAndFirstBytes) {
+  testing::TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string text;
+    ProgramKind kind;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"program", "#!/bin/sh\ntrue\n", ProgramKind::program, true},
+      {"install.sh", "echo hello\n", ProgramKind::shell_script, true},
+      {"setup", "# /bin/sh\necho hello\n", ProgramKind::none, false},
+      {"tool.py", "print(1)\n", ProgramKind::none, false},
+      {"app.desktop", "[Desktop Entry]\nType=Application\nName=Named\nExec=true\n",
+       ProgramKind::none, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder / c.name;
+    write_file(path, c.text, fs::perms::owner_all);
+    EXPECT_EQ(program_kind(path.string()), c.kind);
+    EXPECT_EQ(is_supported_drop_file(path.string()), c.taken);
+  }
+  EXPECT_EQ(own_display_name((folder / "app.desktop").string()), std::nullopt);
+  EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+}  // namespace
+}  // namespace tessarin
