@@ -49,7 +49,7 @@ void load() {
   TESSARIN_RESOLVE(io_error_quark)
   TESSARIN_RESOLVE(object_unref)
   TESSARIN_RESOLVE(filename_to_uri)
-  TESSARIN_RESOLVE(app_info_launch)
+  TESSARIN_RESOLVE(desktop_app_info_launch_uris_as_manager)
   TESSARIN_RESOLVE(app_info_launch_default_for_uri)
   TESSARIN_RESOLVE(desktop_app_info_new_from_filename)
   TESSARIN_RESOLVE(key_file_new)

@@ -18,7 +18,7 @@ struct Functions {
   decltype(&g_io_error_quark) io_error_quark;
   decltype(&g_object_unref) object_unref;
   decltype(&g_filename_to_uri) filename_to_uri;
-  decltype(&g_app_info_launch) app_info_launch;
+  decltype(&g_desktop_app_info_launch_uris_as_manager) desktop_app_info_launch_uris_as_manager;
   decltype(&g_app_info_launch_default_for_uri) app_info_launch_default_for_uri;
   decltype(&g_desktop_app_info_new_from_filename) desktop_app_info_new_from_filename;
   decltype(&g_key_file_new) key_file_new;

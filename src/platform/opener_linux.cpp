@@ -141,8 +141,13 @@ Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
   if (!app) {
     return failed("桌面文件描述的不是可以启动的应用程序");
   }
-  // A GDesktopAppInfo is a GAppInfo; GLib's checked cast would need GObject's type functions.
-  if (!g.app_info_launch(reinterpret_cast<GAppInfo*>(app.get()), nullptr, nullptr, &raw)) {
+  // GLib starts the application as our child rather than through a second, short-lived child
+  // (a fork less of the whole launcher per open); the reaper thread collects it when it ends.
+  const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reap_when_done(pid); };
+  if (!g.desktop_app_info_launch_uris_as_manager(
+          app.get(), nullptr, nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+          nullptr, reap, nullptr, &raw)) {
     ErrorPtr error(raw);
     return failed_gerror(raw);
   }

@@ -62,6 +62,28 @@ std::string marker_script(const fs::path& marker) {
          sh_quote(marker.string()) + "\n";
 }
 
+// Whether every ended child of this process has been collected within a few seconds.
+bool no_zombie_children_remain() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const std::string self = std::to_string(getpid());
+  for (;;) {
+    bool zombie = false;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::ifstream stat_file(entry.path() / "stat");
+      std::string stat;
+      if (!std::getline(stat_file, stat)) continue;
+      // After the command name in parentheses: the state, then the parent's process id.
+      std::istringstream after(stat.substr(stat.rfind(')') + 1));
+      std::string state, parent;
+      after >> state >> parent;
+      zombie = zombie || (state == "Z" && parent == self);
+    }
+    if (!zombie) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 fs::path make_temp_dir() {
   std::string pattern = (fs::temp_directory_path() / "tessarin-opener-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -380,6 +402,8 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
     ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
     EXPECT_TRUE(wait_for_file(marker).has_value());
   }
+  // The applications have ended: none is left behind as a zombie.
+  EXPECT_TRUE(no_zombie_children_remain());
 
   write_file(dir_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=tessarintest:abc\n",
              fs::perms::owner_read | fs::perms::owner_write);
