@@ -536,6 +536,7 @@ TEST(AddEditPromptTest, AnswersTheEntryVerbatimOnlyWhenAccepted) {
     SCOPED_TRACE(c.label);
     tk::Interp interp;
     TkDialogs dialogs(interp);
+    add_press_key_command(interp);
     interp.set_var("::typed", typed);
     interp.set_var("::action", c.action);
     interp.eval_fixed(R"tcl(
@@ -558,7 +559,7 @@ TEST(AddEditPromptTest, AnswersTheEntryVerbatimOnlyWhenAccepted) {
             $w.entry insert 0 $::typed
             # Keys go where the display's focus is; without a window manager nobody gives it.
             focus -force $w.entry
-            event generate $w.entry $::action
+            ::tessarin_test::press_key $w.entry $::action
           }
         }
       }

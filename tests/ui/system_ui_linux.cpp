@@ -18,6 +18,14 @@ const Filters kReselectFilters = {
     {"所有文件", "*.*"},
 };
 
+void add_press_key_command(tk::Interp& interp) {
+  interp.eval_fixed(R"(
+    namespace eval ::tessarin_test {
+      proc press_key {widget key} { event generate $widget $key }
+    }
+  )");
+}
+
 bool shows_menu(tk::Interp& interp, const std::string& menu, const std::function<void()>& gesture) {
   gesture();
   const bool shown = interp.call({"winfo", "ismapped", menu}).str() == "1";
