@@ -4,11 +4,3 @@
 int main(int argc, char** argv) {
   return tessarin::program_main(argc, argv);
 }
-
-namespace tessarin {
-
-void prepare_script_libraries() {}
-
-void forget_script_libraries() {}
-
-}  // namespace tessarin

@@ -1,8 +1,7 @@
 // The entry point on Windows (wmain, built with -municode): the wide command line becomes UTF-8
-// arguments; and the script libraries beside the exe, found through TCL_LIBRARY at start.
+// arguments.
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,20 +19,3 @@ int wmain(int argc, wchar_t** argv) {
   pointers.push_back(nullptr);
   return tessarin::program_main(argc, pointers.data());
 }
-
-namespace tessarin {
-// Sets TCL_LIBRARY in the C runtime's and the process's environment (_wputenv_s sets both).
-void prepare_script_libraries() {
-  const std::wstring exe = module_path();
-  const auto separator = exe.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return;
-  const std::wstring library = exe.substr(0, separator) + L"\\lib\\tcl8.6";
-  _wputenv_s(L"TCL_LIBRARY", library.c_str());
-}
-
-// An empty value removes the variable from both environments.
-void forget_script_libraries() {
-  _wputenv_s(L"TCL_LIBRARY", L"");
-}
-
-}  // namespace tessarin

@@ -1,6 +1,5 @@
-#include <sys/inotify.h>
-#include <unistd.h>
-
+// Tests of adding, editing and the text prompt: the real window with the fake dialogs, and the
+// real prompt answered from Tcl.
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -8,27 +7,13 @@
 #include "gui_fixture.h"
 #include "model/item_rules.h"
 #include "storage/settings_file.h"
+#include "system_ui.h"
 #include "ui/tk_dialogs.h"
+#include "write_counter.h"
 
 namespace tessarin::testing {
 namespace {
 
-using Filters = std::vector<std::pair<std::string, std::string>>;
-
-// On Linux, desktop entries and shell scripts join the common extensions.
-const Filters kAddFilters = {
-    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url *.desktop *.sh"},
-    {"快捷方式", "*.lnk"},
-    {"程序", "*.exe"},
-    {"批处理", "*.bat *.cmd"},
-    {"网址快捷方式", "*.url"},
-    {"桌面程序", "*.desktop *.sh"},
-    {"所有文件", "*.*"},
-};
-const Filters kReselectFilters = {
-    {"支持的项目", "*.lnk *.exe *.bat *.cmd *.url *.desktop *.sh"},
-    {"所有文件", "*.*"},
-};
 const char* const kPathQuestion =
     "是否重新选择文件/快捷方式路径？\n\n是：重新选择\n否：保留原路径，仅修改名称\n取消：放弃编辑";
 
@@ -43,39 +28,6 @@ std::string kinds_of(const std::vector<ShownDialog>& shown) {
   for (const ShownDialog& dialog : shown) result += (result.empty() ? "" : " ") + dialog.kind;
   return result;
 }
-
-// Counts the completed writes of one file in a folder from now on: a rename onto it (how the safe
-// writer replaces a file) or a write of it in place that was closed.
-class WriteCounter {
- public:
-  WriteCounter(const std::filesystem::path& folder, std::string name) : name_(std::move(name)) {
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
-      throw std::runtime_error("cannot watch " + folder.string());
-    }
-  }
-  ~WriteCounter() { close(fd_); }
-  WriteCounter(const WriteCounter&) = delete;
-  WriteCounter& operator=(const WriteCounter&) = delete;
-
-  int count() {
-    alignas(inotify_event) char buffer[8192];
-    ssize_t length;
-    while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
-      for (char* at = buffer; at < buffer + length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && name_ == event->name) ++count_;
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    return count_;
-  }
-
- private:
-  std::string name_;
-  int fd_;
-  int count_ = 0;
-};
 
 class AddEditTest : public GuiTest {
  protected:
@@ -99,6 +51,30 @@ class AddEditTest : public GuiTest {
     return load_settings("launcher_settings.json").single_click_launch;
   }
 };
+
+// The edit tests read "not written" from a count of zero: the counter sees every way the file is
+// written (the safe writer's first save and its replacement of the file, a plain write) and only
+// those of its own file.
+TEST(WriteCounterTest, SeesEachWriteOfItsFileOnly) {
+  TempFolder folder;
+  const std::filesystem::path file = folder / "launcher_settings.json";
+  WriteCounter writes(folder.path(), "launcher_settings.json");
+  EXPECT_EQ(writes.count(), 0);
+  write_bytes(folder / "other.json", "{}");
+  EXPECT_EQ(writes.count(), 0);
+  ASSERT_TRUE(write_settings(file, {true}).ok());
+  int seen = writes.count();
+  EXPECT_GT(seen, 0);
+  ASSERT_TRUE(write_settings(file, {true}).ok());
+  EXPECT_GT(writes.count(), seen);
+  seen = writes.count();
+  write_bytes(file, "{}");
+  EXPECT_GT(writes.count(), seen);
+  seen = writes.count();
+  EXPECT_EQ(load_settings(file).single_click_launch, true);
+  std::filesystem::remove(file);
+  EXPECT_EQ(writes.count(), seen);
+}
 
 TEST_F(AddEditTest, AddFileItemAppendsTheChosenPathUnderTheGivenName) {
   struct Case {
@@ -560,6 +536,7 @@ TEST(AddEditPromptTest, AnswersTheEntryVerbatimOnlyWhenAccepted) {
     SCOPED_TRACE(c.label);
     tk::Interp interp;
     TkDialogs dialogs(interp);
+    add_press_key_command(interp);
     interp.set_var("::typed", typed);
     interp.set_var("::action", c.action);
     interp.eval_fixed(R"tcl(
@@ -582,7 +559,7 @@ TEST(AddEditPromptTest, AnswersTheEntryVerbatimOnlyWhenAccepted) {
             $w.entry insert 0 $::typed
             # Keys go where the display's focus is; without a window manager nobody gives it.
             focus -force $w.entry
-            event generate $w.entry $::action
+            ::tessarin_test::press_key $w.entry $::action
           }
         }
       }

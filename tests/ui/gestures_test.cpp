@@ -53,9 +53,7 @@ TEST_F(GestureTest, EachGestureOpensOnceOrNever) {
       tcl({"update"});
     }
     if (gesture == "right") {
-      press(row_y(1), "<ButtonPress-3>");
-      EXPECT_EQ(tcl({"winfo", "ismapped", app_->context_menu}).str(), "1");
-      tcl({app_->context_menu, "unpost"});
+      EXPECT_TRUE(right_press_shows_menu(row_y(1)));
     }
     EXPECT_EQ(opener_.opened, std::vector<std::string>(c.opens, "/t/B"));
     EXPECT_EQ(selected(), 1);
@@ -148,8 +146,7 @@ TEST_F(GestureTest, GesturesOnAnEmptyListDoNothing) {
   release(10);
   press(10, "<Control-ButtonPress-1>");
   release(10);
-  press(10, "<ButtonPress-3>");
-  EXPECT_EQ(tcl({"winfo", "ismapped", app_->context_menu}).str(), "0");
+  EXPECT_FALSE(right_press_shows_menu(10));
   EXPECT_TRUE(opener_.opened.empty());
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_EQ(selected(), std::nullopt);
@@ -157,10 +154,9 @@ TEST_F(GestureTest, GesturesOnAnEmptyListDoNothing) {
 
 TEST_F(GestureTest, RightPressSelectsTheRowUnderThePointerForTheMenu) {
   start_with_names("ABC", /*single_click=*/false);
-  press(row_y(2), "<ButtonPress-3>");
+  EXPECT_TRUE(right_press_shows_menu(row_y(2)));
   EXPECT_EQ(selected(), 2);
   EXPECT_EQ(detail()[0], "C");
-  tcl({app_->context_menu, "unpost"});
   tcl({app_->context_menu, "invoke", 0});  // "打开"
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/C"});
 }

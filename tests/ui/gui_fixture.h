@@ -17,10 +17,20 @@
 #include "platform/look.h"
 #include "platform/opener.h"
 #include "storage/temp_folder.h"
+#include "system_ui.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 
 namespace tessarin::testing {
+
+// Replaces every "$D" with folder (table cases name their files so).
+inline std::string in_folder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find("$D"); at != std::string::npos; at = text.find("$D", at)) {
+    text.replace(at, 2, folder);
+    at += folder.size();
+  }
+  return text;
+}
 
 // A drop source that accepts nothing, as where the drop library is missing.
 class NoDrops : public DropSource {
@@ -56,6 +66,10 @@ class GuiTest : public ::testing::Test {
     apply_platform_look(*interp_);
     drops_ = with_drops ? make_drop_source(*interp_) : std::make_unique<NoDrops>();
     app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
+    tcl({"update"});
+    // The window is the active one, as for a user working in it. Under X11 without a window
+    // manager Tk has the focus anyway; on Windows only an active window gets key events.
+    tcl({"focus", "-force", "."});
     tcl({"update"});
   }
 
@@ -133,6 +147,11 @@ class GuiTest : public ::testing::Test {
   void motion(int y) {
     time_ += 20;
     event("<B1-Motion>", y);
+  }
+  // A right press at y; answers whether it showed the list's pop-up menu, closed again since.
+  bool right_press_shows_menu(int y) {
+    time_ += 1000;
+    return shows_menu(*interp_, app_->context_menu, [&] { event("<ButtonPress-3>", y); });
   }
   void click_row(int row) {
     const int y = row_y(row);

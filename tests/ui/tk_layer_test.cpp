@@ -1,7 +1,5 @@
+// Tests of the thin layer over Tcl and Tk: values as objects, C++ commands, lists, UTF-8.
 #include <gtest/gtest.h>
-// After gtest: Xlib defines macros such as None that gtest's own names would collide with.
-#include <X11/Xlib.h>
-#include <tk.h>
 
 #include <random>
 #include <stdexcept>
@@ -54,38 +52,6 @@ TEST(TkLayer, TextComesBackAsStandardUtf8) {
   EXPECT_EQ(interp.eval_fixed("string range \"\\ud800x\" 0 end").str().back(), 'x');
   interp.create_command("::echo", [](const std::vector<std::string>& args) { return args.at(0); });
   EXPECT_EQ(interp.eval_fixed("::echo [string range \"\U0001F600\" 0 end]").str(), "\U0001F600");
-}
-
-// A drag source that closes its window before the drop is answered: requests about that window
-// fail at the X server. Xlib's default handler would print the error and end the process.
-TEST(TkLayer, ErrorsAboutWindowsOfOtherProgramsThatAreGoneDoNotEndTheProgram) {
-  Interp interp;
-  Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
-
-  // Another program's window, already closed.
-  Display* other = XOpenDisplay(DisplayString(display));
-  ASSERT_NE(other, nullptr);
-  const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
-  XSync(other, False);
-  XDestroyWindow(other, gone);
-  XCloseDisplay(other);
-
-  XEvent finished{};
-  finished.xclient.type = ClientMessage;
-  finished.xclient.window = gone;
-  finished.xclient.message_type = XInternAtom(display, "XdndFinished", False);
-  finished.xclient.format = 32;
-  XSendEvent(display, gone, False, NoEventMask, &finished);  // BadWindow
-  Window root = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  XGetGeometry(display, gone, &root, &x, &y, &width, &height, &border, &depth);  // BadDrawable
-  char* name = XGetAtomName(display, static_cast<Atom>(0x7fffff00));             // BadAtom
-  if (name != nullptr) XFree(name);
-  XSync(display, False);
-  interp.eval_fixed("update");
-
-  EXPECT_EQ(interp.call({"winfo", "exists", "."}).str(), "1");
 }
 
 TEST(TkLayer, SplitsListsAndRejectsMalformedOnes) {

@@ -1,37 +1,9 @@
-// The window's answer to a later start in its folder: a real Tk window under the display, a real
-// claim, and the later start in a thread while the test runs the event loop.
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <future>
-
-#include "platform/single_instance.h"
-#include "storage/temp_folder.h"
-#include "tk/interp.h"
-#include "ui/single_window.h"
+// The window's answer to a later start in its folder under X11, where the window brings itself
+// forward: a hidden window comes back, and a dialog is raised above a main window raised over it.
+#include "single_window_fixture.h"
 
 namespace tessarin {
 namespace {
-
-using namespace std::chrono_literals;
-
-// Starts again in folder and runs the event loop until that start has ended.
-platform::ClaimResult start_again(tk::Interp& interp, const std::filesystem::path& folder) {
-  auto later = std::async(std::launch::async, [folder] { return platform::claim_folder(folder); });
-  while (later.wait_for(0s) != std::future_status::ready) interp.eval_fixed("after 10; update");
-  // The start ends on the answer, before the window has moved: let the X server's replies in.
-  for (int i = 0; i < 10; ++i) interp.eval_fixed("after 20; update");
-  return later.get();
-}
-
-class SingleWindow : public ::testing::Test {
- protected:
-  testing::TempFolder folder;
-  platform::ClaimResult owner = platform::claim_folder(folder.path());  // outlives the window
-  tk::Interp interp;
-  WindowHandOver hand_over{interp, owner.claim.get()};
-};
 
 TEST_F(SingleWindow, AHiddenWindowComesBackRaisedWithTheFocusWhereItWas) {
   ASSERT_EQ(owner.outcome, platform::ClaimOutcome::first);

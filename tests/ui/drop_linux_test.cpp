@@ -1,3 +1,5 @@
+// Files dropped onto the list through tkdnd on X11: its drop binding replayed with the data as
+// tkdnd delivers it (one Tcl list), and its X11 drag protocol.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -7,15 +9,6 @@ namespace tessarin::testing {
 namespace {
 
 using DropTest = GuiTest;
-
-// Replaces every "$D" with the test's folder.
-std::string in_folder(std::string text, const std::string& folder) {
-  for (std::size_t at = text.find("$D"); at != std::string::npos; at = text.find("$D", at)) {
-    text.replace(at, 2, folder);
-    at += folder.size();
-  }
-  return text;
-}
 
 TEST_F(DropTest, ListIsADropTargetWhenTkdndLoads) {
   start(/*with_drops=*/true);

@@ -1,0 +1,11 @@
+// Where Tcl finds its script libraries on Linux: where the system's Tcl was installed, which it
+// knows itself, so there is nothing to prepare.
+#include "platform/startup.h"
+
+namespace tessarin {
+
+void prepare_script_libraries() {}
+
+void forget_script_libraries() {}
+
+}  // namespace tessarin

@@ -1,0 +1,13 @@
+// The GUI tests' entry point: Tcl is found and started as the program starts it (on Windows from
+// the script libraries laid out beside the test program), then every test runs.
+#include <gtest/gtest.h>
+
+#include "platform/startup.h"
+#include "tk/interp.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  tessarin::prepare_script_libraries();
+  tessarin::tk::Interp::find_executable(argv[0]);
+  return RUN_ALL_TESTS();
+}

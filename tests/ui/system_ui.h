@@ -1,0 +1,32 @@
+// What the window does in each system's own way, as the GUI tests expect and observe it: the file
+// dialogs' filters, how a key is pressed, and whether a pop-up menu is shown.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tk/interp.h"
+
+namespace tessarin::testing {
+
+using Filters = std::vector<std::pair<std::string, std::string>>;
+
+// The filters of the file dialog that adds an item, in order: label and patterns.
+extern const Filters kAddFilters;
+// The filters of the file dialog that chooses an edited item's new path.
+extern const Filters kReselectFilters;
+
+// Makes the Tcl command ::tessarin_test::press_key WIDGET KEY, which presses KEY ("<Return>",
+// "<KP_Enter>", "<Escape>") on WIDGET as the keyboard would; the key arrives through the event
+// loop. Where Tk cannot generate a key (the keypad's Enter on Windows), the system's own key
+// messages are posted to the widget's window instead.
+void add_press_key_command(tk::Interp& interp);
+
+// Runs gesture and answers whether it showed menu; a menu it showed is closed again. On Windows
+// the menu is the system's own and its loop runs until it closes, so it is watched and closed
+// from inside that loop.
+bool shows_menu(tk::Interp& interp, const std::string& menu, const std::function<void()>& gesture);
+
+}  // namespace tessarin::testing
