@@ -6,7 +6,8 @@
 # prompt; a drop from an X11 program (tkdnd; Wine turns it into WM_DROPFILES) of a Chinese-named
 # .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
-# the same folder hands over to the running copy and ends with status 0.
+# the same folder hands over to the running copy and ends with status 0; after the running copy is
+# ended the hard way (taskkill /F) a new start opens its own window on the same list.
 #   e2e_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -214,3 +215,19 @@ windows_after="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null | 
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" || fail "the second start changed the item file"
 app_running || fail "the first copy exited"
 echo "ok: a second start in the same folder handed over to the running copy"
+
+# Ended the hard way (taskkill /F terminates the process; nothing of its own runs), the copy
+# leaves no claim on the folder behind: the next start opens its own window on the same list.
+wine_env_in_locale wine taskkill /F /IM tessarin.exe >"$WORK_PARENT/taskkill.out" 2>&1 ||
+  fail "taskkill could not end the program: $(cat "$WORK_PARENT/taskkill.out")"
+app_ended() { ! app_running; }
+no_main_window() { [[ -z "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
+wait_until 20 app_ended || fail "the program was still running after taskkill /F"
+wait_until 20 no_main_window || fail "the killed program's window stayed"
+(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+await_main_window ""
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
+  fail "the start after taskkill /F changed the item file"
+echo "ok: after taskkill /F a new start in the folder opened its own window"
