@@ -5,8 +5,6 @@
 // the user just started may take the foreground; the running copy could not) and ends.
 
 #include <windows.h>
-// windows.h first: bcrypt.h relies on its types.
-#include <bcrypt.h>
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/sha256.h"
 #include "platform/single_instance.h"
 #include "platform/wide_text_windows.h"
 
@@ -76,32 +75,6 @@ class View {
 
 std::string reason_of(const char* what, DWORD error) {
   return std::string(what) + ": " + system_message(error);
-}
-
-// SHA-256 of data in lower-case hex; empty when the system cannot compute it.
-std::wstring sha256_hex(std::string_view data) {
-  BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
-    return {};
-  unsigned char digest[32] = {};
-  BCRYPT_HASH_HANDLE hash = nullptr;
-  bool ok = BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
-  if (ok) {
-    ok = BCRYPT_SUCCESS(BCryptHashData(hash,
-                                       reinterpret_cast<PUCHAR>(const_cast<char*>(data.data())),
-                                       static_cast<ULONG>(data.size()), 0)) &&
-         BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, sizeof digest, 0));
-    BCryptDestroyHash(hash);
-  }
-  BCryptCloseAlgorithmProvider(algorithm, 0);
-  if (!ok) return {};
-  static const wchar_t kDigits[] = L"0123456789abcdef";
-  std::wstring hex;
-  for (unsigned char byte : digest) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
 }
 
 // The HWND in `wm frame` form ("0x" and hex digits); 0 when it is not one.
@@ -237,8 +210,8 @@ ClaimResult claim_identity(const std::string& identity, std::chrono::millisecond
   if (identity.size() > kMaxIdentitySize) {
     return {ClaimOutcome::unguarded, nullptr, "the folder's path is too long"};
   }
-  const std::wstring key = sha256_hex(identity);
-  if (key.empty()) return {ClaimOutcome::unguarded, nullptr, "cannot hash the folder's path"};
+  const std::string hex = sha256_hex(identity);
+  const std::wstring key(hex.begin(), hex.end());  // hexadecimal digits only
   Handle mutex(CreateMutexW(nullptr, FALSE, object_name(key, L"owner").c_str()));
   if (!mutex) return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexW", GetLastError())};
 
