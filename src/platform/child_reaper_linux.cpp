@@ -6,7 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +16,13 @@
 
 namespace tessarin {
 namespace {
+
+// pidfd_open through the system call itself: the <sys/pidfd.h> of glibc 2.36 as Debian 12 first
+// shipped it declares its functions without C linkage, so C++ code that calls them links against
+// a mangled name glibc does not have. The system call number is in every header we build with.
+int open_process_descriptor(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
 
 struct Watched {
   pid_t pid;
@@ -30,7 +37,7 @@ class Reaper {
   }
 
   void add(pid_t pid) {
-    const int pidfd = wake_[0] >= 0 ? pidfd_open(pid, 0) : -1;
+    const int pidfd = wake_[0] >= 0 ? open_process_descriptor(pid) : -1;
     if (pidfd < 0) {
       // No process descriptors (a kernel before 5.3): a thread of its own waits for this one.
       // (Process descriptors are close-on-exec, so none reaches a program started later.)
