@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string display = make_display_text(item);
   fuzz::check(display == std::string(get_type_marker(type)) + " " + name,
               "the row text is not marker, blank, name");
-  fuzz::check(exists_duplicate(std::span(&item, 1), item), "an item is no duplicate of itself");
+  for (const FilePathRule rule : {FilePathRule::exact, FilePathRule::windows}) {
+    fuzz::check(exists_duplicate(std::span(&item, 1), item, rule),
+                "an item is no duplicate of itself");
+    // A file path (not a web address) in the system's own form names the same file.
+    const LaunchItem native{name, item.type, native_path(path, rule)};
+    fuzz::check(item.type == kTypeUrl || exists_duplicate(std::span(&item, 1), native, rule),
+                "a file path is no duplicate of its system's form");
+  }
   return 0;
 }

@@ -49,10 +49,11 @@ std::string name_or(const std::string& answer, const std::string& fallback) {
   return name.empty() ? fallback : name;
 }
 
-// A file dialog answer; an empty path counts as none.
-std::optional<std::string> chosen_path(std::optional<std::string> path) {
-  if (path && path->empty()) return std::nullopt;
-  return path;
+// A file dialog answer in the system's own form (Tk's dialog answers with '/' on Windows too);
+// an empty path counts as none.
+std::optional<std::string> chosen_path(std::optional<std::string> path, FilePathRule rule) {
+  if (!path || path->empty()) return std::nullopt;
+  return native_path(std::move(*path), rule);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void Launcher::add_file_item() {
   if (busy()) return;
   const CommandScope scope(*this);
   const std::optional<std::string> path =
-      chosen_path(dialogs_.ask_open_file(texts::kChooseFileTitle, add_file_filters()));
+      chosen_path(dialogs_.ask_open_file(texts::kChooseFileTitle, add_file_filters()), path_rule_);
   if (!path) return;
   const std::string type = tessarin::detect_item_type(*path);
   const std::optional<std::string> name =
@@ -94,7 +95,7 @@ std::optional<std::string> Launcher::_ask_new_item_name(const std::string& defau
 
 void Launcher::_append_new_item(const LaunchItem& item, const char* duplicate_text) {
   // The user names the item first and learns afterwards that it is already in the list.
-  if (exists_duplicate(items_, item)) {
+  if (exists_duplicate(items_, item, path_rule_)) {
     dialogs_.show_info(texts::kNoticeTitle, duplicate_text);
     return;
   }
@@ -149,7 +150,7 @@ void Launcher::edit_selected_item() {
   if (!row) return;
   // The type follows the path, also when the path stayed as it was.
   const LaunchItem edited{name, tessarin::detect_item_type(*path), *path};
-  if (exists_duplicate(items_, edited, *row)) {
+  if (exists_duplicate(items_, edited, path_rule_, *row)) {
     dialogs_.show_info(texts::kNoticeTitle, texts::kEditMakesDuplicate);
     return;
   }
@@ -172,8 +173,8 @@ std::optional<std::string> Launcher::_ask_edited_path(const LaunchItem& item) {
   }
   switch (dialogs_.ask_yes_no_cancel(texts::kEditPathTitle, texts::kEditPathQuestion)) {
     case Answer::yes:
-      return chosen_path(
-          dialogs_.ask_open_file(texts::kReselectFileTitle, reselect_file_filters()));
+      return chosen_path(dialogs_.ask_open_file(texts::kReselectFileTitle, reselect_file_filters()),
+                         path_rule_);
     case Answer::no:
       return item.path;
     case Answer::cancel:

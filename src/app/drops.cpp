@@ -43,7 +43,7 @@ void Launcher::_add_dropped(const std::vector<std::string>& paths) {
     }
     const std::string type = detect_item_type(path);
     LaunchItem item{own_item_name(path).value_or(guess_stored_name(type, path)), type, path};
-    if (exists_duplicate(items_, item)) {
+    if (exists_duplicate(items_, item, path_rule_)) {
       ++duplicate;
       continue;
     }

@@ -26,10 +26,11 @@ Launcher::CommandScope::~CommandScope() {
 }
 
 Launcher::Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
-                   const std::filesystem::path& folder)
+                   const std::filesystem::path& folder, FilePathRule path_rule)
     : dialogs_(dialogs),
       opener_(opener),
       view_(view),
+      path_rule_(path_rule),
       settings_file_(folder / kSettingsFileName),
       item_file_(folder / kItemFileName) {}
 

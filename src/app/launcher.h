@@ -11,7 +11,9 @@
 #include "app/dialogs.h"
 #include "app/gestures.h"
 #include "app/list_view.h"
+#include "model/item_rules.h"
 #include "model/launch_item.h"
+#include "platform/file_path_rule.h"
 #include "platform/opener.h"
 #include "storage/item_file.h"
 #include "storage/settings_file.h"
@@ -34,8 +36,10 @@ struct SelectedItem {
 class Launcher {
  public:
   // The list of the two files in folder (the working directory when empty); reads nothing yet.
+  // File paths are stored in the form and told apart by the rule of path_rule's system.
   Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
-           const std::filesystem::path& folder = {});
+           const std::filesystem::path& folder = {},
+           FilePathRule path_rule = system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
   // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
   // when the write-back fails or kept a copy.
@@ -115,6 +119,7 @@ class Launcher {
   Dialogs& dialogs_;
   Opener& opener_;
   ListView& view_;
+  FilePathRule path_rule_;
   std::filesystem::path settings_file_;
   ItemFile item_file_;
   std::vector<LaunchItem> items_;

@@ -1,5 +1,6 @@
 #include "model/item_rules.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/text.h"
@@ -118,13 +119,24 @@ std::string make_display_text(const LaunchItem& item) {
   return text;
 }
 
+std::string native_path(std::string path, FilePathRule rule) {
+  if (rule == FilePathRule::windows) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_item,
-                      std::optional<std::size_t> exclude_index) {
-  const std::string key = to_lower(trim(new_item.path));
+                      FilePathRule rule, std::optional<std::size_t> exclude_index) {
+  // Only items of the new item's type are compared, so its type chooses the rule.
+  const auto key_of = [&](const std::string& path) -> std::string {
+    if (new_item.type == kTypeUrl) return to_lower(trim(path));
+    if (rule == FilePathRule::exact) return path;
+    return to_lower(native_path(trim(path), FilePathRule::windows));
+  };
+  const std::string key = key_of(new_item.path);
   for (std::size_t row = 0; row < items.size(); ++row) {
     if (exclude_index && *exclude_index == row) continue;
     const LaunchItem& item = items[row];
-    if (item.type == new_item.type && to_lower(trim(item.path)) == key) return true;
+    if (item.type == new_item.type && key_of(item.path) == key) return true;
   }
   return false;
 }

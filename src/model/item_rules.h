@@ -28,10 +28,25 @@ std::string_view get_type_marker(std::string_view item_type);
 // The row text of the list: the type marker, one blank, the name.
 std::string make_display_text(const LaunchItem& item);
 
-// True when a row other than exclude_index has the same type and the same path after trimming
-// and lower-casing both paths.
+// How the system in use names files, which decides when two file paths name one file.
+enum class FilePathRule {
+  // Linux: letter case tells files apart, and '\' is an ordinary character of a name.
+  exact,
+  // Windows: letter case does not matter, '/' and '\' both separate folders, and blanks around
+  // the path are no part of it.
+  windows,
+};
+
+// The path in the system's own form: under the Windows rule every '/' becomes '\' (as Tcl's
+// "file nativename" writes it there); under the exact rule the path as it is.
+std::string native_path(std::string path, FilePathRule rule);
+
+// True when a row other than exclude_index has the same type and the same path. Web addresses
+// are the same after trimming and lower-casing both; file paths (every other type) compare by
+// rule: byte for byte under the exact rule; under the Windows rule after trimming, lower-casing
+// and reading '/' as '\'.
 bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_item,
-                      std::optional<std::size_t> exclude_index = std::nullopt);
+                      FilePathRule rule, std::optional<std::size_t> exclude_index = std::nullopt);
 
 // Puts "https://" in front of a typed web address that does not start with http:// or https://.
 // The caller passes trimmed, non-empty text.

@@ -21,6 +21,12 @@ struct Functions {
   decltype(&g_desktop_app_info_launch_uris_as_manager) desktop_app_info_launch_uris_as_manager;
   decltype(&g_app_info_launch_default_for_uri) app_info_launch_default_for_uri;
   decltype(&g_desktop_app_info_new_from_filename) desktop_app_info_new_from_filename;
+  decltype(&g_desktop_app_info_get_type) desktop_app_info_get_type;
+  decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
+  decltype(&g_uri_parse_scheme) uri_parse_scheme;
+  decltype(&g_app_info_get_default_for_uri_scheme) app_info_get_default_for_uri_scheme;
+  decltype(&g_file_new_for_uri) file_new_for_uri;
+  decltype(&g_file_query_default_handler) file_query_default_handler;
   decltype(&g_key_file_new) key_file_new;
   decltype(&g_key_file_free) key_file_free;
   decltype(&g_key_file_load_from_file) key_file_load_from_file;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -58,17 +59,45 @@ int folder_error(const std::string& folder) {
   return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
+// The text of PWD for a program that starts in `folder` (an absolute path): the folder as named,
+// without "." and empty components, so that it keeps the names of the links that lead there, as
+// a shell's "cd" does. With a ".." component its real path, as the kernel resolves "..".
+std::string working_folder_variable(const std::string& folder) {
+  std::string named;
+  bool up = false;
+  for (std::size_t from = 0; from <= folder.size();) {
+    const std::size_t slash = std::min(folder.find('/', from), folder.size());
+    const std::string_view part = std::string_view(folder).substr(from, slash - from);
+    up = up || part == "..";
+    if (!part.empty() && part != ".") (named += '/') += part;
+    from = slash + 1;
+  }
+  if (up) {
+    const std::unique_ptr<char, decltype(&free)> real(realpath(folder.c_str(), nullptr), &free);
+    if (real) named = real.get();
+  }
+  return "PWD=" + (named.empty() ? std::string("/") : named);
+}
+
 // Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
 // never options) in `folder`, in a session of its own, with standard input from /dev/null, only
 // the standard descriptors, default signal handling and nothing blocked, whatever the launcher
-// has (its X connection, Tcl's ignored SIGPIPE). posix_spawn reports a failed exec as its result;
-// the reaper thread collects the program when it ends.
+// has (its X connection, Tcl's ignored SIGPIPE), and the launcher's environment with PWD naming
+// `folder` instead of the launcher's own working folder. posix_spawn reports a failed exec as its
+// result; the reaper thread collects the program when it ends.
 Status start_program(const std::string& program, std::vector<std::string> args,
                      const std::string& folder) {
   std::string arg0 = program;
   std::vector<char*> argv = {arg0.data()};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::string pwd = working_folder_variable(folder);
+  std::vector<char*> envp = {pwd.data()};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with("PWD=")) continue;
+    envp.push_back(*entry);
+  }
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -87,7 +116,8 @@ Status start_program(const std::string& program, std::vector<std::string> args,
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int err =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (err == 0) {
@@ -107,8 +137,59 @@ Status start_program(const std::string& program, std::vector<std::string> args,
   return failed_errno(err);
 }
 
-// Opens a file:// or other address in the application the desktop has chosen for it.
+// Runs in each program GLib starts for us, between fork and exec (so only async-signal-safe
+// calls): a session of its own, as programs started directly get, so that Ctrl-C in the terminal
+// that started the launcher, or that terminal closing, does not end the program too.
+void start_own_session(gpointer) {
+  setsid();
+}
+
+// Starts the application of app with uris (null for none) as our child in a session of its own;
+// the reaper thread collects it when it ends. GLib starts it as our child rather than through a
+// second, short-lived child (a fork less of the whole launcher per open). An application that
+// the session bus activates is started by the bus instead, already apart from us.
+Status launch_application(const gio::Functions& g, GDesktopAppInfo* app, GList* uris) {
+  const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reap_when_done(pid); };
+  GError* raw = nullptr;
+  if (!g.desktop_app_info_launch_uris_as_manager(
+          app, uris, nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+          start_own_session, nullptr, reap, nullptr, &raw)) {
+    ErrorPtr error(raw);
+    return failed_gerror(raw);
+  }
+  return {};
+}
+
+// The desktop's application for an address, looked up as GLib's own default launch does: the
+// handler of its scheme, else the default application for the file it names. Null when there is
+// none.
+gio::ObjectPtr<GDesktopAppInfo> default_application(const gio::Functions& g, const char* uri) {
+  const CharPtr scheme(g.uri_parse_scheme(uri));
+  GAppInfo* found =
+      scheme && *scheme != '\0' ? g.app_info_get_default_for_uri_scheme(scheme.get()) : nullptr;
+  if (found == nullptr) {
+    const gio::ObjectPtr<GFile> file(g.file_new_for_uri(uri));
+    GError* raw = nullptr;
+    found = g.file_query_default_handler(file.get(), nullptr, &raw);
+    ErrorPtr error(raw);
+  }
+  gio::ObjectPtr<GAppInfo> app(found);
+  if (!app || !g.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app.get()),
+                                          g.desktop_app_info_get_type())) {
+    return nullptr;
+  }
+  return gio::ObjectPtr<GDesktopAppInfo>(reinterpret_cast<GDesktopAppInfo*>(app.release()));
+}
+
+// Opens a file:// or other address in the application the desktop has chosen for it, started in
+// a session of its own. Where no such application is found, GLib's own default launch decides
+// (inside a sandbox it asks the desktop portal) and gives the reason it fails.
 Status open_uri(const gio::Functions& g, const char* uri, bool missing_is_not_found) {
+  if (const gio::ObjectPtr<GDesktopAppInfo> app = default_application(g, uri)) {
+    GList uris{const_cast<char*>(uri), nullptr, nullptr};
+    return launch_application(g, app.get(), &uris);
+  }
   GError* raw = nullptr;
   if (g.app_info_launch_default_for_uri(uri, nullptr, &raw)) return {};
   ErrorPtr error(raw);
@@ -141,17 +222,7 @@ Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
   if (!app) {
     return failed("桌面文件描述的不是可以启动的应用程序");
   }
-  // GLib starts the application as our child rather than through a second, short-lived child
-  // (a fork less of the whole launcher per open); the reaper thread collects it when it ends.
-  const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reap_when_done(pid); };
-  if (!g.desktop_app_info_launch_uris_as_manager(
-          app.get(), nullptr, nullptr,
-          static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-          nullptr, reap, nullptr, &raw)) {
-    ErrorPtr error(raw);
-    return failed_gerror(raw);
-  }
-  return {};
+  return launch_application(g, app.get(), nullptr);
 }
 
 // An internet shortcut opens the address inside it in the default browser, as the Windows shell
@@ -266,11 +337,7 @@ class LinuxOpener final : public Opener {
       return false;
     }
     const gio::Functions* g = gio::library().functions;
-    if (g == nullptr) return false;
-    GError* raw = nullptr;
-    const bool ok = g->app_info_launch_default_for_uri(address.c_str(), nullptr, &raw);
-    ErrorPtr error(raw);
-    return ok;
+    return g != nullptr && open_uri(*g, address.c_str(), false).ok();
   }
 };
 

@@ -16,12 +16,13 @@ namespace {
 
 class LauncherTest : public ::testing::Test {
  protected:
-  void start_with(const std::string& item_file, bool single_click = true) {
+  void start_with(const std::string& item_file, bool single_click = true,
+                  FilePathRule path_rule = system_file_path_rule()) {
     write_bytes(folder_ / "shortcuts.json", item_file);
     write_bytes(folder_ / "launcher_settings.json", single_click
                                                         ? R"({"single_click_launch": true})"
                                                         : R"({"single_click_launch": false})");
-    launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+    launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path(), path_rule);
     launcher_->start();
   }
 
@@ -146,6 +147,63 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
   launcher_->launch_all_items();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"web:https://w.example/"});
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// The file dialog's paths are stored and told apart by the rule of the system the launcher is
+// given, whichever system runs the test. Windows: Tk's dialog answers with '/', the item keeps
+// '\\' as the system writes it, and letter case or either slash finds the same file, also one
+// stored with '/' before. Linux: the dialog's path as it is, and names that differ only in letter
+// case are two files.
+TEST_F(LauncherTest, FilePathsAreStoredAndToldApartByTheSystemsRule) {
+  struct Case {
+    const char* what;
+    FilePathRule rule;
+    std::string stored;               // the one item in the list at the start
+    std::vector<std::string> chosen;  // the dialog's answer to each add, in turn
+    std::string reselected;           // the dialog's answer when the first item is edited
+    std::vector<std::string> paths_after;
+    int refused;  // adds refused as duplicates
+  };
+  const std::vector<Case> cases = {
+      {"Windows",
+       FilePathRule::windows,
+       "C:/Tools/Old.exe",
+       {"Z:/工具/目标 脚本/记录 目录.bat", "z:/工具/目标 脚本/记录 目录.BAT", "c:\\tools\\old.exe",
+        "Z:/工具/other.bat"},
+       "C:/New/Place.exe",
+       {"C:\\New\\Place.exe", "Z:\\工具\\目标 脚本\\记录 目录.bat", "Z:\\工具\\other.bat"},
+       2},
+      {"Linux",
+       FilePathRule::exact,
+       "/home/u/Backup.sh",
+       {"/home/u/backup.sh", "/home/u/Backup.sh", "/home/u/a\\b.sh", "/home/u/a/b.sh"},
+       "/home/u/New/Place.sh",
+       {"/home/u/New/Place.sh", "/home/u/backup.sh", "/home/u/a\\b.sh", "/home/u/a/b.sh"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs();
+    start_with(R"([{"name":"Old","type":"file","path":")" + c.stored + R"("}])", true, c.rule);
+    for (const std::string& chosen : c.chosen) {
+      dialogs_.file_answers = {chosen};
+      dialogs_.string_answers = {"N"};
+      launcher_->add_file_item();
+    }
+    int refused = 0;
+    for (const ShownDialog& shown : dialogs_.shown) refused += shown.text == texts::kItemExists;
+    EXPECT_EQ(refused, c.refused);
+    view_.select_row(0);
+    dialogs_.string_answers = {"Old"};
+    dialogs_.yes_no_cancel_answers = {Answer::yes};
+    dialogs_.file_answers = {c.reselected};
+    launcher_->edit_selected_item();
+    std::vector<std::string> paths;
+    for (const LaunchItem& item : read_item_file(folder_ / "shortcuts.json").items) {
+      paths.push_back(item.path);
+    }
+    EXPECT_EQ(paths, c.paths_after);
+  }
 }
 
 TEST_F(LauncherTest, DropsAreAnsweredBeforeAnyDialogAndEachGetsItsSummary) {

@@ -377,3 +377,19 @@ TCL
   wait_until 20 window_titled_exists "drag source" || fail "the drag source did not appear"
   sleep 0.5
 }
+
+# default_applications BROWSER VIEWER: the desktop's default applications for the program started
+# after it, from a private XDG tree beside the system's MIME database: the command BROWSER opens
+# https addresses and VIEWER text files, each given the address or file as its last word.
+default_applications() {
+  local xdg="$WORK/xdg"
+  mkdir -p "$xdg/data/applications" "$xdg/config"
+  printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+    "$1" >"$xdg/data/applications/test-browser.desktop"
+  printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%f\nMimeType=text/plain;\n' \
+    "$2" >"$xdg/data/applications/test-viewer.desktop"
+  printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\ntext/plain=test-viewer.desktop\n' \
+    >"$xdg/config/mimeapps.list"
+  export XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/data:/usr/share"
+  export XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/config"
+}

@@ -6,21 +6,12 @@
 # program links no GLib: GIO comes into the process with the first open, not at start.
 source "$(dirname "$0")/lib.sh"
 
-# The default applications: a private XDG tree beside the system's MIME database.
-xdg="$WORK/xdg"
-mkdir -p "$xdg/data/applications" "$xdg/config"
+# The default applications: a recording browser and text viewer.
 for app in browser viewer; do
   printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$WORK/marks/$app" >"$WORK/$app.sh"
   chmod +x "$WORK/$app.sh"
 done
-printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
-  "$WORK/browser.sh" >"$xdg/data/applications/test-browser.desktop"
-printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=%s %%f\nMimeType=text/plain;\n' \
-  "$WORK/viewer.sh" >"$xdg/data/applications/test-viewer.desktop"
-printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\ntext/plain=test-viewer.desktop\n' \
-  >"$xdg/config/mimeapps.list"
-export XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/data:/usr/share"
-export XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/config"
+default_applications "$WORK/browser.sh" "$WORK/viewer.sh"
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 
 items="$WORK/项目"

@@ -187,31 +187,70 @@ TEST(ItemRules, LabelsMarkersAndDisplayText) {
   EXPECT_EQ(make_display_text({" a ", "other", "p"}), "[项]  a ");
 }
 
+// Each case is tested under both systems' rules, whatever system the test runs on.
 TEST(ItemRules, ExistsDuplicate) {
   const std::vector<LaunchItem> items = {
-      {"A", "file", "C:\\Tools\\App.exe"},
-      {"B", "url", "https://Example.com"},
-      {"C", "file", "C:/Other/x.exe"},
+      {"A", "file", "C:\\Tools\\App.exe"},   {"B", "url", "https://Example.com/a/b"},
+      {"C", "file", "C:/Other/x.exe"},       {"D", "file", "/home/u/Backup.sh"},
+      {"E", "url_file", "Z:/网址/站点.url"},
   };
   struct DuplicateCase {
     LaunchItem candidate;
     std::optional<std::size_t> exclude;
-    bool expected;
+    bool on_linux;    // under the exact rule
+    bool on_windows;  // under the Windows rule
   };
   const std::vector<DuplicateCase> cases = {
-      {{"n", "file", "c:\\tools\\app.EXE"}, std::nullopt, true},
-      {{"n", "file", "\u3000 C:\\Tools\\App.exe\t"}, std::nullopt, true},
-      {{"n", "url", "C:\\Tools\\App.exe"}, std::nullopt, false},  // other type
-      {{"n", "file", "C:/Tools/App.exe"}, std::nullopt, false},   // slash against backslash
-      {{"n", "url", "https://example.com"}, std::nullopt, true},
-      {{"n", "url", "https://example.com"}, 1, false},  // only match excluded
-      {{"n", "url", "https://example.com"}, 0, true},
-      {{"n", "file", "c:/other/X.exe"}, 99, true},  // beyond the end: none
+      {{"n", "file", "C:\\Tools\\App.exe"}, std::nullopt, true, true},
+      {{"n", "file", "c:\\tools\\app.EXE"}, std::nullopt, false, true},
+      {{"n", "file", "\u3000 C:\\Tools\\App.exe\t"}, std::nullopt, false, true},
+      {{"n", "url", "C:\\Tools\\App.exe"}, std::nullopt, false, false},  // other type
+      // Slash against backslash: one file on Windows, two names on Linux.
+      {{"n", "file", "C:/Tools/App.exe"}, std::nullopt, false, true},
+      {{"n", "file", "C:\\Other\\x.exe"}, std::nullopt, false, true},
+      {{"n", "file", "c:\\other/X.exe"}, std::nullopt, false, true},
+      {{"n", "url_file", "Z:\\网址\\站点.url"}, std::nullopt, false, true},
+      {{"n", "url_file", "z:/网址/站点.URL"}, std::nullopt, false, true},
+      // Two files on Linux, one on Windows.
+      {{"n", "file", "/home/u/backup.sh"}, std::nullopt, false, true},
+      {{"n", "file", "/home/u/Backup.sh"}, std::nullopt, true, true},
+      {{"n", "file", "/home/u/Backup.sh "}, std::nullopt, false, true},
+      // Web addresses: letter case and blanks around do not count, slashes do, on both.
+      {{"n", "url", "https://example.com/a/b"}, std::nullopt, true, true},
+      {{"n", "url", " HTTPS://EXAMPLE.COM/A/B "}, std::nullopt, true, true},
+      {{"n", "url", "https://example.com\\a\\b"}, std::nullopt, false, false},
+      {{"n", "url", "https://example.com/a/b"}, 1, false, false},  // only match excluded
+      {{"n", "url", "https://example.com/a/b"}, 0, true, true},
+      {{"n", "file", "C:/Other/x.exe"}, 99, true, true},  // beyond the end: none
+      {{"n", "file", "c:/other/X.exe"}, 2, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(exists_duplicate(items, c.candidate, c.exclude), c.expected) << c.candidate.path;
+    SCOPED_TRACE(c.candidate.path);
+    EXPECT_EQ(exists_duplicate(items, c.candidate, FilePathRule::exact, c.exclude), c.on_linux);
+    EXPECT_EQ(exists_duplicate(items, c.candidate, FilePathRule::windows, c.exclude), c.on_windows);
   }
-  EXPECT_FALSE(exists_duplicate({}, {"n", "file", "x"}));
+  for (const FilePathRule rule : {FilePathRule::exact, FilePathRule::windows}) {
+    EXPECT_FALSE(exists_duplicate({}, {"n", "file", "x"}, rule));
+  }
+}
+
+TEST(ItemRules, NativePath) {
+  struct NativeCase {
+    std::string path;
+    std::string on_linux;
+    std::string on_windows;
+  };
+  const std::vector<NativeCase> cases = {
+      {"Z:/工具/目标 脚本/记录 目录.bat", "Z:/工具/目标 脚本/记录 目录.bat",
+       "Z:\\工具\\目标 脚本\\记录 目录.bat"},
+      {"//server/share/a.exe", "//server/share/a.exe", "\\\\server\\share\\a.exe"},
+      {"C:\\a/b\\c", "C:\\a/b\\c", "C:\\a\\b\\c"},
+      {"/home/u/a\\b.sh", "/home/u/a\\b.sh", "\\home\\u\\a\\b.sh"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(native_path(c.path, FilePathRule::exact), c.on_linux);
+    EXPECT_EQ(native_path(c.path, FilePathRule::windows), c.on_windows);
+  }
 }
 
 TEST(ItemRules, CompleteUrl) {

@@ -97,6 +97,8 @@ class DefaultAppsSandbox : public ::testing::Environment {
  public:
   static inline fs::path root;
   static fs::path log() { return root / "handled"; }
+  // The process id and the session of the last default application started, on one line.
+  static fs::path session_log() { return root / "handled-session"; }
 
   void SetUp() override {
     root = make_temp_dir();
@@ -106,8 +108,11 @@ class DefaultAppsSandbox : public ::testing::Environment {
     // What a file is comes from the system's shared MIME database, as on a desktop.
     fs::create_directory_symlink("/usr/share/mime", root / "data" / "mime");
     const std::string tmp = sh_quote(log().string() + ".tmp");
+    const std::string session_tmp = sh_quote(session_log().string() + ".tmp");
     write_file(root / "handler.sh",
-               "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + tmp + " && mv " + tmp + " " +
+               "#!/bin/sh\necho \"$$ $(cut -d' ' -f6 /proc/$$/stat)\" > " + session_tmp +
+                   " && mv " + session_tmp + " " + sh_quote(session_log().string()) +
+                   "\nprintf '%s\\n' \"$@\" > " + tmp + " && mv " + tmp + " " +
                    sh_quote(log().string()) + "\n",
                fs::perms::owner_all);
     const std::string exec = (root / "handler.sh").string();
@@ -334,6 +339,46 @@ TEST_F(OpenerTest, ExecutableFilesOpenByWhatTheyAre) {
   EXPECT_FALSE(fs::exists(marker)) << "text was run as commands";
 }
 
+// A program finds its working folder named in PWD too, as a shell that changed into it would
+// name it: through the links of the path as listed, not the launcher's own folder.
+TEST_F(OpenerTest, ProgramsFindTheirFolderInPwd) {
+  fs::create_directories(dir_ / "own folder");
+  fs::create_directories(dir_ / "links");
+  const fs::path marker = dir_ / "ran";
+  const std::string tmp = sh_quote(marker.string() + ".tmp");
+  // Every PWD in the environment the program was started with.
+  write_file(dir_ / "own folder" / "prog",
+             "#!/bin/sh\ntr '\\0' '\\n' < /proc/$$/environ | grep '^PWD=' > " + tmp + "; mv " +
+                 tmp + " " + sh_quote(marker.string()) + "\n",
+             fs::perms::owner_all);
+  fs::create_symlink(dir_ / "own folder" / "prog", dir_ / "links" / "prog");
+  // The launcher's own PWD names its working folder, which is not the program's.
+  const char* const old_pwd = getenv("PWD");
+  const std::optional<std::string> saved_pwd =
+      old_pwd != nullptr ? std::optional<std::string>(old_pwd) : std::nullopt;
+  setenv("PWD", dir_.c_str(), 1);
+  const std::string real = fs::canonical(dir_ / "own folder").string();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {(dir_ / "own folder" / "prog").string(), (dir_ / "own folder").string()},
+      {(dir_ / "links" / "prog").string(), (dir_ / "links").string()},
+      {"./own folder/./prog", (dir_ / "own folder").string()},
+      {dir_.string() + "//own folder//prog", (dir_ / "own folder").string()},
+      {"links/../own folder/prog", real},
+  };
+  for (const auto& [target, folder] : cases) {
+    SCOPED_TRACE(target);
+    fs::remove(marker);
+    const Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    EXPECT_EQ(wait_for_file(marker), "PWD=" + folder + "\n");
+  }
+  if (saved_pwd) {
+    setenv("PWD", saved_pwd->c_str(), 1);
+  } else {
+    unsetenv("PWD");
+  }
+}
+
 TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   // The file exists even though its interpreter does not: a failure, never "not found".
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
@@ -410,6 +455,49 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
   const Status link = opener_->open_target("link.desktop");
   ASSERT_EQ(link.code, Status::Code::ok) << link.reason;
   EXPECT_EQ(handled(), "tessarintest:abc\n");
+}
+
+// Every program started through GIO runs in a session of its own, as a program started directly
+// does: Ctrl-C in the launcher's terminal (a signal to its process group) must not end it too.
+TEST_F(OpenerTest, ApplicationsStartedThroughGioRunInASessionOfTheirOwn) {
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  const std::string handler = (DefaultAppsSandbox::root / "handler.sh").string();
+  write_file(dir_ / "app.desktop",
+             "[Desktop Entry]\nType=Application\nName=A\nExec=" + handler + " started\n", rw);
+  write_file(dir_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=tessarintest:link\n",
+             rw);
+  write_file(dir_ / "site.url", "[InternetShortcut]\r\nURL=tessarintest:shortcut\r\n", rw);
+  write_file(dir_ / "notes.txt", "some text\n", rw);
+  struct Case {
+    const char* what;
+    std::string target;  // "" = the web address below
+    std::string handled;
+  };
+  const std::vector<Case> cases = {
+      {"a desktop entry's application", "app.desktop", "started\n"},
+      {"a desktop entry's link", "link.desktop", "tessarintest:link\n"},
+      {"an internet shortcut's address", "site.url", "tessarintest:shortcut\n"},
+      {"a document's default application", "notes.txt", (dir_ / "notes.txt").string() + "\n"},
+      {"a web address", "", "tessarintest:web\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(DefaultAppsSandbox::log());
+    fs::remove(DefaultAppsSandbox::session_log());
+    if (c.target.empty()) {
+      ASSERT_TRUE(opener_->open_web_address("tessarintest:web"));
+    } else {
+      const Status result = opener_->open_target(c.target);
+      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    }
+    ASSERT_EQ(handled(), c.handled);
+    std::istringstream record(read_file(DefaultAppsSandbox::session_log()));
+    std::string pid, session;
+    record >> pid >> session;
+    EXPECT_EQ(session, pid);
+    EXPECT_NE(session, std::to_string(getsid(0)));
+  }
+  EXPECT_TRUE(no_zombie_children_remain());
 }
 
 TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {

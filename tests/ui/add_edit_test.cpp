@@ -6,6 +6,7 @@
 #include "app/texts.h"
 #include "gui_fixture.h"
 #include "model/item_rules.h"
+#include "platform/file_path_rule.h"
 #include "storage/settings_file.h"
 #include "system_ui.h"
 #include "ui/tk_dialogs.h"
@@ -21,6 +22,12 @@ Filters filters_of(const ShownDialog& shown) {
   Filters result;
   for (const FileFilter& filter : shown.filters) result.emplace_back(filter.label, filter.patterns);
   return result;
+}
+
+// A file path as this system's launcher stores it: Linux keeps the dialog's path as it is;
+// Windows writes it with '\\' (Tk's dialog answers with '/' there too).
+std::string stored_form(const std::string& on_linux, const std::string& on_windows) {
+  return system_file_path_rule() == FilePathRule::windows ? on_windows : on_linux;
 }
 
 std::string kinds_of(const std::vector<ShownDialog>& shown) {
@@ -89,8 +96,16 @@ TEST_F(AddEditTest, AddFileItemAppendsTheChosenPathUnderTheGivenName) {
        "记事本",
        {"我的 记事本", "file", "C:\\Tools\\记事本.exe"}},
       {"D:\\Links\\Site.URL", " \u3000\t", "Site", {"Site", "url_file", "D:\\Links\\Site.URL"}},
-      {"/opt/tools/run.py", "", "run", {"run", "file", "/opt/tools/run.py"}},
-      {" /x/a.bat ", "B", "a", {"B", "file", " /x/a.bat "}},
+      {"/opt/tools/run.py",
+       "",
+       "run",
+       {"run", "file", stored_form("/opt/tools/run.py", "\\opt\\tools\\run.py")}},
+      {" /x/a.bat ", "B", "a", {"B", "file", stored_form(" /x/a.bat ", " \\x\\a.bat ")}},
+      {"Z:/工具/目标 脚本/记录 目录.bat",
+       "",
+       "记录 目录",
+       {"记录 目录", "file",
+        stored_form("Z:/工具/目标 脚本/记录 目录.bat", "Z:\\工具\\目标 脚本\\记录 目录.bat")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -192,14 +207,19 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
 }
 
 TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
+  const bool windows = system_file_path_rule() == FilePathRule::windows;
   struct Case {
     bool url;
     const char* answer;
-    const char* notice;
+    const char* notice;  // nullptr: another item, added
   };
+  const char* const kFileExists = "该项目已存在。";
   const Case cases[] = {
-      {false, "c:\\apps\\TOOL.EXE", "该项目已存在。"},
-      {false, " C:\\Apps\\Tool.exe\u3000", "该项目已存在。"},
+      {false, "C:\\Apps\\Tool.exe", kFileExists},
+      // One file on Windows; other names on Linux, where letter case, blanks and '\\' count.
+      {false, "c:\\apps\\TOOL.EXE", windows ? kFileExists : nullptr},
+      {false, " C:\\Apps\\Tool.exe\u3000", windows ? kFileExists : nullptr},
+      {false, "C:/Apps/Tool.exe", windows ? kFileExists : nullptr},
       {true, "HTTPS://EXAMPLE.COM/X", "该网址已存在。"},
       {true, "example.com/X", "该网址已存在。"},
   };
@@ -216,6 +236,12 @@ TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
       dialogs_.file_answers = {c.answer};
       dialogs_.string_answers = {"新"};
       app_->launcher().add_file_item();
+    }
+    if (c.notice == nullptr) {
+      ASSERT_EQ(kinds_of(dialogs_.shown), "open_file string");
+      EXPECT_EQ(names(), "TW新");
+      EXPECT_EQ(stored_items(), app_->items());
+      continue;
     }
     ASSERT_EQ(kinds_of(dialogs_.shown), c.url ? "string string info" : "open_file string info");
     EXPECT_EQ(dialogs_.shown.back().title, "提示");
@@ -326,7 +352,8 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
        2,
        {"X"},
        {Answer::yes},
-       {"c:\\A.EXE "},
+       // The path of A, as each system tells files apart.
+       {stored_form("C:\\a.exe", "c:/A.EXE ")},
        "string yes_no_cancel open_file info",
        "提示",
        "修改后会与现有项目重复。"},

@@ -66,11 +66,12 @@ TEST_F(DropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
        "$D/new.cmd  $D/old.bat $D/notes.txt",
        {"new|file|$D/new.cmd"},
        "已添加 1 个项目，跳过重复 1 个，忽略不支持/不存在 1 个"},
-      {"duplicate after trimming and in other letter case",
-       {"  $D/OLD.BAT"},
+      // Linux tells these files apart: letter case is part of a name.
+      {"another file in other letter case",
+       {"$D/Old.bat", "$D/OLD.BAT"},
        "$D/old.bat",
-       {},
-       "跳过重复 1 个"},
+       {"old|file|$D/old.bat"},
+       "已添加 1 个项目"},
       // The name is kept as the next start would read it back: trimmed.
       {"blanks around the file name",
        {},

@@ -4,6 +4,7 @@
 // windows.h first: the shell headers rely on its types.
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -149,6 +150,12 @@ TEST_F(WindowsDropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
        {"$D\\old.bat"},
        {},
        "跳过重复 1 个"},
+      // An item stored with '/' (as the file dialog's path once was) names the same file.
+      {"duplicate of an item stored with slashes",
+       {"$D/old.bat", "$D/TOOL.EXE"},
+       {"$D\\old.bat", "$D\\tool.exe"},
+       {},
+       "跳过重复 2 个"},
       {"the same path twice",
        {},
        {"$D\\TOOL.EXE", "$D\\TOOL.EXE"},
@@ -215,6 +222,38 @@ TEST_F(WindowsDropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
     app_.reset();
     drops_.reset();
     interp_.reset();
+  }
+}
+
+// Tk's file dialog answers with '/' on Windows, a drop with '\\': the file is stored and shown
+// in the system's form either way, and is one item whichever way it came first.
+TEST_F(WindowsDropTest, AFileAddedThroughTheDialogAndByADropIsOneItem) {
+  write_bytes(path_from_utf8("目标 脚本.bat"), "");
+  const std::string native = path_to_utf8(dir_.path() / path_from_utf8("目标 脚本.bat"));
+  std::string tk_form = native;
+  std::replace(tk_form.begin(), tk_form.end(), '\\', '/');
+  ASSERT_NE(tk_form, native);
+  for (const bool dialog_first : {true, false}) {
+    SCOPED_TRACE(dialog_first ? "dialog first" : "drop first");
+    start_with({}, true, /*with_drops=*/true);
+    const auto add_through_dialog = [&] {
+      dialogs_.file_answers = {tk_form};
+      dialogs_.string_answers = {""};
+      app_->launcher().add_file_item();
+    };
+    if (dialog_first) add_through_dialog();
+    drop({native});
+    if (!dialog_first) add_through_dialog();
+    EXPECT_EQ(rows(), std::vector<std::string>{"[程] 目标 脚本"});
+    EXPECT_EQ(ItemFile("shortcuts.json").load(nullptr), app_->items());
+    ASSERT_EQ(app_->items().size(), 1u);
+    EXPECT_EQ(app_->items()[0].path, native);
+    EXPECT_EQ(detail()[2], native);
+    EXPECT_EQ(dialogs_.shown.back().text, dialog_first ? "跳过重复 1 个" : "该项目已存在。");
+    app_.reset();
+    drops_.reset();
+    interp_.reset();
+    dialogs_ = FakeDialogs();
   }
 }
 
