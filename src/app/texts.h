@@ -83,6 +83,23 @@ inline std::string lossy_file_kept_message(const std::string& file, const std::s
   return "项目文件 " + file + " 中有无法使用的内容，整理后不再保留。原文件已原样保留为：\n" + kept;
 }
 
+// A start that ends without a window.
+inline constexpr const char* kStartFailedTitle = "启动失败";
+inline constexpr const char* kRunningCopyNoAnswer =
+    "此文件夹中已在运行的 Tessarin 没有响应，本次没有启动。\n请切换到已打开的 Tessarin "
+    "窗口，或稍后再试。";
+inline constexpr const char* kDataFolderUnusable = "无法使用数据文件夹，Tessarin 没有启动。";
+inline constexpr const char* kWorkingFolderUnusable = "无法使用当前文件夹，Tessarin 没有启动。";
+inline constexpr const char* kScriptLibrariesMissing =
+    "程序旁缺少 lib 文件夹（脚本库），Tessarin 无法启动。\n请将压缩包完整解压（连同 lib "
+    "文件夹）后再运行。";
+inline constexpr const char* kGuiCannotStart = "无法启动图形界面，Tessarin 没有启动。";
+inline constexpr const char* kStartError = "Tessarin 启动时出错。";
+
+inline std::string start_failed_message(const std::string& what, const std::string& reason) {
+  return what + "\n\n原因：" + reason;
+}
+
 inline constexpr const char* kDropDoneTitle = "拖入完成";
 
 // The summary of one drop: each count above zero, in order, joined by a full-width comma;

@@ -4,7 +4,9 @@
 
 namespace tessarin {
 
-void prepare_script_libraries() {}
+std::string prepare_script_libraries() {
+  return {};
+}
 
 void forget_script_libraries() {}
 

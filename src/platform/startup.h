@@ -1,6 +1,8 @@
 // The program's entry point and what the system needs before and after Tcl starts.
 #pragma once
 
+#include <string>
+
 namespace tessarin {
 
 // The program itself, with its arguments in UTF-8 (argv[0] the program's name). Defined by the
@@ -10,8 +12,9 @@ int program_main(int argc, char** argv);
 // Before Tcl_FindExecutable: on Windows, points Tcl at the script libraries shipped beside the
 // exe (<exe folder>\lib\tcl8.6) through TCL_LIBRARY in the process environment, so Tcl finds its
 // encodings (the system code page) and Tk its scripts wherever the folder was unpacked. Nothing
-// elsewhere (the system's Tcl knows its own libraries).
-void prepare_script_libraries();
+// elsewhere (the system's Tcl knows its own libraries). Answers why the libraries cannot be used
+// (the folder was not unpacked with the exe), empty when they can.
+std::string prepare_script_libraries();
 
 // After Tk has started: takes TCL_LIBRARY out of the process environment again, so the programs
 // this one opens do not inherit it. Nothing elsewhere.

@@ -25,11 +25,11 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
       detail_name_var(interp, bound_name("detail_name_var")),
       detail_type_var(interp, bound_name("detail_type_var")),
       detail_path_var(interp, bound_name("detail_path_var")),
-      drop_hint_var(interp, bound_name("drop_hint_var")) {
+      drop_hint_var(interp, bound_name("drop_hint_var")),
+      sizes_(interp) {
   interp.eval_fixed("namespace eval ::tessarin {}");
   interp.call({"wm", "title", ".", std::string("Tessarin ") + kProjectAddress});
-  interp.call({"wm", "geometry", ".", "680x660"});
-  interp.call({"wm", "minsize", ".", 640, 580});
+  sizes_.size_main_window(680, 660, 640, 580);
   single_click_launch_var.set(1);
   status_var.set(texts::kStatusSingleClick);
   detail_name_var.set(texts::kNothingSelectedName);

@@ -12,6 +12,7 @@
 #include "platform/drop_source.h"
 #include "platform/opener.h"
 #include "tk/interp.h"
+#include "ui/screen_sizes.h"
 
 namespace tessarin {
 
@@ -66,6 +67,7 @@ class AppLauncher : public ListView {
   void _register_commands();
   void _enable_drops(DropSource& drops);
 
+  ScreenSizes sizes_;  // every size below given in pixels goes through it
   std::unique_ptr<Launcher> launcher_;
 };
 

@@ -105,11 +105,12 @@ void AppLauncher::_build_ui() {
 
   // The tip line, centred at its natural size.
   tcl.call({"label", ".top_tip", "-text", texts::kTopTip, "-foreground", "#555555"});
-  tcl.call({"pack", ".top_tip", "-side", "top", "-pady", "10 4"});
+  tcl.call({"pack", ".top_tip", "-side", "top", "-pady", sizes_.pad(10, 4)});
 
   // The mode row.
   tcl.call({"frame", ".mode_frame"});
-  tcl.call({"pack", ".mode_frame", "-side", "top", "-fill", "x", "-padx", 12, "-pady", "0 6"});
+  tcl.call({"pack", ".mode_frame", "-side", "top", "-fill", "x", "-padx", sizes_.px(12), "-pady",
+            sizes_.pad(0, 6)});
   single_click_check = ".mode_frame.single_click_check";
   tcl.call({"checkbutton", single_click_check, "-text", texts::kSingleClickCheck, "-variable",
             single_click_launch_var.name(), "-onvalue", 1, "-offvalue", 0, "-command",
@@ -117,16 +118,16 @@ void AppLauncher::_build_ui() {
   tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
   tcl.call({"pack", single_click_check, "-side", "left"});
-  tcl.call({"pack", ".mode_frame.status_label", "-side", "left", "-padx", "12 0"});
+  tcl.call({"pack", ".mode_frame.status_label", "-side", "left", "-padx", sizes_.pad(12, 0)});
 
   // The list with its scroll bar and the drop hint. The panels below the list are packed ahead
   // of it (from the bottom up), so a short window shrinks the list and never cuts a panel.
   tcl.call({"labelframe", ".list_frame", "-text", texts::kListFrameTitle});
-  tcl.call({"pack", ".list_frame", "-side", "top", "-fill", "both", "-expand", 1, "-padx", 12,
-            "-pady", "0 8"});
+  tcl.call({"pack", ".list_frame", "-side", "top", "-fill", "both", "-expand", 1, "-padx",
+            sizes_.px(12), "-pady", sizes_.pad(0, 8)});
   tcl.call({"frame", ".list_frame.list_inner"});
   tcl.call({"pack", ".list_frame.list_inner", "-side", "top", "-fill", "both", "-expand", 1,
-            "-padx", 6, "-pady", "4 6"});
+            "-padx", sizes_.px(6), "-pady", sizes_.pad(4, 6)});
   listbox = ".list_frame.list_inner.listbox";
   const std::string scrollbar = ".list_frame.list_inner.scrollbar";
   tcl.call({"listbox", listbox, "-width", 90, "-height", 14, "-selectmode", "browse",
@@ -154,16 +155,16 @@ void AppLauncher::_build_ui() {
   tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
   tcl.call({"pack", ".list_frame.drop_hint", "-side", "bottom", "-before", ".list_frame.list_inner",
-            "-fill", "x", "-padx", 8, "-pady", "0 4"});
+            "-fill", "x", "-padx", sizes_.px(8), "-pady", sizes_.pad(0, 4)});
 
-  // The detail panel: a fixed 110 pixels high whatever its labels need.
-  tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", 110});
+  // The detail panel: a fixed 110 pixels high (at 96 DPI) whatever its labels need.
+  tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", sizes_.px(110)});
   tcl.call({"pack", "propagate", ".detail_box", 0});
   tcl.call({"pack", ".detail_box", "-side", "bottom", "-before", ".list_frame", "-fill", "x",
-            "-padx", 12, "-pady", "0 10"});
+            "-padx", sizes_.px(12), "-pady", sizes_.pad(0, 10)});
   tcl.call({"frame", ".detail_box.detail_inner"});
-  tcl.call(
-      {"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx", 8, "-pady", 6});
+  tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx",
+            sizes_.px(8), "-pady", sizes_.px(6)});
   const std::vector<std::pair<const char*, const tk::Variable*>> detail_rows = {
       {texts::kNameCaption, &detail_name_var},
       {texts::kTypeCaption, &detail_type_var},
@@ -172,10 +173,10 @@ void AppLauncher::_build_ui() {
   for (int row = 0; row < static_cast<int>(detail_rows.size()); ++row) {
     const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
     const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
-    const char* pady = row == 0 ? "0 0" : "2 0";
+    const tk::Obj pady = sizes_.pad(row == 0 ? 0 : 2, 0);
     tcl.call({"label", caption, "-text", detail_rows[row].first, "-width", 8, "-anchor", "nw"});
     tcl.call({"label", value, "-textvariable", detail_rows[row].second->name(), "-anchor", "nw",
-              "-justify", "left", "-wraplength", 540});
+              "-justify", "left", "-wraplength", sizes_.px(540)});
     tcl.call({"grid", caption, "-row", row, "-column", 0, "-sticky", "nw", "-pady", pady});
     tcl.call({"grid", value, "-row", row, "-column", 1, "-sticky", "nw", "-pady", pady});
   }
@@ -184,9 +185,9 @@ void AppLauncher::_build_ui() {
   // The button panel, centred at its natural size.
   tcl.call({"labelframe", ".btn_frame", "-text", texts::kButtonFrameTitle});
   tcl.call({"pack", ".btn_frame", "-side", "bottom", "-before", ".detail_box", "-fill", "x",
-            "-padx", 12, "-pady", "0 8"});
+            "-padx", sizes_.px(12), "-pady", sizes_.pad(0, 8)});
   tcl.call({"frame", ".btn_frame.btn_inner"});
-  tcl.call({"pack", ".btn_frame.btn_inner", "-padx", 8, "-pady", 8});
+  tcl.call({"pack", ".btn_frame.btn_inner", "-padx", sizes_.px(8), "-pady", sizes_.px(8)});
   const std::vector<std::vector<ButtonDef>> button_rows = {
       {
           {&AppLauncher::add_file_button, "add_file", "添加快捷方式/程序", 18, "lightgreen",
@@ -213,8 +214,8 @@ void AppLauncher::_build_ui() {
       const std::string path = std::string(".btn_frame.btn_inner.") + button.name;
       tcl.call({"button", path, "-text", button.text, "-width", button.width, "-background",
                 button.background, "-command", button.command});
-      tcl.call({"grid", path, "-row", row, "-column", column, "-padx", 5, "-pady",
-                row == 0 ? "4 4" : "6 4"});
+      tcl.call({"grid", path, "-row", row, "-column", column, "-padx", sizes_.px(5), "-pady",
+                sizes_.pad(row == 0 ? 4 : 6, 4)});
       if (button.field != nullptr) this->*button.field = path;
     }
   }

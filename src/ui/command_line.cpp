@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/texts.h"
 #include "platform/data_folder.h"
 #include "platform/paths.h"
+#include "ui/start_failure.h"
 
 namespace tessarin {
 
@@ -51,14 +53,16 @@ std::optional<int> apply_command_line(int argc, char** argv) {
     const DataFolder data = make_user_data_folder();
     if (data.folder.empty()) {
       std::fprintf(stderr, "tessarin: %s\n", data.error.c_str());
+      show_start_failure(texts::kDataFolderUnusable, data.error);
       return 1;
     }
     // Both files are named relative to the working directory: changing it here moves them.
     std::error_code error;
     std::filesystem::current_path(data.folder, error);
     if (error) {
-      std::fprintf(stderr, "tessarin: %s: %s\n", path_to_utf8(data.folder).c_str(),
-                   error.message().c_str());
+      const std::string reason = path_to_utf8(data.folder) + ": " + error.message();
+      std::fprintf(stderr, "tessarin: %s\n", reason.c_str());
+      show_start_failure(texts::kDataFolderUnusable, reason);
       return 1;
     }
   }

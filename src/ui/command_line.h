@@ -22,7 +22,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments);
 extern const char* const kUsage;
 
 // Acts on the command line before the window is built: prints the help (exit code 0) or an error
-// (exit code 2, 1 when the data folder cannot be made), or, for --user-data, creates the data
+// (exit code 2; 1 when the data folder cannot be made or entered, said in an error box too), or,
+// for --user-data, creates the data
 // folder when missing and makes it the working directory. Answers the exit code when the
 // program must end now, nothing when it goes on.
 std::optional<int> apply_command_line(int argc, char** argv);

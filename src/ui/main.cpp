@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "app/texts.h"
 #include "platform/drop_source.h"
 #include "platform/look.h"
 #include "platform/opener.h"
@@ -13,23 +16,49 @@
 #include "ui/command_line.h"
 #include "ui/dialog_transcript.h"
 #include "ui/single_window.h"
+#include "ui/start_failure.h"
 #include "ui/tk_dialogs.h"
+
+namespace {
+
+// Says on standard error and in an error box why the start ends without a window; answers the
+// exit status, 1.
+int start_failed(const char* what, const std::string& reason) {
+  std::fprintf(stderr, "tessarin: %s\n", reason.c_str());
+  tessarin::show_start_failure(what, reason);
+  return 1;
+}
+
+}  // namespace
 
 int tessarin::program_main(int argc, char** argv) {
   // Help, a wrong argument, or the move into the per-user data folder (--user-data).
   if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
-  tessarin::prepare_script_libraries();
+  const std::string missing_libraries = tessarin::prepare_script_libraries();
+  if (!missing_libraries.empty())
+    return start_failed(texts::kScriptLibrariesMissing, missing_libraries);
   tessarin::tk::Interp::find_executable(argv[0]);
+  // Every interpreter is gone before a failure's box starts one of its own.
+  std::optional<tessarin::tk::Interp> interp;
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.
     tessarin::FolderStart start = tessarin::claim_working_folder();
-    if (!start.run) return start.exit_status;
-    tessarin::tk::Interp interp;
+    if (!start.run) {
+      // The claim printed the reason already.
+      if (start.exit_status != 0)
+        tessarin::show_start_failure(texts::kRunningCopyNoAnswer, start.reason);
+      return start.exit_status;
+    }
+    try {
+      interp.emplace();
+    } catch (const tessarin::tk::TclError& error) {
+      return start_failed(texts::kGuiCannotStart, error.what());
+    }
     tessarin::forget_script_libraries();
-    const tessarin::WindowHandOver hand_over(interp, start.claim.get());
-    tessarin::apply_platform_look(interp);
-    const auto drops = tessarin::make_drop_source(interp);
-    tessarin::TkDialogs tk_dialogs(interp);
+    const tessarin::WindowHandOver hand_over(*interp, start.claim.get());
+    tessarin::apply_platform_look(*interp);
+    const auto drops = tessarin::make_drop_source(*interp);
+    tessarin::TkDialogs tk_dialogs(*interp);
     tessarin::Dialogs* dialogs = &tk_dialogs;
     // For automated tests: a transcript of every dialog, in the file this variable names.
     std::unique_ptr<tessarin::DialogTranscript> transcript;
@@ -38,11 +67,14 @@ int tessarin::program_main(int argc, char** argv) {
       dialogs = transcript.get();
     }
     const auto opener = tessarin::make_system_opener();
-    tessarin::AppLauncher window(interp, *dialogs, *opener, *drops);
-    interp.main_loop();
+    tessarin::AppLauncher window(*interp, *dialogs, *opener, *drops);
+    interp->main_loop();
+  } catch (const std::filesystem::filesystem_error& error) {
+    interp.reset();
+    return start_failed(texts::kWorkingFolderUnusable, error.what());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "tessarin: %s\n", error.what());
-    return 1;
+    interp.reset();
+    return start_failed(texts::kStartError, error.what());
   }
   return 0;
 }

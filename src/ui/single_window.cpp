@@ -42,6 +42,7 @@ FolderStart claim_working_folder() {
       std::fprintf(stderr, "tessarin: not started: %s\n", result.reason.c_str());
       start.run = false;
       start.exit_status = 1;
+      start.reason = result.reason;
       break;
     case platform::ClaimOutcome::unguarded:
       std::fprintf(stderr, "tessarin: starting without the one-window guard: %s\n",

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/single_instance.h"
 #include "tk/file_watch.h"
@@ -17,6 +18,7 @@ struct FolderStart {
   int exit_status =
       0;  // 0 after the copy running in this folder took over, 1 when it did not answer
   std::unique_ptr<platform::FolderClaim> claim;  // hold it while the window runs; may be empty
+  std::string reason;  // why, when the start ends with status 1 (also printed on stderr)
 };
 
 // Claims the working folder; call it before anything in the folder is read or written. When

@@ -63,6 +63,7 @@ class GuiTest : public ::testing::Test {
   // With drops, tkdnd is loaded as the program does it at start.
   void start(bool with_drops = false) {
     interp_ = std::make_unique<tk::Interp>();
+    if (dpi_ > 0) interp_->eval_fixed("tk scaling [expr {" + std::to_string(dpi_) + " / 72.0}]");
     apply_platform_look(*interp_);
     drops_ = with_drops ? make_drop_source(*interp_) : std::make_unique<NoDrops>();
     app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
@@ -172,6 +173,7 @@ class GuiTest : public ::testing::Test {
     release(y);
   }
 
+  int dpi_ = 0;  // the display's DPI as Tk is told before the next start; 0: as the display says
   TempFolder dir_;
   FakeDialogs dialogs_;
   FakeOpener opener_;

@@ -1,0 +1,28 @@
+// The desktop on Windows: the work area from SystemParametersInfoW, the error box from MessageBoxW.
+#include <windows.h>
+
+#include "platform/desktop.h"
+#include "platform/wide_text_windows.h"
+
+namespace tessarin::platform {
+
+// The program declares itself DPI-aware (its manifest), so the rectangle is in physical pixels,
+// the same pixels Tk uses.
+std::optional<WorkArea> work_area() {
+  RECT area{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return std::nullopt;
+  return WorkArea{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+// Without an owner window, so it works before Tk has started and after it failed to.
+bool show_error_box(const std::string& title, const std::string& text) {
+  std::wstring wide_title;
+  std::wstring wide_text;
+  to_wide(title, wide_title);
+  to_wide(text, wide_text);
+  MessageBoxW(nullptr, wide_text.c_str(), wide_title.c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+  return true;
+}
+
+}  // namespace tessarin::platform

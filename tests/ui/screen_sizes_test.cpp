@@ -1,0 +1,97 @@
+// The window on displays of 96, 144 and 192 DPI: its pixel sizes grow with the display's scale,
+// it stays on the screen, and nothing in it is cut.
+#include <cmath>
+
+#include "gui_fixture.h"
+
+namespace tessarin::testing {
+namespace {
+
+struct Geometry {
+  int x, y, width, height, req_width, req_height;
+};
+
+class ScreenSizesTest : public GuiTest, public ::testing::WithParamInterface<int> {
+ protected:
+  int number(std::initializer_list<tk::Obj> words) { return std::stoi(tcl(words).str()); }
+
+  Geometry geometry(const std::string& widget) {
+    return {number({"winfo", "x", widget}),        number({"winfo", "y", widget}),
+            number({"winfo", "width", widget}),    number({"winfo", "height", widget}),
+            number({"winfo", "reqwidth", widget}), number({"winfo", "reqheight", widget})};
+  }
+
+  // Every mapped widget below widget, depth first.
+  void collect(const std::string& widget, std::vector<std::string>& out) {
+    const auto children = interp_->split_list(tcl({"winfo", "children", widget}).str());
+    for (const std::string& child : *children) {
+      if (tcl({"winfo", "ismapped", child}).str() != "1") continue;
+      out.push_back(child);
+      collect(child, out);
+    }
+  }
+
+  // A size of 96-DPI pixels at this case's scale.
+  int px(int pixels) const { return static_cast<int>(std::lround(pixels * GetParam() / 96.0)); }
+};
+
+TEST_P(ScreenSizesTest, EveryWidgetIsWholeInsideTheWindow) {
+  dpi_ = GetParam();
+  start_with(
+      {R"({"name":"记录 目录","type":"file","path":"/home/用户/工具/目标 脚本/记录 目录.sh"})"});
+  ASSERT_EQ(detail()[0], "记录 目录");
+
+  // The window has its scaled size, or as much of it as the screen leaves room for; its minimum
+  // size is scaled the same way and never larger than the window.
+  const int screen_width = number({"winfo", "screenwidth", "."});
+  const int screen_height = number({"winfo", "screenheight", "."});
+  const Geometry window = geometry(".");
+  EXPECT_TRUE(window.width == px(680) ||
+              (window.width < px(680) && window.width > screen_width - px(100)))
+      << window.width;
+  EXPECT_TRUE(window.height == px(660) ||
+              (window.height < px(660) && window.height > screen_height - px(100)))
+      << window.height;
+  EXPECT_GE(window.x, 0);
+  EXPECT_GE(window.y, 0);
+  EXPECT_LE(window.x + window.width, screen_width);
+  EXPECT_LE(window.y + window.height, screen_height);
+  const auto minsize = *interp_->split_list(tcl({"wm", "minsize", "."}).str());
+  EXPECT_EQ(std::stoi(minsize.at(0)), std::min(px(640), window.width));
+  EXPECT_EQ(std::stoi(minsize.at(1)), std::min(px(580), window.height));
+  EXPECT_EQ(number({".detail_box", "cget", "-height"}), px(110));
+  EXPECT_EQ(number({".detail_box.detail_inner.value2", "cget", "-wraplength"}), px(540));
+
+  // Each widget lies inside its parent, so inside the window. Each has the size it asks for,
+  // except the list with its frames and scroll bar: they take the height that is left.
+  std::vector<std::string> widgets;
+  collect(".", widgets);
+  ASSERT_GT(widgets.size(), 25u);
+  const std::string list_frame = ".list_frame";
+  for (const std::string& widget : widgets) {
+    const Geometry g = geometry(widget);
+    const Geometry parent = geometry(tcl({"winfo", "parent", widget}).str());
+    EXPECT_GE(g.x, 0) << widget;
+    EXPECT_GE(g.y, 0) << widget;
+    EXPECT_LE(g.x + g.width, parent.width) << widget;
+    EXPECT_LE(g.y + g.height, parent.height) << widget;
+    if (widget.starts_with(list_frame) && widget != ".list_frame.drop_hint") continue;
+    EXPECT_GE(g.width, g.req_width) << widget;
+    EXPECT_GE(g.height, g.req_height) << widget;
+  }
+
+  // The detail panel shows its three lines whole: the last one ends inside the panel.
+  const Geometry inner = geometry(".detail_box.detail_inner");
+  const Geometry box = geometry(".detail_box");
+  for (const char* line :
+       {".detail_box.detail_inner.caption2", ".detail_box.detail_inner.value2"}) {
+    const Geometry g = geometry(line);
+    EXPECT_LE(inner.y + g.y + g.height, box.height) << line;
+  }
+  EXPECT_EQ(tcl({".detail_box.detail_inner.caption2", "cget", "-text"}).str(), "路径：");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScreenSizesTest, ::testing::Values(96, 144, 192));
+
+}  // namespace
+}  // namespace tessarin::testing
