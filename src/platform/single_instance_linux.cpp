@@ -221,6 +221,9 @@ class LinuxFolderClaim final : public FolderClaim {
     Requests result;
     while (listener_.get() >= 0) {
       if (reserve_.get() < 0) reserve_ = reserve_descriptor();
+      // Asked first: with no descriptor left, accept fails even when nobody waits.
+      pollfd queued{listener_.get(), POLLIN, 0};
+      if (poll(&queued, 1, 0) == 0) break;
       Descriptor peer(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
       if (peer.get() < 0 && (errno == EMFILE || errno == ENFILE) && reserve_.get() >= 0) {
         // No descriptor left for the waiting start: the kept one makes room for it.

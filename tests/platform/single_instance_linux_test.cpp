@@ -504,7 +504,6 @@ TEST(FolderClaim, ACopyWithNoDescriptorLeftAnswersWithoutSpinning) {
   for (int fd; (fd = dup(0)) >= 0;) filler.push_back(fd);
   const int error = errno;
   ASSERT_EQ(write(go[1], "g", 1), 1);
-  close(go[1]);
 
   pollfd watched{owner.claim->request_descriptor(), POLLIN, 0};
   const bool waiting = poll(&watched, 1, 5000) == 1;
@@ -513,6 +512,7 @@ TEST(FolderClaim, ACopyWithNoDescriptorLeftAnswersWithoutSpinning) {
   // Taken: the descriptor is no longer ready, so the event loop does not call again at once.
   const int still_ready = poll(&watched, 1, 0);
   for (const int fd : filler) close(fd);
+  close(go[1]);  // only now: closing it earlier would free a descriptor
   setrlimit(RLIMIT_NOFILE, &saved);
   int status = 0;
   waitpid(later, &status, 0);
