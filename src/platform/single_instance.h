@@ -9,10 +9,12 @@
 
 namespace tessarin::platform {
 
-// The identity of a folder as UTF-8: its real path, the same for every way of naming the folder.
-// Symbolic links, "." and ".." are resolved; on Windows the letter case and the short (8.3)
-// forms of the names do not matter either. Throws std::filesystem::filesystem_error when the
-// folder cannot be resolved (it does not exist, or a part of it cannot be searched).
+// The identity of a folder as UTF-8, the same for every way of naming the folder. On Linux it is
+// the folder itself (its device and inode), so that a symbolic link, a bind mount, a second path
+// and a rename all give the same one. On Windows it is the real path: links resolved, and the
+// letter case and the short (8.3) forms of the names do not matter. Throws
+// std::filesystem::filesystem_error when the folder cannot be resolved (it does not exist, or a
+// part of it cannot be searched).
 std::string folder_identity(const std::filesystem::path& folder);
 
 // The claim of the first copy running in a folder. It is released when this object is destroyed,
@@ -27,11 +29,27 @@ class FolderClaim {
   // forward themselves (Windows).
   virtual int request_descriptor() const = 0;
 
-  // Answers every later start that is waiting now, without waiting for new ones. Returns how
-  // many of them were started in this folder; each of those was told that this copy brings its
-  // window forward, and ends. A start that does not send its request at once delays this by one
-  // second at most.
-  virtual int take_requests() = 0;
+  // What take_requests found.
+  struct Requests {
+    int same_folder = 0;  // later starts in this folder, now waiting for answer_requests
+    bool pause = false;   // the system refused to hand over a waiting start (no descriptor left,
+                          // or another error): stop watching for a moment instead of spinning
+  };
+
+  // Takes every later start that is waiting now, without waiting for new ones. A start in another
+  // folder (which can only happen by a collision of names) is answered at once and ends; those
+  // in this folder wait until answer_requests. A start that does not send its request at once
+  // delays this by one second at most.
+  virtual Requests take_requests() = 0;
+
+  // Tells each later start taken by take_requests that this copy's window is in front: call it
+  // once the window was brought forward. Each of them then ends.
+  virtual void answer_requests() = 0;
+
+  // Gives up the claim now (call it before the main window goes): a later start that was not
+  // answered yet, and every start from now on, finds the folder free and starts normally.
+  // Destroying the claim does the same.
+  virtual void release() = 0;
 
   // Tells later starts which window to bring forward: the main window's native id as Tk's
   // `wm frame` gives it. Needed where later starts bring the window forward themselves; ignored
@@ -41,15 +59,16 @@ class FolderClaim {
 
 enum class ClaimOutcome {
   first,        // no other copy runs in the folder: this process holds the claim
-  handed_over,  // another copy runs there and brings its window forward: this process should end
+  handed_over,  // another copy runs there and brought its window forward: this process should end
   no_answer,    // another copy runs there but did not answer in time: this process should end
+  refused,      // the folder cannot be claimed safely (see reason): this process should end
   unguarded,    // the folder could not be claimed nor handed over (see reason): run without
 };
 
 struct ClaimResult {
   ClaimOutcome outcome = ClaimOutcome::unguarded;
   std::unique_ptr<FolderClaim> claim;  // set when the outcome is first
-  std::string reason;                  // why, when the outcome is no_answer or unguarded
+  std::string reason;                  // why, when the outcome is no_answer, refused or unguarded
 };
 
 // How long a start waits for the copy already running in its folder to answer. That copy answers

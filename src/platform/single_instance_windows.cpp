@@ -2,12 +2,15 @@
 // where it leaves its folder identity and main window, both named after a hash of the folder's
 // real path. They are kernel objects: the system releases them when the process ends, however it
 // ends, so nothing goes stale. A later start restores and raises that window itself (a process
-// the user just started may take the foreground; the running copy could not) and ends.
+// the user just started may take the foreground; the running copy could not), and ends once it
+// sees that the running copy still holds the window out after the raise: a copy that is closing
+// withdraws its window from the mapping and releases the mutex before its window goes.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +18,7 @@
 
 #include "platform/sha256.h"
 #include "platform/single_instance.h"
+#include "platform/single_instance_windows.h"
 #include "platform/wide_text_windows.h"
 
 namespace tessarin::platform {
@@ -102,17 +106,28 @@ class WindowsFolderClaim final : public FolderClaim {
  public:
   WindowsFolderClaim(Handle mutex, Handle mapping, View view)
       : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
-  ~WindowsFolderClaim() override {
-    InterlockedExchange64(&view_.state()->window, 0);
-    ReleaseMutex(mutex_.get());
-  }
+  ~WindowsFolderClaim() override { release(); }
 
   // Later starts bring the window forward themselves: nothing to watch or answer.
   int request_descriptor() const override { return -1; }
-  int take_requests() override { return 0; }
+  Requests take_requests() override { return {}; }
+  void answer_requests() override {}
 
   void publish_window(const std::string& native_id) override {
-    InterlockedExchange64(&view_.state()->window, parse_window(native_id));
+    if (view_.state() != nullptr) {
+      InterlockedExchange64(&view_.state()->window, parse_window(native_id));
+    }
+  }
+
+  // The window is withdrawn first: a later start that raised it just now sees that and waits for
+  // the mutex, which is free a moment later.
+  void release() override {
+    if (view_.state() == nullptr) return;
+    InterlockedExchange64(&view_.state()->window, 0);
+    ReleaseMutex(mutex_.get());
+    view_ = View();
+    mapping_ = Handle();
+    mutex_ = Handle();
   }
 
  private:
@@ -170,10 +185,67 @@ Look bring_forward(const SharedState& state, const std::string& identity) {
   }
   if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
   SetForegroundWindow(hwnd);
+  // A copy that began closing meanwhile has withdrawn its window: it was not the one in front.
+  MemoryBarrier();
+  if (state.window != window) return Look::not_yet;
   return Look::brought_forward;
 }
 
+// What a look at the running copy's window means for this start; nothing while it has none yet.
+std::optional<ClaimResult> result_of(Look look) {
+  switch (look) {
+    case Look::brought_forward:
+      return ClaimResult{ClaimOutcome::handed_over, nullptr, ""};
+    case Look::other_folder:  // a different folder whose name hashed the same: not a copy of ours
+      return ClaimResult{ClaimOutcome::unguarded, nullptr,
+                         "the copy holding this folder's name runs in another folder"};
+    case Look::not_yet:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The mutex with the least rights its use needs: waiting for it and releasing it.
+HANDLE open_or_make_mutex(const wchar_t* name) {
+  return CreateMutexExW(nullptr, name, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+}
+
+HANDLE open_mapping(const wchar_t* name) {
+  return OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+}
+
+const char* const kOtherRights =
+    "a copy of Tessarin running with other rights (as administrator, or as another user) uses "
+    "this folder: close it, or start this one the same way";
+
+// The mutex exists but is not ours to open: a copy with other rights runs in the folder. Brings
+// its window forward when its mapping can be read; never runs beside it.
+ClaimResult hand_over_to_other_rights(const std::wstring& key, const std::string& identity,
+                                      Clock::time_point deadline, const ClaimCalls& calls) {
+  for (;;) {
+    const Handle mapping(calls.open_mapping(object_name(key, L"window").c_str()));
+    if (!mapping) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND) {
+        return {ClaimOutcome::refused, nullptr,
+                std::string(kOtherRights) + " (" + reason_of("OpenFileMappingW", error) + ")"};
+      }
+    } else if (const View view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+               view.state() != nullptr) {
+      if (auto result = result_of(bring_forward(*view.state(), identity)))
+        return std::move(*result);
+    }
+    if (Clock::now() >= deadline) return {ClaimOutcome::refused, nullptr, kOtherRights};
+    Sleep(kPollMilliseconds);
+  }
+}
+
 }  // namespace
+
+const ClaimCalls& system_claim_calls() {
+  static const ClaimCalls calls{&open_or_make_mutex, &open_mapping};
+  return calls;
+}
 
 std::string folder_identity(const std::filesystem::path& folder) {
   const std::filesystem::path absolute = std::filesystem::absolute(folder);
@@ -207,15 +279,27 @@ std::string folder_identity(const std::filesystem::path& folder) {
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
+  return claim_identity_with(identity, answer_timeout, system_claim_calls());
+}
+
+ClaimResult claim_identity_with(const std::string& identity,
+                                std::chrono::milliseconds answer_timeout, const ClaimCalls& calls) {
   if (identity.size() > kMaxIdentitySize) {
     return {ClaimOutcome::unguarded, nullptr, "the folder's path is too long"};
   }
   const std::string hex = sha256_hex(identity);
   const std::wstring key(hex.begin(), hex.end());  // hexadecimal digits only
-  Handle mutex(CreateMutexW(nullptr, FALSE, object_name(key, L"owner").c_str()));
-  if (!mutex) return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexW", GetLastError())};
-
   const auto deadline = Clock::now() + answer_timeout;
+  Handle mutex(calls.open_or_make_mutex(object_name(key, L"owner").c_str()));
+  if (!mutex) {
+    const DWORD error = GetLastError();
+    // Only an existing object can be denied: it is held, never "nobody runs here".
+    if (error == ERROR_ACCESS_DENIED) {
+      return hand_over_to_other_rights(key, identity, deadline, calls);
+    }
+    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexExW", error)};
+  }
+
   Handle mapping;
   View view;
   for (DWORD wait = 0;; wait = kPollMilliseconds) {
@@ -229,19 +313,12 @@ ClaimResult claim_identity(const std::string& identity, std::chrono::millisecond
       return {ClaimOutcome::unguarded, nullptr, reason_of("WaitForSingleObject", GetLastError())};
     }
     if (view.state() == nullptr) {
-      mapping = Handle(OpenFileMappingW(FILE_MAP_READ, FALSE, object_name(key, L"window").c_str()));
+      mapping = Handle(calls.open_mapping(object_name(key, L"window").c_str()));
       if (mapping) view = View(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
     }
     if (view.state() != nullptr) {
-      switch (bring_forward(*view.state(), identity)) {
-        case Look::brought_forward:
-          return {ClaimOutcome::handed_over, nullptr, ""};
-        case Look::other_folder:
-          return {ClaimOutcome::unguarded, nullptr,
-                  "the copy holding this folder's name runs in another folder"};
-        case Look::not_yet:
-          break;
-      }
+      if (auto result = result_of(bring_forward(*view.state(), identity)))
+        return std::move(*result);
     }
     if (Clock::now() >= deadline) {
       return {ClaimOutcome::no_answer, nullptr,

@@ -1,6 +1,7 @@
 // Runs C++ code from the event loop whenever a descriptor turns readable.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "tk/interp.h"
@@ -18,11 +19,17 @@ class FileWatch {
   FileWatch(const FileWatch&) = delete;
   FileWatch& operator=(const FileWatch&) = delete;
 
+  // Stops watching for duration, then watches again: for a descriptor whose waiting data cannot be
+  // taken for the moment. May be called from on_readable.
+  void pause(std::chrono::milliseconds duration);
+
  private:
   static void on_event(void* data, int mask);
+  static void on_resume(void* data);
   Interp& interp_;
   int descriptor_;
   std::function<void()> on_readable_;
+  void* resume_timer_ = nullptr;  // set while paused
 };
 
 }  // namespace tessarin::tk

@@ -14,6 +14,10 @@ FileWatch::FileWatch(Interp& interp, int descriptor, std::function<void()> on_re
 
 FileWatch::~FileWatch() = default;
 
+void FileWatch::pause(std::chrono::milliseconds /*duration*/) {}
+
 void FileWatch::on_event(void* /*data*/, int /*mask*/) {}
+
+void FileWatch::on_resume(void* /*data*/) {}
 
 }  // namespace tessarin::tk

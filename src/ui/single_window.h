@@ -28,14 +28,21 @@ struct FolderStart {
 FolderStart claim_working_folder();
 
 // While it exists, a later start in the folder of the claim brings the main window forward:
-// de-iconified, raised and focused (or the dialog that holds the grab, when one is open). Watches
-// the claim in the event loop of interp. A null claim (an unguarded start) watches nothing.
+// de-iconified, raised and focused (or the dialog that holds the grab, when one is open), and is
+// answered only then, after the events that came before it (a close among them). When the main
+// window is destroyed, the claim is given up first, so that a start from then on runs normally.
+// Watches the claim in the event loop of interp. A null claim (an unguarded start) watches
+// nothing. The claim must outlive interp.
 class WindowHandOver {
  public:
   WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim);
+  ~WindowHandOver();
+  WindowHandOver(const WindowHandOver&) = delete;
+  WindowHandOver& operator=(const WindowHandOver&) = delete;
 
  private:
-  std::optional<tk::FileWatch> watch_;
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace tessarin

@@ -1,13 +1,21 @@
 // The folder claim on Linux: the identity of a folder, claims and hand-overs between copies
-// (threads of this test and forked children), and that nothing of a claim outlives its process.
+// (threads of this test and forked children), that nothing of a claim outlives its process, that
+// another user can neither take nor block it, and that a copy out of descriptors does not spin.
 
-#include <glib.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stddef.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +24,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/sha256.h"
 #include "platform/single_instance.h"
 #include "storage/temp_folder.h"
 
@@ -29,7 +39,7 @@ namespace tessarin::platform {
 
 // Outcomes by name in failure messages.
 void PrintTo(ClaimOutcome outcome, std::ostream* out) {
-  static const char* const kNames[] = {"first", "handed_over", "no_answer", "unguarded"};
+  static const char* const kNames[] = {"first", "handed_over", "no_answer", "refused", "unguarded"};
   *out << kNames[static_cast<int>(outcome)];
 }
 
@@ -39,20 +49,32 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 using namespace std::chrono_literals;
 
-TEST(FolderIdentity, EveryNameOfAFolderGivesItsRealPath) {
+TEST(FolderIdentity, EveryNameOfAFolderGivesTheFolderItself) {
   TempFolder temp;
   const fs::path folder = temp / "列表 folder";
   fs::create_directories(folder / "sub");
   fs::create_directory_symlink(folder, temp / "link");
   fs::create_directory_symlink("link", temp / "link to link");
-  const std::string real = fs::canonical(folder).string();
+  const std::string identity = folder_identity(folder);
   for (const fs::path& name :
        {folder, folder / ".", folder / "sub" / "..", fs::path(folder.string() + "/"), temp / "link",
         temp / "link to link" / "sub" / ".."}) {
-    EXPECT_EQ(folder_identity(name), real) << name;
+    EXPECT_EQ(folder_identity(name), identity) << name;
   }
-  EXPECT_NE(folder_identity(folder / "sub"), real);
+  EXPECT_NE(folder_identity(folder / "sub"), identity);
+  // A renamed folder is still the same folder.
+  fs::rename(folder, temp / "renamed");
+  EXPECT_EQ(folder_identity(temp / "renamed"), identity);
   EXPECT_THROW(folder_identity(temp / "missing"), fs::filesystem_error);
+  EXPECT_THROW(folder_identity(temp / "renamed" / "sub" / "file"), fs::filesystem_error);
+}
+
+// Takes the requests waiting on claim and answers them; returns how many asked for the window.
+int answer(FolderClaim& claim) {
+  const FolderClaim::Requests requests = claim.take_requests();
+  EXPECT_FALSE(requests.pause);
+  claim.answer_requests();
+  return requests.same_folder;
 }
 
 // Answers the requests on claim until done() holds; returns how many asked for the window.
@@ -60,9 +82,9 @@ int serve_until(FolderClaim& claim, const std::function<bool()>& done) {
   int brought_forward = 0;
   while (!done()) {
     pollfd watched{claim.request_descriptor(), POLLIN, 0};
-    if (poll(&watched, 1, 20) > 0) brought_forward += claim.take_requests();
+    if (poll(&watched, 1, 20) > 0) brought_forward += answer(claim);
   }
-  return brought_forward + claim.take_requests();
+  return brought_forward + answer(claim);
 }
 
 template <typename T>
@@ -79,7 +101,7 @@ TEST(FolderClaim, LaterStartsInTheSameRealFolderHandOverAndOthersRunBesideIt) {
   ClaimResult owner = claim_folder(temp / "a");
   ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
   ASSERT_GE(owner.claim->request_descriptor(), 0);
-  EXPECT_EQ(owner.claim->take_requests(), 0);  // nobody waits: returns at once
+  EXPECT_EQ(answer(*owner.claim), 0);  // nobody waits: returns at once
 
   // Three later starts at once, one of them through a symbolic link.
   std::vector<std::future<ClaimResult>> later;
@@ -120,7 +142,8 @@ TEST(FolderClaim, ACopyThatDoesNotAnswerEndsTheStartWithoutTakingTheFolder) {
   EXPECT_FALSE(later.reason.empty());
   EXPECT_GE(waited, 300ms);
   EXPECT_LT(waited, 3s);
-  EXPECT_EQ(owner.claim->take_requests(), 0) << "the start that gave up was still counted";
+  EXPECT_EQ(owner.claim->take_requests().same_folder, 0)
+      << "the start that gave up was still counted";
 }
 
 TEST(FolderClaim, AKilledOwnerNeverBlocksTheNextStart) {
@@ -166,17 +189,56 @@ TEST(FolderClaim, AProgramStartedByTheOwnerDoesNotKeepTheClaim) {
   EXPECT_EQ(next.outcome, ClaimOutcome::first) << next.reason;
 }
 
-// The owner's socket, named as the claim names it, for talking to it the way a stranger would.
-int connect_to_owner(const std::string& identity) {
-  gchar* hash = g_compute_checksum_for_data(
-      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(identity.data()), identity.size());
-  const std::string name = "tessarin-" + std::to_string(geteuid()) + "-" + hash;
-  g_free(hash);
+// Points the claims at a runtime folder of this test's own ($XDG_RUNTIME_DIR, mode 0700) and at a
+// temporary folder for the fallback ($TMPDIR, open to all as /tmp is) while it exists.
+class PrivateRuntime {
+ public:
+  PrivateRuntime() {
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    fs::create_directory(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    save("XDG_RUNTIME_DIR", runtime);
+    save("TMPDIR", tmp);
+  }
+  ~PrivateRuntime() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  // The owner's socket for the folder of identity, as a later start finds it.
+  fs::path socket_of(const std::string& identity) const {
+    return runtime / "tessarin" / (identity + ".socket");
+  }
+
+  TempFolder temp;
+  const fs::path runtime = temp / "runtime";
+  const fs::path tmp = temp / "tmp";
+
+ private:
+  void save(const std::string& name, const fs::path& value) {
+    const char* old = getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Connects to a Unix socket: a path, or with a leading NUL an abstract name. -1 on failure.
+int connect_to(const std::string& name) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  name.copy(address.sun_path + 1, name.size());
+  name.copy(address.sun_path, sizeof address.sun_path - 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() +
+                                             (name.starts_with('\0') ? 0 : 1));
   if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     close(fd);
     return -1;
@@ -184,15 +246,16 @@ int connect_to_owner(const std::string& identity) {
   return fd;
 }
 
-// Sends text (and ends the writing side unless stall), then lets the owner answer; returns the
-// answer and how many requests the owner counted.
-std::pair<std::string, int> exchange(FolderClaim& owner, const std::string& identity,
+// Sends text over a connection to the owner's socket (and ends the writing side unless stall),
+// then lets the owner take and answer the requests; returns the answer and how many requests the
+// owner took as starts in its folder.
+std::pair<std::string, int> exchange(FolderClaim& owner, const fs::path& socket,
                                      const std::string& text, bool stall = false) {
-  const int fd = connect_to_owner(identity);
+  const int fd = connect_to(socket.string());
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   if (!stall) shutdown(fd, SHUT_WR);
-  const int counted = owner.take_requests();
+  const int counted = answer(owner);
   char answer[8];
   const ssize_t got = read(fd, answer, sizeof answer);
   close(fd);
@@ -200,11 +263,13 @@ std::pair<std::string, int> exchange(FolderClaim& owner, const std::string& iden
 }
 
 TEST(FolderClaim, OnlyARequestForTheOwnersOwnFolderBringsItsWindowForward) {
-  TempFolder temp;
-  const ClaimResult owner = claim_folder(temp.path());
-  ASSERT_EQ(owner.outcome, ClaimOutcome::first);
-  const std::string identity = folder_identity(temp.path());
-  const std::string header = "tessarin show-window 1\n";
+  const PrivateRuntime runtime;
+  const fs::path folder = runtime.temp / "list";
+  fs::create_directory(folder);
+  const ClaimResult owner = claim_folder(folder);
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  const std::string identity = folder_identity(folder);
+  const std::string header = "tessarin show-window 2\n";
 
   struct Case {
     const char* what;
@@ -215,19 +280,249 @@ TEST(FolderClaim, OnlyARequestForTheOwnersOwnFolderBringsItsWindowForward) {
   };
   const std::vector<Case> cases = {
       {"its own folder", header + identity, false, "y", 1},
-      // A different folder whose name hashed the same would arrive like this.
-      {"another folder", header + identity + "/sub", false, "n", 0},
+      {"another folder", header + identity + "0", false, "n", 0},
       {"a prefix of its folder", header + identity.substr(0, identity.size() - 1), false, "n", 0},
       {"not a request", "GET / HTTP/1.0\r\n\r\n", false, "", 0},
       {"a request that never ends", header + identity, true, "", 0},
   };
   for (const Case& c : cases) {
     const auto started = std::chrono::steady_clock::now();
-    const auto [answer, counted] = exchange(*owner.claim, identity, c.text, c.stall);
+    const auto [answer, counted] =
+        exchange(*owner.claim, runtime.socket_of(identity), c.text, c.stall);
     EXPECT_EQ(answer, c.answer) << c.what;
     EXPECT_EQ(counted, c.counted) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << c.what;
   }
+}
+
+TEST(FolderClaim, AStartIsAnsweredOnlyOnceTheWindowIsInFrontAndNeverByAClaimGivenUp) {
+  const PrivateRuntime runtime;
+  ClaimResult owner = claim_folder(runtime.temp.path());
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  auto later = std::async(std::launch::async, [&] { return claim_folder(runtime.temp.path()); });
+  // Taken, but not answered: the later start still waits.
+  int taken = 0;
+  for (int i = 0; i < 200 && taken == 0; ++i) {
+    pollfd watched{owner.claim->request_descriptor(), POLLIN, 0};
+    if (poll(&watched, 1, 20) > 0) taken += owner.claim->take_requests().same_folder;
+  }
+  ASSERT_EQ(taken, 1);
+  EXPECT_EQ(later.wait_for(300ms), std::future_status::timeout);
+  // The window goes: the claim is given up first, and the start runs on its own.
+  owner.claim->release();
+  const ClaimResult result = later.get();
+  EXPECT_EQ(result.outcome, ClaimOutcome::first) << result.reason;
+}
+
+// Runs body in a child process as user nobody; returns what it wrote to its pipe, once it wrote
+// `size` bytes. The child then waits to be killed (so that whatever it holds stays held).
+struct AsNobody {
+  pid_t pid = -1;
+  std::string report;
+  ~AsNobody() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+void run_as_nobody(AsNobody& child, std::size_t size, const std::function<std::string()>& body) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  child.pid = fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    close(report[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const std::string text = body();
+    if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(2);
+    for (;;) pause();
+  }
+  close(report[1]);
+  char buffer[64];
+  while (child.report.size() < size) {
+    const ssize_t got = read(report[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    child.report.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(report[0]);
+}
+
+TEST(FolderClaim, AnotherUserCanNeitherTakeNorSwitchOffTheClaim) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user (nobody) needs root";
+  const PrivateRuntime runtime;
+  const fs::path folder = runtime.temp / "list";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  const std::string identity = folder_identity(folder);
+  const std::string canonical = fs::canonical(folder).string();
+
+  // The squatter takes what it can: the names of the claim as each start would make it, and the
+  // fallback folder of this user. It answers with one letter per attempt: 'x' taken, '-' refused.
+  AsNobody squatter;
+  run_as_nobody(squatter, 4, [&] {
+    std::string report;
+    const auto listen_on = [&](const std::string& name) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      name.copy(address.sun_path, sizeof address.sun_path - 1);
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() +
+                                                 (name.starts_with('\0') ? 0 : 1));
+      report +=
+          bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 1) == 0
+              ? 'x'
+              : '-';
+    };
+    // A name in the abstract namespace, open to every user.
+    listen_on(std::string(1, '\0') + "tessarin-0-" + sha256_hex(canonical));
+    listen_on(runtime.socket_of(identity).string());
+    const std::string lock = (runtime.runtime / "tessarin" / (identity + ".lock")).string();
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+    report += fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'x' : '-';
+    report += mkdir((runtime.tmp / "tessarin-0").c_str(), 0700) == 0 ? 'x' : '-';
+    return report;
+  });
+  ASSERT_EQ(squatter.report.size(), 4u);
+  EXPECT_EQ(squatter.report.substr(1, 2), "--") << "nobody took the claim's socket or lock";
+  EXPECT_EQ(squatter.report[3], 'x');
+
+  // The guard works as ever: one owner, and a later start hands over to it.
+  ClaimResult owner = claim_folder(folder);
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  auto later = std::async(std::launch::async, [&] { return claim_folder(folder); });
+  EXPECT_EQ(serve_until(*owner.claim, [&] { return ready(later); }), 1);
+  EXPECT_EQ(later.get().outcome, ClaimOutcome::handed_over);
+
+  // Without a runtime folder, the fallback folder another user made is never used, and the start
+  // says why instead of running beside another window.
+  unsetenv("XDG_RUNTIME_DIR");
+  const ClaimResult unsafe = claim_folder(folder, 300ms);
+  EXPECT_EQ(unsafe.outcome, ClaimOutcome::refused);
+  EXPECT_NE(unsafe.reason.find((runtime.tmp / "tessarin-0").string() + " belongs to another user"),
+            std::string::npos)
+      << unsafe.reason;
+}
+
+TEST(FolderClaim, TheFallbackFolderIsPrivateAndNeverALink) {
+  const PrivateRuntime runtime;
+  unsetenv("XDG_RUNTIME_DIR");
+  const fs::path fallback = runtime.tmp / ("tessarin-" + std::to_string(geteuid()));
+  {
+    ClaimResult owner = claim_folder(runtime.temp.path());
+    ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+    struct stat info {};
+    ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a private folder",
+       [&] {
+         fs::create_directory(runtime.temp / "elsewhere");
+         fs::permissions(runtime.temp / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink(runtime.temp / "elsewhere", fallback);
+       },
+       " is not a folder"},
+      {"a folder open to others",
+       [&] {
+         fs::create_directory(fallback);
+         fs::permissions(fallback, fs::perms::all);
+       },
+       " is open to other users"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(fallback);
+    c.make();
+    const ClaimResult result = claim_folder(runtime.temp.path(), 300ms);
+    EXPECT_EQ(result.outcome, ClaimOutcome::refused) << c.what;
+    EXPECT_NE(result.reason.find(fallback.string() + c.reason), std::string::npos) << result.reason;
+  }
+}
+
+TEST(FolderClaim, ARenamedFolderASecondPathAndABindMountFindTheOneOwner) {
+  TempFolder temp;
+  fs::create_directories(temp / "ren" / "a");
+  ClaimResult owner = claim_folder(temp / "ren" / "a");
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  fs::rename(temp / "ren" / "a", temp / "ren" / "b");
+  auto renamed = std::async(std::launch::async, [&] { return claim_folder(temp / "ren" / "b"); });
+
+  // A bind mount of the folder, in a mount namespace of a child process of its own.
+  pid_t mounted = -1;
+  if (geteuid() == 0) {
+    fs::create_directory(temp / "bound");
+    mounted = fork();
+    ASSERT_GE(mounted, 0);
+    if (mounted == 0) {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+          mount((temp / "ren" / "b").c_str(), (temp / "bound").c_str(), nullptr, MS_BIND,
+                nullptr) != 0) {
+        _exit(3);
+      }
+      _exit(claim_folder(temp / "bound").outcome == ClaimOutcome::handed_over ? 0 : 1);
+    }
+  }
+  int status = 0;
+  const int asked = serve_until(*owner.claim, [&] {
+    return ready(renamed) && (mounted < 0 || waitpid(mounted, &status, WNOHANG) == mounted);
+  });
+  EXPECT_EQ(asked, mounted < 0 ? 1 : 2);
+  EXPECT_EQ(renamed.get().outcome, ClaimOutcome::handed_over);
+  if (mounted < 0) GTEST_SKIP() << "a bind mount needs root";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "bind mount: status " << status;
+}
+
+TEST(FolderClaim, ACopyWithNoDescriptorLeftAnswersWithoutSpinning) {
+  TempFolder temp;
+  ClaimResult owner = claim_folder(temp.path());
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  // The later start: a child process, with descriptors of its own.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t later = fork();
+  ASSERT_GE(later, 0);
+  if (later == 0) {
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(3);
+    _exit(claim_folder(temp.path(), 5s).outcome == ClaimOutcome::handed_over ? 0 : 1);
+  }
+  close(go[0]);
+
+  // This process runs out of descriptors, as with a thousand programs started from the list.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filler;
+  for (int fd; (fd = dup(0)) >= 0;) filler.push_back(fd);
+  const int error = errno;
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+
+  pollfd watched{owner.claim->request_descriptor(), POLLIN, 0};
+  const bool waiting = poll(&watched, 1, 5000) == 1;
+  const FolderClaim::Requests requests = owner.claim->take_requests();
+  owner.claim->answer_requests();
+  // Taken: the descriptor is no longer ready, so the event loop does not call again at once.
+  const int still_ready = poll(&watched, 1, 0);
+  for (const int fd : filler) close(fd);
+  close(go[1]);  // only now: closing it earlier would free a descriptor
+  setrlimit(RLIMIT_NOFILE, &saved);
+  int status = 0;
+  waitpid(later, &status, 0);
+
+  EXPECT_EQ(error, EMFILE);
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(requests.same_folder, 1);
+  EXPECT_FALSE(requests.pause);
+  EXPECT_EQ(still_ready, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the later start: " << status;
 }
 
 }  // namespace

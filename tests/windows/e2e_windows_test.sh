@@ -7,7 +7,8 @@
 # .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
 # the same folder hands over to the running copy and ends with status 0; after the running copy is
-# ended the hard way (taskkill /F) a new start opens its own window on the same list.
+# ended the hard way (taskkill /F) a new start opens its own window on the same list; a start made
+# the moment the running copy was told to close gets a window of its own, round after round.
 #   e2e_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -231,3 +232,20 @@ await_main_window ""
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "the start after taskkill /F changed the item file"
 echo "ok: after taskkill /F a new start in the folder opened its own window"
+
+# Closed as a window manager's close button does, and started again at once: the closing copy
+# gives up its claim before its window goes, so the new start opens a window of its own every time.
+for round in $(seq 1 20); do
+  previous_pid=$APP_PID
+  previous_window=$APP_WINDOW
+  close_window "$previous_window"
+  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+  APP_PID=$!
+  wait "$previous_pid" 2>/dev/null || true
+  # The closed copy is gone with its window (a new window may get the same id as the old one).
+  await_main_window ""
+done
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
+  fail "closing and starting again changed the item file"
+echo "ok: a start right after a close opened its own window in 20 of 20 rounds"

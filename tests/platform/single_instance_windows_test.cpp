@@ -1,0 +1,60 @@
+// The folder claim on Windows when the running copy's objects exist but are not ours to open (it
+// runs as administrator, or as another user): the start counts it as running and hands over to its
+// window where it can, or says why it does not start, and never runs beside it. Under Wine every
+// process may open every object, so the denial comes through the claim's system calls, with the
+// system's own error code.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/single_instance.h"
+#include "platform/single_instance_windows.h"
+#include "storage/temp_folder.h"
+
+namespace tessarin::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempFolder;
+
+HANDLE access_denied(const wchar_t* /*name*/) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return nullptr;
+}
+
+TEST(FolderClaimWithOtherRights, AMutexNotOursToOpenIsARunningCopyNeverAFreeFolder) {
+  TempFolder temp;
+  // Neither object can be opened: nothing to hand over to, and the start says why.
+  const ClaimCalls denied{&access_denied, &access_denied};
+  const ClaimResult result = claim_identity_with(folder_identity(temp.path()), 300ms, denied);
+  EXPECT_EQ(result.outcome, ClaimOutcome::refused) << result.reason;
+  EXPECT_EQ(result.claim, nullptr);
+  EXPECT_NE(result.reason.find("as administrator"), std::string::npos) << result.reason;
+}
+
+TEST(FolderClaimWithOtherRights, HandsOverToItsWindowWhenItsMappingCanBeRead) {
+  TempFolder temp;
+  const std::string identity = folder_identity(temp.path());
+  // The copy with other rights: a claim of this process with a window of its own.
+  const ClaimResult owner = claim_identity(identity, 1s);
+  ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
+  const HWND window = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  char native_id[32];
+  std::snprintf(native_id, sizeof native_id, "0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  owner.claim->publish_window(native_id);
+
+  const ClaimCalls mutex_denied{&access_denied, system_claim_calls().open_mapping};
+  const ClaimResult result = claim_identity_with(identity, 2s, mutex_denied);
+  DestroyWindow(window);
+  EXPECT_EQ(result.outcome, ClaimOutcome::handed_over) << result.reason;
+}
+
+}  // namespace
+}  // namespace tessarin::platform
