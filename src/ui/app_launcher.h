@@ -24,6 +24,8 @@ class AppLauncher : public ListView {
   // working directory when empty), which reads and writes the two files there.
   AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
               const std::filesystem::path& folder = {});
+  // Cancels the find's pending timer, whose command would reach this window.
+  ~AppLauncher() override;
   AppLauncher(const AppLauncher&) = delete;
   AppLauncher& operator=(const AppLauncher&) = delete;
 
@@ -35,6 +37,7 @@ class AppLauncher : public ListView {
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override;
   void select_row(int row) override;
   void show_mode(bool single_click) override;
+  void show_find(const std::string& text, bool matched) override;
   void schedule_pending_drops() override;
   bool let_events_run() override;
 
@@ -67,6 +70,7 @@ class AppLauncher : public ListView {
   void _enable_drops(DropSource& drops);
 
   std::unique_ptr<Launcher> launcher_;
+  std::string find_timer_;  // the pending "after" that ends the find, if any
 };
 
 }  // namespace tessarin
