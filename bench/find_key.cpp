@@ -1,5 +1,5 @@
 // Finding by typing at 10,000 items: the work of one key, against the raw cost of moving the
-// selection. All use of the program's own classes is in this file.
+// selection. All use of the program's own classes is in this file and quiet_app.h.
 //
 //   bench_find_key RUNS   (in a folder holding shortcuts.json, under an X display)
 // The program's key: the list's own find command with one key's text (::tessarin::find_key, as
@@ -17,42 +17,11 @@
 #include "bench_util.h"
 #include "model/item_finder.h"
 #include "platform/drop_source.h"
+#include "quiet_app.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 
 namespace {
-
-class NoDialogs final : public tessarin::Dialogs {
- public:
-  [[noreturn]] static void fail() { throw std::runtime_error("a dialog opened during the bench"); }
-  void show_info(const std::string&, const std::string&) override { fail(); }
-  void show_error(const std::string&, const std::string&) override { fail(); }
-  bool ask_yes_no(const std::string&, const std::string&) override { fail(); }
-  tessarin::Answer ask_yes_no_cancel(const std::string&, const std::string&) override { fail(); }
-  std::optional<std::string> ask_string(const std::string&, const std::string&,
-                                        const std::optional<std::string>&) override {
-    fail();
-  }
-  std::optional<std::string> ask_open_file(const std::string&,
-                                           const std::vector<tessarin::FileFilter>&) override {
-    fail();
-  }
-};
-
-class NoDrops final : public tessarin::DropSource {
- public:
-  bool accept_drops(const std::string&, tessarin::DropHandler) override { return false; }
-};
-
-class NoOpener final : public tessarin::Opener {
- public:
-  tessarin::Status open_target(const std::string&) override {
-    throw std::runtime_error("an item was opened during the bench");
-  }
-  bool open_web_address(const std::string&) override {
-    throw std::runtime_error("an item was opened during the bench");
-  }
-};
 
 double ms_since(long long began) {
   return (bench::now_ns() - began) / 1e6;
@@ -72,9 +41,9 @@ int main(int argc, char** argv) {
   const int runs = std::atoi(argv[1]);
   tessarin::tk::Interp::find_executable(argv[0]);
   tessarin::tk::Interp interp;
-  NoDialogs dialogs;
-  NoOpener opener;
-  NoDrops drops;
+  bench::NoDialogs dialogs;
+  bench::NoOpener opener;
+  bench::NoDrops drops;
   tessarin::AppLauncher app(interp, dialogs, opener, drops);
   tessarin::Launcher& launcher = app.launcher();
   interp.eval_fixed("update");
