@@ -8,12 +8,26 @@ write_items 记事本 网页 网易云音乐 微信
 write_settings true
 start_app
 
-# tk_read SCRIPT: the result of a fixed script in the program's interpreter (Tk's send over X).
+# tk_read SCRIPT: the result of a fixed script in the program's interpreter (Tk's send over X),
+# through one wish that stays running, so that a read takes milliseconds and never outlasts the
+# find's pause.
+coproc READER { exec wish8.6; }
+reader_pid=$READER_PID
+# Keeps the exit status for lib.sh's cleanup.
+stop_reader() {
+  local rc=$?
+  kill "$reader_pid" 2>/dev/null || true
+  return $rc
+}
+trap 'stop_reader; cleanup' EXIT
+echo 'wm withdraw .; puts [lsearch -inline -glob [winfo interps] tessarin*]; flush stdout' >&"${READER[1]}"
+read -r -t 20 app <&"${READER[0]}" || fail "no answer from wish"
+[[ -n "$app" ]] || fail "the program's interpreter is not registered for send"
 tk_read() {
-  local app
-  app="$(echo 'puts [lsearch -inline -glob [winfo interps] tessarin*]; exit' | wish8.6)"
-  [[ -n "$app" ]] || fail "the program's interpreter is not registered for send"
-  printf 'puts [send {%s} {%s}]; exit\n' "$app" "$1" | wish8.6
+  printf 'puts [string map {"\n" " "} [send {%s} {%s}]]; flush stdout\n' "$app" "$1" >&"${READER[1]}"
+  local answer
+  read -r -t 20 answer <&"${READER[0]}" || fail "no answer from the program to: $1"
+  printf '%s' "$answer"
 }
 status_text() { tk_read 'set ::tessarin::status_var'; }
 status_is() { [[ "$(status_text)" == "$1" ]]; }
