@@ -1,6 +1,6 @@
 // One drag step at 10,000 items in edit mode, against the raw cost of the same work. All use of
-// the program's own classes is in this file: AppLauncher with dialogs that must never open and an
-// opener that must never be called.
+// the program's own classes is in this file and quiet_app.h: AppLauncher with dialogs that must
+// never open and an opener that must never be called.
 //
 //   bench_drag_step RUNS   (in a folder holding shortcuts.json, under an X display)
 // The program's step: the pointer pressed on row 0 and moved onto row 1 (on_left_button_press,
@@ -16,47 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "bench_util.h"
 #include "model/item_rules.h"
-#include "tk/interp.h"
-#include "app/dialogs.h"
 #include "platform/drop_source.h"
+#include "quiet_app.h"
 #include "storage/item_file.h"
+#include "tk/interp.h"
 #include "ui/app_launcher.h"
 
 namespace {
-
-class NoDialogs final : public tessarin::Dialogs {
- public:
-  [[noreturn]] static void fail() { throw std::runtime_error("a dialog opened during the bench"); }
-  void show_info(const std::string&, const std::string&) override { fail(); }
-  void show_error(const std::string&, const std::string&) override { fail(); }
-  bool ask_yes_no(const std::string&, const std::string&) override { fail(); }
-  tessarin::Answer ask_yes_no_cancel(const std::string&, const std::string&) override { fail(); }
-  std::optional<std::string> ask_string(const std::string&, const std::string&,
-                                        const std::optional<std::string>&) override {
-    fail();
-  }
-  std::optional<std::string> ask_open_file(const std::string&,
-                                           const std::vector<tessarin::FileFilter>&) override {
-    fail();
-  }
-};
-
-class NoDrops final : public tessarin::DropSource {
- public:
-  bool accept_drops(const std::string&, tessarin::DropHandler) override { return false; }
-};
-
-class NoOpener final : public tessarin::Opener {
- public:
-  tessarin::Status open_target(const std::string&) override {
-    throw std::runtime_error("an item was opened during the bench");
-  }
-  bool open_web_address(const std::string&) override {
-    throw std::runtime_error("an item was opened during the bench");
-  }
-};
 
 double ms_since(long long began) {
   return (bench::now_ns() - began) / 1e6;
@@ -72,9 +41,9 @@ int main(int argc, char** argv) {
   const int runs = std::atoi(argv[1]);
   tessarin::tk::Interp::find_executable(argv[0]);
   tessarin::tk::Interp interp;
-  NoDialogs dialogs;
-  NoOpener opener;
-  NoDrops drops;
+  bench::NoDialogs dialogs;
+  bench::NoOpener opener;
+  bench::NoDrops drops;
   tessarin::AppLauncher app(interp, dialogs, opener, drops);
   tessarin::Launcher& launcher = app.launcher();
   launcher.on_toggle_single_click(false);

@@ -85,6 +85,10 @@ void Launcher::refresh_listbox(std::optional<int> keep_index) {
     const int last = static_cast<int>(items_.size()) - 1;
     select = std::clamp(keep_index.value_or(0), 0, last);
   }
+  // Every change of the list passes here: the names are read for finding once now, never per
+  // key.
+  end_find();
+  finder_.set_items(items_);
   view_.show_items(items_, select);
 }
 
@@ -163,9 +167,34 @@ void Launcher::on_double_click(int row) {
 }
 
 bool Launcher::on_context_menu(int row) {
-  if (busy() || !is_row(row)) return false;
+  if (busy()) return false;
+  end_find();
+  if (!is_row(row)) return false;
   view_.select_row(row);
   return true;
+}
+
+void Launcher::find_type(const std::string& typed) {
+  if (busy() || typed.empty()) return;
+  _show_found(finder_.type(typed, view_.selected_row()));
+}
+
+void Launcher::find_back() {
+  if (busy() || !finder_.active()) return;
+  const std::optional<int> row = finder_.back(view_.selected_row());
+  if (!finder_.active()) return view_.show_mode(single_click_mode());
+  _show_found(row);
+}
+
+void Launcher::_show_found(std::optional<int> row) {
+  if (row) view_.select_row(*row);
+  view_.show_find(finder_.text(), finder_.matched());
+}
+
+void Launcher::end_find() {
+  if (!finder_.active()) return;
+  finder_.end();
+  view_.show_mode(single_click_mode());
 }
 
 void Launcher::on_files_dropped(std::vector<std::string> paths) {

@@ -11,6 +11,7 @@
 #include "app/dialogs.h"
 #include "app/gestures.h"
 #include "app/list_view.h"
+#include "model/item_finder.h"
 #include "model/item_rules.h"
 #include "model/launch_item.h"
 #include "platform/file_path_rule.h"
@@ -80,6 +81,15 @@ class Launcher {
   void move_selected_up();
   void move_selected_down();
 
+  // Finding an item by typing while the list has the focus. find_type adds one key's text and
+  // selects the best match (the selection stays when nothing matches); find_back takes the last
+  // character back; end_find ends the find (so does any command, gesture or list change) and
+  // the status text shows the mode again.
+  void find_type(const std::string& typed);
+  void find_back();
+  void end_find();
+  bool finding() const { return finder_.active(); }
+
   // Paths dropped onto the list. They are held and added once the event loop is idle and no
   // command waits for the user, so the drop is answered before any dialog opens.
   void on_files_dropped(std::vector<std::string> paths);
@@ -89,7 +99,9 @@ class Launcher {
   // Marks a command as running; the last one to end hands held drops on.
   class CommandScope {
    public:
-    explicit CommandScope(Launcher& launcher) : launcher_(launcher) { ++launcher_.command_depth_; }
+    explicit CommandScope(Launcher& launcher) : launcher_(launcher) {
+      if (launcher_.command_depth_++ == 0) launcher_.end_find();
+    }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
     ~CommandScope();
@@ -115,6 +127,7 @@ class Launcher {
   void _append_new_item(const LaunchItem& item, const char* duplicate_text);
   std::optional<std::string> _ask_edited_path(const LaunchItem& item);
   void _report(const ItemSaveResult& result);
+  void _show_found(std::optional<int> row);
 
   Dialogs& dialogs_;
   Opener& opener_;
@@ -125,6 +138,8 @@ class Launcher {
   std::vector<LaunchItem> items_;
   Settings settings_;
   GestureMachine gestures_;
+  // The names read for finding, read again at every change of the list.
+  ItemFinder finder_;
   bool edit_running_ = false;
   int command_depth_ = 0;
   std::vector<std::vector<std::string>> pending_drops_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/launch_item.h"
@@ -19,8 +20,11 @@ class ListView {
   virtual void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) = 0;
   // Selects an existing row and brings it into view; the detail panel follows.
   virtual void select_row(int row) = 0;
-  // Shows the launch mode: the check box and the status text.
+  // Shows the launch mode: the check box and the status text. Ends the find's pause timer.
   virtual void show_mode(bool single_click) = 0;
+  // Shows the find text in the status text, and whether it finds anything; (re)starts the
+  // timer that ends the find (Launcher::end_find) after a pause in typing.
+  virtual void show_find(const std::string& text, bool matched) = 0;
   // Asks for Launcher::process_pending_drops to run once the event loop is idle.
   virtual void schedule_pending_drops() = 0;
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs

@@ -12,6 +12,10 @@ inline constexpr const char* kStatusSingleClick =
     "当前模式：单击启动（可双击、Enter、Ctrl+单击快速打开）";
 inline constexpr const char* kStatusEditMode =
     "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）";
+// The status text while a find by typing is in force.
+inline std::string find_status(const std::string& typed, bool matched) {
+  return "查找：" + typed + (matched ? "" : "（无匹配）");
+}
 inline constexpr const char* kListFrameTitle = "项目列表";
 inline constexpr const char* kDropHint = "支持将快捷方式/程序/网址快捷方式直接拖入列表区";
 inline constexpr const char* kDropHintUnavailable =

@@ -42,6 +42,10 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
   launcher_->start();
 }
 
+AppLauncher::~AppLauncher() {
+  if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
+}
+
 std::optional<int> AppLauncher::selected_row() {
   const auto selected = interp.split_list(interp.call({listbox, "curselection"}).str());
   if (!selected || selected->empty()) return std::nullopt;
@@ -71,9 +75,21 @@ void AppLauncher::select_row(int row) {
   update_detail();
 }
 
+// Cancels the timer of a find.
 void AppLauncher::show_mode(bool single_click) {
+  if (!find_timer_.empty()) {
+    interp.call({"after", "cancel", find_timer_});
+    find_timer_.clear();
+  }
   single_click_launch_var.set(single_click ? 1 : 0);
   status_var.set(single_click ? texts::kStatusSingleClick : texts::kStatusEditMode);
+}
+
+// Restarts the timer that ends the find after a pause of 1.5 s.
+void AppLauncher::show_find(const std::string& text, bool matched) {
+  status_var.set(texts::find_status(text, matched));
+  if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
+  find_timer_ = interp.call({"after", 1500, "::tessarin::end_find"}).str();
 }
 
 void AppLauncher::schedule_pending_drops() {

@@ -25,6 +25,8 @@ class AppLauncher : public ListView {
   // working directory when empty), which reads and writes the two files there.
   AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
               const std::filesystem::path& folder = {});
+  // Cancels the find's pending timer, whose command would reach this window.
+  ~AppLauncher() override;
   AppLauncher(const AppLauncher&) = delete;
   AppLauncher& operator=(const AppLauncher&) = delete;
 
@@ -36,6 +38,7 @@ class AppLauncher : public ListView {
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override;
   void select_row(int row) override;
   void show_mode(bool single_click) override;
+  void show_find(const std::string& text, bool matched) override;
   void schedule_pending_drops() override;
   bool let_events_run() override;
 
@@ -69,6 +72,7 @@ class AppLauncher : public ListView {
 
   ScreenSizes sizes_;  // every size below given in pixels goes through it
   std::unique_ptr<Launcher> launcher_;
+  std::string find_timer_;  // the pending "after" that ends the find, if any
 };
 
 }  // namespace tessarin

@@ -53,6 +53,18 @@ void AppLauncher::_register_commands() {
     update_detail();
     return std::string();
   });
+  // Finding by typing: one key's text (%A) from the list; it answers 1 when the key was taken,
+  // so that the list's own binding does not run for it. Only printable text is taken, never
+  // a blank (the list's space key keeps its meaning).
+  interp.create_command("::tessarin::find_key", [this](const auto& args) {
+    const std::string& typed = arg(args, 0);
+    const bool printable =
+        !typed.empty() && static_cast<unsigned char>(typed[0]) > ' ' && typed[0] != '\x7f';
+    if (printable) launcher_->find_type(typed);
+    return std::string(printable ? "1" : "0");
+  });
+  simple("find_back", &Launcher::find_back);
+  simple("end_find", &Launcher::end_find);
   interp.create_command("::tessarin::on_toggle_single_click", [this](const auto&) {
     launcher_->on_toggle_single_click(single_click_launch_var.get_bool());
     return std::string();
@@ -149,6 +161,13 @@ void AppLauncher::_build_ui() {
       {"<Button-1>", "::tessarin::on_left_button_press %y"},
       {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %y]} break"},
       {"<B1-Motion>", "::tessarin::on_drag_motion %y"},
+      // Typed text finds an item; keys held with Control or Alt are shortcuts, never a find,
+      // and keys with bindings of their own (Return, Escape, BackSpace) never reach <KeyPress>.
+      {"<KeyPress>", "if {[::tessarin::find_key %A]} break"},
+      {"<Control-KeyPress>", "# not a find"},
+      {"<Alt-KeyPress>", "# not a find"},
+      {"<BackSpace>", "::tessarin::find_back"},
+      {"<Escape>", "::tessarin::end_find"},
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 

@@ -106,6 +106,7 @@ class FakeView : public ListView {
   std::optional<int> selection;
   bool single_click_shown = false;
   int drops_scheduled = 0;
+  std::string find_shown;  // the find text shown, " (none)" after it when nothing matches
 
   std::optional<int> selected_row() override { return selection; }
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override {
@@ -114,7 +115,13 @@ class FakeView : public ListView {
     selection = select;
   }
   void select_row(int row) override { selection = row; }
-  void show_mode(bool single_click) override { single_click_shown = single_click; }
+  void show_mode(bool single_click) override {
+    single_click_shown = single_click;
+    find_shown.clear();
+  }
+  void show_find(const std::string& text, bool matched) override {
+    find_shown = text + (matched ? "" : " (none)");
+  }
   void schedule_pending_drops() override { ++drops_scheduled; }
   bool let_events_run() override { return true; }
 };

@@ -252,5 +252,68 @@ TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {
   EXPECT_TRUE(launcher_->single_click_mode());
 }
 
+constexpr const char* kFindItems = R"([{"name":"记事本","type":"file","path":"/t/jsb"},)"
+                                   R"({"name":"微信","type":"file","path":"/t/wx"},)"
+                                   R"({"name":"网易云音乐","type":"file","path":"/t/wyy"}])";
+
+// Typing selects without opening (in single-click mode too), shows the text, and ends with a
+// command, a click, Escape or a change of the list; the files stay as they were.
+TEST_F(LauncherTest, TypingFindsSelectsAndEndsWithAnyCommand) {
+  start_with(kFindItems, /*single_click=*/true);
+  const std::string before = read_bytes(folder_ / "shortcuts.json");
+  const std::string settings = read_bytes(folder_ / "launcher_settings.json");
+  launcher_->find_type("w");
+  EXPECT_EQ(view_.selection, 1);
+  launcher_->find_type("y");
+  launcher_->find_type("y");
+  EXPECT_EQ(view_.selection, 2);
+  EXPECT_EQ(view_.find_shown, "wyy");
+  EXPECT_TRUE(launcher_->finding());
+  launcher_->find_type("z");
+  EXPECT_EQ(view_.selection, 2);
+  EXPECT_EQ(view_.find_shown, "wyyz (none)");
+  launcher_->find_back();
+  EXPECT_EQ(view_.find_shown, "wyy");
+  EXPECT_TRUE(opener_.opened.empty());
+  launcher_->launch_selected_item();  // Enter
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/wyy"});
+  EXPECT_FALSE(launcher_->finding());
+  EXPECT_EQ(view_.find_shown, "");
+  EXPECT_TRUE(view_.single_click_shown);
+
+  launcher_->find_type("j");
+  EXPECT_EQ(view_.selection, 0);
+  launcher_->on_left_button_press(1);  // a click on the list
+  EXPECT_FALSE(launcher_->finding());
+  EXPECT_EQ(view_.find_shown, "");
+  launcher_->find_type("x");
+  launcher_->end_find();  // Escape, or the pause
+  EXPECT_FALSE(launcher_->finding());
+  launcher_->find_type("x");
+  launcher_->find_back();
+  EXPECT_FALSE(launcher_->finding());
+  EXPECT_EQ(view_.find_shown, "");
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), before);
+  EXPECT_EQ(read_bytes(folder_ / "launcher_settings.json"), settings);
+  EXPECT_EQ(opener_.opened.size(), 1u);
+}
+
+TEST_F(LauncherTest, FindingReadsTheNamesOfTheChangedList) {
+  start_with(kFindItems);
+  view_.select_row(0);
+  dialogs_.string_answers = {"https://example.com", "百度"};
+  launcher_->add_url_item();
+  view_.select_row(0);
+  launcher_->find_type("bd");
+  EXPECT_EQ(view_.selection, 3);
+  // While a command waits for the user, typing is refused.
+  dialogs_.on_show = [&](const ShownDialog&) {
+    launcher_->find_type("w");
+    EXPECT_FALSE(launcher_->finding());
+  };
+  launcher_->remove_selected_item();  // the question is answered no
+  EXPECT_EQ(view_.selection, 3);
+}
+
 }  // namespace
 }  // namespace tessarin::testing

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shipped zip end to end under Wine, on the X display in DISPLAY, with real input: unpacked
 # into a folder whose name is Chinese with a blank and started there, as a double-click in
-# Explorer would (working directory = the exe's folder). One click runs a batch file once; a
-# missing target asks "项目不存在" and yes removes it; a web address is typed into the real
+# Explorer would (working directory = the exe's folder). One click runs a batch file once; typing
+# jsb and Enter opens the batch file named 记事本; a missing target asks "项目不存在" and yes removes it; a web address is typed into the real
 # prompt; a drop from an X11 program (tkdnd; Wine turns it into WM_DROPFILES) of a Chinese-named
 # .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
@@ -34,14 +34,17 @@ wine_env_prepare
 # A Unix path as Windows programs under Wine see it (drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The targets: a batch file that appends a line to a marker file, and a program that is gone.
+# The targets: batch files that append a line to a marker file, and a program that is gone.
 marker="$WORK_PARENT/marks/bat.txt"
 printf '@echo run>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/标记.bat"
+found_marker="$WORK_PARENT/marks/jsb.txt"
+printf '@echo run>>"%s"\r\n' "$(windows_path "$found_marker")" >"$WORK_PARENT/jsb.bat"
 python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
-  "$(windows_path "$WORK_PARENT/gone/缺失.exe")" <<'PY'
+  "$(windows_path "$WORK_PARENT/gone/缺失.exe")" "$(windows_path "$WORK_PARENT/jsb.bat")" <<'PY'
 import json, sys
 items = [{"name": "标记", "type": "file", "path": sys.argv[2]},
-         {"name": "缺失", "type": "file", "path": sys.argv[3]}]
+         {"name": "缺失", "type": "file", "path": sys.argv[3]},
+         {"name": "记事本", "type": "file", "path": sys.argv[4]}]
 open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
 PY
 write_settings true
@@ -113,6 +116,18 @@ sleep 2
 [[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
 echo "ok: one click ran the batch file once"
 
+# Typed on the list (which has the keyboard since the click): jsb finds 记事本 by its initials,
+# without opening it, and Enter opens it.
+xdotool type --delay 150 jsb
+sleep 1
+[[ ! -f "$found_marker" ]] || fail "finding 记事本 opened it"
+xdotool key Return
+wait_until 20 test -f "$found_marker" || fail "jsb and Enter did not open 记事本"
+sleep 1
+[[ "$(grep -c run "$found_marker")" -eq 1 && "$(grep -c run "$marker")" -eq 1 ]] ||
+  fail "after jsb and Enter: 记事本 ran $(grep -c run "$found_marker") times, 标记 $(grep -c run "$marker")"
+echo "ok: jsb and Enter opened 记事本"
+
 # The missing program: the question, and Return (yes, the default) removes the item.
 let_double_click_expire
 click_row 1
@@ -121,7 +136,7 @@ wait_for_dialog "项目不存在"
 [[ "$(tail -n 1 "$transcript")" == $'yes_no\t项目不存在'* ]] ||
   fail "the question: $(tail -n 1 "$transcript")"
 answer_dialog Return
-names_are "标记" || wait_until 10 names_are "标记" || fail "items after yes: $(item_names | tr '\n' ' ')"
+names_are "标记 记事本" || wait_until 10 names_are "标记 记事本" || fail "items after yes: $(item_names | tr '\n' ' ')"
 echo "ok: the missing item was removed after yes"
 
 # A web address through the real prompt, typed.
@@ -165,7 +180,7 @@ click_into_dialog() {
 }
 click_into_dialog
 answer_dialog Return
-names_are "标记 example.org" || wait_until 10 names_are "标记 example.org" ||
+names_are "标记 记事本 example.org" || wait_until 10 names_are "标记 记事本 example.org" ||
   fail "items after the prompt: $(item_names | tr '\n' ' ')"
 echo "ok: a web address was added through the prompt"
 
@@ -187,9 +202,11 @@ echo "ok: the drop added the .exe and the .url"
 # The item file, byte for byte: UTF-8, CR LF, two blanks of indent, backslashes doubled, no
 # line end at the end.
 python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
-  "$(windows_path "$drop/带 空格/程序 中文.exe")" "$(windows_path "$drop/news.url")" <<'PY' ||
+  "$(windows_path "$drop/带 空格/程序 中文.exe")" "$(windows_path "$drop/news.url")" \
+  "$(windows_path "$WORK_PARENT/jsb.bat")" <<'PY' ||
 import json, sys
 items = [{"name": "标记", "type": "file", "path": sys.argv[2]},
+         {"name": "记事本", "type": "file", "path": sys.argv[5]},
          {"name": "example.org", "type": "url", "path": "https://example.org"},
          {"name": "程序 中文", "type": "file", "path": sys.argv[3]},
          {"name": "news", "type": "url_file", "path": sys.argv[4]}]

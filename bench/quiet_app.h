@@ -1,0 +1,48 @@
+// The window's collaborators for in-process benchmarks: dialogs that must never open, an opener
+// that must never be called, and no drops. Each throws when it is used.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "platform/drop_source.h"
+#include "platform/opener.h"
+
+namespace bench {
+
+class NoDialogs final : public tessarin::Dialogs {
+ public:
+  [[noreturn]] static void fail() { throw std::runtime_error("a dialog opened during the bench"); }
+  void show_info(const std::string&, const std::string&) override { fail(); }
+  void show_error(const std::string&, const std::string&) override { fail(); }
+  bool ask_yes_no(const std::string&, const std::string&) override { fail(); }
+  tessarin::Answer ask_yes_no_cancel(const std::string&, const std::string&) override { fail(); }
+  std::optional<std::string> ask_string(const std::string&, const std::string&,
+                                        const std::optional<std::string>&) override {
+    fail();
+  }
+  std::optional<std::string> ask_open_file(const std::string&,
+                                           const std::vector<tessarin::FileFilter>&) override {
+    fail();
+  }
+};
+
+class NoDrops final : public tessarin::DropSource {
+ public:
+  bool accept_drops(const std::string&, tessarin::DropHandler) override { return false; }
+};
+
+class NoOpener final : public tessarin::Opener {
+ public:
+  tessarin::Status open_target(const std::string&) override {
+    throw std::runtime_error("an item was opened during the bench");
+  }
+  bool open_web_address(const std::string&) override {
+    throw std::runtime_error("an item was opened during the bench");
+  }
+};
+
+}  // namespace bench

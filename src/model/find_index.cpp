@@ -1,0 +1,202 @@
+// The units of item names and the matching of typed keys against them.
+#include "model/find_index.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <bit>
+
+namespace tessarin {
+
+namespace {
+
+// What a code point of a name or a typed text counts as.
+enum class CharClass { letter, digit, separator, other };
+
+// Full-width ASCII forms (U+FF01..U+FF5E) as ASCII, ASCII letters in lower case, other
+// characters lower-cased by their simple mapping.
+char32_t fold(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
+
+// c folded.
+CharClass classify(char32_t c) {
+  if (c >= 'a' && c <= 'z') return CharClass::letter;
+  if (c >= '0' && c <= '9') return CharClass::digit;
+  if (c < 0x80 || c == 0x3000) return CharClass::separator;
+  const auto u = static_cast<UChar32>(c);
+  if (u_isUWhiteSpace(u) || u_ispunct(u) || u_iscntrl(u)) return CharClass::separator;
+  return CharClass::other;
+}
+
+// Calls f with each code point of UTF-8 text; an ill-formed sequence is U+FFFD.
+template <typename F>
+void for_each_code_point(std::string_view text, F f) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    f(static_cast<char32_t>(c < 0 ? 0xFFFD : c), c >= 'A' && c <= 'Z');
+  }
+}
+
+// The bit of the masks for a spelling that begins with c: one each for a-z and 0-9, one shared
+// by everything else.
+std::uint64_t mask_bit(char32_t c) {
+  if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
+  if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + c - '0');
+  return std::uint64_t{1} << 63;
+}
+
+// How many characters of key from position at agree with spelling.
+std::size_t agreeing(std::u32string_view key, std::size_t at, std::string_view spelling) {
+  std::size_t n = 0;
+  while (n < spelling.size() && at + n < key.size() &&
+         key[at + n] == static_cast<unsigned char>(spelling[n])) {
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::u32string make_find_key(std::string_view typed) {
+  std::u32string key;
+  for_each_code_point(typed, [&key](char32_t c, bool) {
+    c = fold(c);
+    if (classify(c) != CharClass::separator) key.push_back(c);
+  });
+  return key;
+}
+
+void FindIndex::add_unit(Entry& entry, Unit unit) {
+  std::uint64_t mask = 0;
+  switch (unit.kind) {
+    case Kind::han:
+      for (const std::uint16_t s : han_syllables(table_, unit.value)) {
+        mask |= mask_bit(static_cast<unsigned char>(syllable_text(table_, s)[0]));
+      }
+      [[fallthrough]];
+    case Kind::other:
+      mask |= mask_bit(unit.value);
+      break;
+    case Kind::word:
+      mask |= mask_bit(static_cast<unsigned char>(words_[unit.value]));
+      break;
+  }
+  if (units_.size() == entry.first_unit) entry.start_mask = mask;
+  entry.any_mask |= mask;
+  units_.push_back(unit);
+}
+
+void FindIndex::build(std::span<const LaunchItem> items) {
+  entries_.clear();
+  units_.clear();
+  words_.clear();
+  entries_.reserve(items.size());
+  for (const LaunchItem& item : items) {
+    Entry entry{static_cast<std::uint32_t>(units_.size()), 0, 0};
+    // The word being read: its start in words_, the class of its last character, and whether
+    // that was an upper-case letter.
+    std::size_t word_start = 0;
+    CharClass in_word = CharClass::separator;
+    bool last_upper = false;
+    auto end_word = [&] {
+      if (in_word == CharClass::separator) return;
+      add_unit(entry, {static_cast<std::uint32_t>(word_start),
+                       static_cast<std::uint16_t>(words_.size() - word_start), Kind::word});
+      in_word = CharClass::separator;
+    };
+    for_each_code_point(item.name, [&](char32_t original, bool upper) {
+      const char32_t c = fold(original);
+      const CharClass kind = classify(c);
+      if (kind == CharClass::letter || kind == CharClass::digit) {
+        upper = upper || (original >= 0xFF21 && original <= 0xFF3A);
+        const bool camel_break = kind == CharClass::letter && upper && !last_upper;
+        // A word holds at most what its 16-bit length can say; a longer one goes on as a next.
+        if (kind != in_word || camel_break || words_.size() - word_start == 0xFFFF) {
+          end_word();
+          word_start = words_.size();
+          in_word = kind;
+        }
+        words_.push_back(static_cast<char>(c));
+        last_upper = upper;
+        return;
+      }
+      end_word();
+      last_upper = false;
+      if (kind == CharClass::separator) return;
+      if (c >= table_.first && c <= table_.last) {
+        const std::uint16_t set = table_.char_sets[c - table_.first];
+        if (set != 0) return add_unit(entry, {c, set, Kind::han});
+      }
+      add_unit(entry, {c, 0, Kind::other});
+    });
+    end_word();
+    entries_.push_back(entry);
+  }
+}
+
+bool FindIndex::matches(std::size_t item, std::u32string_view key, bool from_any_unit) const {
+  const std::size_t n = key.size();
+  const std::uint64_t done = std::uint64_t{1} << n;
+  const std::size_t end =
+      item + 1 < entries_.size() ? entries_[item + 1].first_unit : units_.size();
+  // Bit i of reach: the units so far can spell key[0, i); each unit then takes one more start
+  // of one of its spellings.
+  std::uint64_t reach = 1;
+  for (std::size_t u = entries_[item].first_unit; u < end; ++u) {
+    if (from_any_unit) reach |= 1;
+    const Unit& unit = units_[u];
+    std::uint64_t next = 0;
+    auto take = [&](auto spelling) {
+      for (std::uint64_t left = reach; left != 0; left &= left - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(left));
+        std::size_t agree;
+        if constexpr (std::is_same_v<decltype(spelling), char32_t>) {
+          agree = key[at] == spelling ? 1 : 0;
+        } else {
+          agree = agreeing(key, at, spelling);
+        }
+        // Every start of the agreeing part, from one character to all of them.
+        next |= ((std::uint64_t{1} << agree) - 1) << (at + 1);
+      }
+    };
+    switch (unit.kind) {
+      case Kind::han:
+        for (const std::uint16_t s : han_syllables(table_, unit.value)) {
+          take(syllable_text(table_, s));
+        }
+        take(static_cast<char32_t>(unit.value));
+        break;
+      case Kind::other:
+        take(static_cast<char32_t>(unit.value));
+        break;
+      case Kind::word:
+        take(std::string_view(words_).substr(unit.value, unit.extra));
+        break;
+    }
+    if (next & done) return true;
+    reach = next;
+    if (reach == 0 && !from_any_unit) return false;
+  }
+  return false;
+}
+
+FindRank FindIndex::rank(std::size_t item, std::u32string_view key) const {
+  if (key.empty() || key.size() > kMaxFindKey || item >= entries_.size()) return FindRank::none;
+  const Entry& entry = entries_[item];
+  const std::uint64_t first = mask_bit(key[0]);
+  if ((entry.any_mask & first) == 0) return FindRank::none;
+  if (key.size() == 1 && first != std::uint64_t{1} << 63) {
+    // One letter or digit: the masks say it all.
+    return (entry.start_mask & first) != 0 ? FindRank::start : FindRank::later;
+  }
+  if ((entry.start_mask & first) != 0 && matches(item, key, false)) return FindRank::start;
+  return matches(item, key, true) ? FindRank::later : FindRank::none;
+}
+
+}  // namespace tessarin
