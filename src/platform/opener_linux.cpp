@@ -25,6 +25,7 @@
 #include "platform/internet_shortcut.h"
 #include "platform/opener.h"
 #include "platform/program_kind_linux.h"
+#include "platform/show_in_folder_linux.h"
 
 namespace tessarin {
 namespace {
@@ -271,6 +272,14 @@ class LinuxOpener final : public Opener {
     const bool ok = g->app_info_launch_default_for_uri(address.c_str(), nullptr, &raw);
     ErrorPtr error(raw);
     return ok;
+  }
+
+  // The pop-up menu's actions on a target.
+  Status show_in_folder(const std::string& target) override { return show_in_file_manager(target); }
+  // Desktops share no consent prompt for this: the menu does not offer it.
+  bool can_run_as_administrator() const override { return false; }
+  Status run_as_administrator(const std::string&) override {
+    return Status::failure("此系统不支持以管理员身份运行");
   }
 };
 
