@@ -31,6 +31,12 @@ struct SelectedItem {
   LaunchItem item;
 };
 
+// What the pop-up menu offers for the selected item.
+struct MenuOffers {
+  bool show_in_folder = false;        // not for a web address
+  bool run_as_administrator = false;  // programs, batch files and shortcuts, where the system can
+};
+
 // Every command runs to its end on the GUI thread. While one waits for a dialog, Tk still runs
 // other events: those are refused (gestures, buttons) or held (drops) until it ends, and no row
 // number or reference into the items is kept across a dialog.
@@ -80,6 +86,14 @@ class Launcher {
   void remove_selected_item();
   void move_selected_up();
   void move_selected_down();
+  // The pop-up menu's item commands after the separator, also on keys.
+  void show_selected_in_folder();
+  void copy_selected_path();
+  void run_selected_as_administrator();
+  // The offers for the selected item; none when nothing is selected.
+  MenuOffers menu_offers();
+  // Whether the system can run programs as administrator at all (the menu has the entry).
+  bool offers_run_as_administrator() const { return opener_.can_run_as_administrator(); }
 
   // Finding an item by typing while the list has the focus. find_type adds one key's text and
   // selects the best match (the selection stays when nothing matches); find_back takes the last
@@ -115,6 +129,8 @@ class Launcher {
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
   void run_gesture(GestureEvent event, int row, bool* consumed);
   void _launch(LaunchItem item);
+  // Tells the user what went wrong in opening target: a missing target may be taken off the list.
+  void _answer_open_result(const std::string& target, const Status& result);
   void _remove_missing_path(const std::string& target);
   void _move_selected(int step);
   // Adds dropped paths, then shows one summary.

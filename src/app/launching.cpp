@@ -40,9 +40,13 @@ void Launcher::_launch(LaunchItem item) {
     (void)opener_.open_web_address(target);
     return;
   }
-  const Status result = opener_.open_target(target);
+  _answer_open_result(target, opener_.open_target(target));
+}
+
+void Launcher::_answer_open_result(const std::string& target, const Status& result) {
   switch (result.code) {
     case Status::Code::ok:
+    case Status::Code::cancelled:
       return;
     case Status::Code::not_found:
       if (dialogs_.ask_yes_no(texts::kMissingTitle, texts::missing_target_question(target))) {

@@ -30,6 +30,8 @@ class ListView {
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs
   // the event loop. False when the window is gone meanwhile.
   virtual bool let_events_run() = 0;
+  // Puts text on the clipboard in place of what was there.
+  virtual void copy_text(const std::string& text) = 0;
 };
 
 }  // namespace tessarin

@@ -81,4 +81,35 @@ void load_instead_for_testing(const char* name) {
   soname = name;
 }
 
+// The session bus calls, apart from the rest: a second handle on the library that library()
+// loaded (the loader counts references and returns the same library), kept for good like the
+// first.
+namespace {
+
+std::once_flag bus_loading;
+BusFunctions bus_resolved;
+const BusFunctions* bus_loaded = nullptr;
+
+void load_bus() {
+  if (library().functions == nullptr) return;
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  BusFunctions& f = bus_resolved;
+  const bool complete =
+      resolve(handle, "g_bus_get_sync", f.bus_get_sync) &&
+      resolve(handle, "g_dbus_connection_call_sync", f.dbus_connection_call_sync) &&
+      resolve(handle, "g_variant_new_strv", f.variant_new_strv) &&
+      resolve(handle, "g_variant_new_string", f.variant_new_string) &&
+      resolve(handle, "g_variant_new_tuple", f.variant_new_tuple) &&
+      resolve(handle, "g_variant_unref", f.variant_unref);
+  if (complete) bus_loaded = &bus_resolved;
+}
+
+}  // namespace
+
+const BusFunctions* bus_functions() {
+  std::call_once(bus_loading, load_bus);
+  return bus_loaded;
+}
+
 }  // namespace tessarin::gio

@@ -70,4 +70,18 @@ template <typename T>
 using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
+// The session bus calls of GIO, resolved from the same library on their first use.
+struct BusFunctions {
+  decltype(&g_bus_get_sync) bus_get_sync;
+  decltype(&g_dbus_connection_call_sync) dbus_connection_call_sync;
+  decltype(&g_variant_new_strv) variant_new_strv;
+  decltype(&g_variant_new_string) variant_new_string;
+  decltype(&g_variant_new_tuple) variant_new_tuple;
+  decltype(&g_variant_unref) variant_unref;
+};
+
+// Loads the library through library() and resolves the functions above the first time it is
+// called; null when the library could not be loaded or lacks one of them.
+const BusFunctions* bus_functions();
+
 }  // namespace tessarin::gio

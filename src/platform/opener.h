@@ -20,6 +20,16 @@ class Opener {
 
   // Hands a web address to the default browser; true when the browser took it.
   virtual bool open_web_address(const std::string& address) = 0;
+
+  // Shows the target in its folder in the file manager, selected where the system can do that.
+  // Missing when the target does not exist; failed with the system's reason.
+  virtual Status show_in_folder(const std::string& target) = 0;
+
+  // Whether the system can start a program with administrator rights after asking the user.
+  virtual bool can_run_as_administrator() const = 0;
+  // Opens a program, batch file or shortcut with administrator rights; the system asks the user
+  // for consent first. Cancelled when the user declined; otherwise as open_target.
+  virtual Status run_as_administrator(const std::string& target) = 0;
 };
 
 // The opener of the platform the program was built for.

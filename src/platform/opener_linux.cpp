@@ -26,6 +26,7 @@
 #include "platform/internet_shortcut.h"
 #include "platform/opener.h"
 #include "platform/program_kind_linux.h"
+#include "platform/show_in_folder_linux.h"
 
 namespace tessarin {
 namespace {
@@ -338,6 +339,14 @@ class LinuxOpener final : public Opener {
     }
     const gio::Functions* g = gio::library().functions;
     return g != nullptr && open_uri(*g, address.c_str(), false).ok();
+  }
+
+  // The pop-up menu's actions on a target.
+  Status show_in_folder(const std::string& target) override { return show_in_file_manager(target); }
+  // Desktops share no consent prompt for this: the menu does not offer it.
+  bool can_run_as_administrator() const override { return false; }
+  Status run_as_administrator(const std::string&) override {
+    return Status::failure("此系统不支持以管理员身份运行");
   }
 };
 

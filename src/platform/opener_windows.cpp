@@ -1,11 +1,13 @@
 // The desktop's open actions on Windows: the shell's default verb through ShellExecuteExW, which
 // runs programs and batch files, follows shortcuts and internet shortcuts, and opens any other
-// file in its associated application.
+// file in its associated application; its "runas" verb for administrator rights; and Explorer's
+// folder window with the item selected (SHOpenFolderAndSelectItems).
 
 #include <windows.h>
 // windows.h first: the shell and COM headers rely on its types.
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <string>
@@ -63,16 +65,17 @@ std::wstring folder_of(const std::wstring& path) {
   return folder;
 }
 
-// Opens `file` with the shell's default verb, started in `folder` unless that is empty; 0 on
-// success, else the system's error code.
-DWORD shell_open(const std::wstring& file, const std::wstring& folder) {
+// Opens `file` with the shell's verb (the default one when null), started in `folder` unless
+// that is empty; 0 on success, else the system's error code.
+DWORD shell_open(const std::wstring& file, const std::wstring& folder,
+                 const wchar_t* verb = nullptr) {
   ensure_com();
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // No message boxes of the shell's own (the launcher reports failures itself), and the call
   // returns only once the shell has finished handing the target over.
   info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-  info.lpVerb = nullptr;
+  info.lpVerb = verb;
   info.lpFile = file.c_str();
   // Programs find their own files relative to the folder they were started from, as after a
   // double-click in Explorer.
@@ -88,26 +91,68 @@ bool unusable(const std::string& text) {
   return text.empty() || text.find('\0') != std::string::npos;
 }
 
+// A system error code as a result: the missing target's two codes count as missing.
+Status status_of(DWORD error) {
+  if (error == ERROR_SUCCESS) return {};
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::missing({});
+  return Status::failure(system_message(error));
+}
+
+// Opens target with the shell's verb (the default one when null) in the target's own folder.
+// Cancelled when the user declined the system's consent prompt.
+Status open_with_verb(const std::string& target, const wchar_t* verb) {
+  if (unusable(target)) return Status::missing({});
+  std::wstring file;
+  if (!to_wide(target, file)) return status_of(ERROR_NO_UNICODE_TRANSLATION);
+  const DWORD error = shell_open(file, folder_of(file), verb);
+  return error == ERROR_CANCELLED ? Status::cancelled() : status_of(error);
+}
+
+// Opens an Explorer window on the folder of target with target selected.
+Status show_selected_in_explorer(const std::string& target) {
+  if (unusable(target)) return Status::missing({});
+  std::wstring file;
+  if (!to_wide(target, file)) return status_of(ERROR_NO_UNICODE_TRANSLATION);
+  // The shell wants a full path; a relative one is taken from the working folder.
+  const DWORD needed = GetFullPathNameW(file.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return status_of(GetLastError());
+  std::wstring full(needed, L'\0');
+  const DWORD written = GetFullPathNameW(file.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return status_of(GetLastError());
+  full.resize(written);
+  if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return status_of(GetLastError());
+  ensure_com();
+  PIDLIST_ABSOLUTE item = ILCreateFromPathW(full.c_str());
+  if (item == nullptr) return status_of(ERROR_FILE_NOT_FOUND);
+  const HRESULT result = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+  ILFree(item);
+  if (SUCCEEDED(result)) return {};
+  return Status::failure(system_message(static_cast<DWORD>(result)));
+}
+
 class WindowsOpener final : public Opener {
  public:
   Status open_target(const std::string& target) override {
-    if (unusable(target)) return Status::missing({});
-    std::wstring file;
-    if (!to_wide(target, file)) {
-      return Status::failure(system_message(ERROR_NO_UNICODE_TRANSLATION));
-    }
-    const DWORD error = shell_open(file, folder_of(file));
-    if (error == ERROR_SUCCESS) return {};
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return Status::missing({});
-    }
-    return Status::failure(system_message(error));
+    Status result = open_with_verb(target, nullptr);
+    // A program that asks for administrator rights itself: declining is reported as before.
+    if (result.code == Status::Code::cancelled) return status_of(ERROR_CANCELLED);
+    return result;
   }
 
   bool open_web_address(const std::string& address) override {
     if (unusable(address) || address.front() == '-') return false;
     std::wstring wide;
     return to_wide(address, wide) && shell_open(wide, {}) == ERROR_SUCCESS;
+  }
+
+  Status show_in_folder(const std::string& target) override {
+    return show_selected_in_explorer(target);
+  }
+
+  bool can_run_as_administrator() const override { return true; }
+  // The user saying no to the consent prompt is no failure: nothing is reported.
+  Status run_as_administrator(const std::string& target) override {
+    return open_with_verb(target, L"runas");
   }
 };
 

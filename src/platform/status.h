@@ -1,5 +1,5 @@
-// The one result type of storage and platform calls: success, a missing target, or another
-// failure, with the system's own description of what went wrong.
+// The one result type of storage and platform calls: success, a missing target, a request the
+// user turned down, or another failure, with the system's own description of what went wrong.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace tessarin {
 
 struct Status {
-  enum class Code { ok, not_found, failed };
+  enum class Code { ok, not_found, failed, cancelled };
 
   Code code = Code::ok;
   std::string reason;  // the system's own words; empty when ok
@@ -19,6 +19,8 @@ struct Status {
   static Status success() { return {}; }
   static Status missing(std::string reason) { return {Code::not_found, std::move(reason)}; }
   static Status failure(std::string reason) { return {Code::failed, std::move(reason)}; }
+  // The user declined what the system asked (a consent prompt): nothing to report.
+  static Status cancelled() { return {Code::cancelled, {}}; }
   // A failed system call: "no such file or directory" counts as missing.
   static Status from_error(const std::error_code& error) {
     if (!error) return success();

@@ -36,7 +36,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
   detail_type_var.set(texts::kNothingSelectedValue);
   detail_path_var.set(texts::kNothingSelectedValue);
   drop_hint_var.set(texts::kDropHint);
-  _build_ui();
+  _build_ui(opener);
   _enable_drops(drops);
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
@@ -100,6 +100,13 @@ void AppLauncher::schedule_pending_drops() {
 bool AppLauncher::let_events_run() {
   interp.eval_fixed("update");
   return interp.main_window_exists();
+}
+
+// Tk owns the clipboard from now on: on X11 other programs read it from this process while it
+// runs; on Windows it is handed to the system's clipboard.
+void AppLauncher::copy_text(const std::string& text) {
+  interp.call({"clipboard", "clear"});
+  interp.call({"clipboard", "append", "--", text});
 }
 
 void AppLauncher::update_detail() {

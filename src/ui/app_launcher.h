@@ -41,6 +41,7 @@ class AppLauncher : public ListView {
   void show_find(const std::string& text, bool matched) override;
   void schedule_pending_drops() override;
   bool let_events_run() override;
+  void copy_text(const std::string& text) override;
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();
@@ -66,7 +67,8 @@ class AppLauncher : public ListView {
   std::string context_menu;
 
  private:
-  void _build_ui();
+  // The menu has the entry to run as administrator where opener can.
+  void _build_ui(const Opener& opener);
   void _register_commands();
   void _enable_drops(DropSource& drops);
 

@@ -22,6 +22,10 @@ const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
   return i < args.size() ? args[i] : kEmpty;
 }
 
+// The pop-up menu's entries whose state follows the selected item.
+constexpr const char* kShowInFolderLabel = "打开所在文件夹";
+constexpr const char* kRunAsAdministratorLabel = "以管理员身份运行";
+
 struct ButtonDef {
   std::string AppLauncher::*field;  // null for buttons held in no field
   const char* name;
@@ -49,6 +53,9 @@ void AppLauncher::_register_commands() {
   simple("move_selected_up", &Launcher::move_selected_up);
   simple("move_selected_down", &Launcher::move_selected_down);
   simple("process_pending_drops", &Launcher::process_pending_drops);
+  simple("show_selected_in_folder", &Launcher::show_selected_in_folder);
+  simple("copy_selected_path", &Launcher::copy_selected_path);
+  simple("run_selected_as_administrator", &Launcher::run_selected_as_administrator);
   interp.create_command("::tessarin::update_detail", [this](const auto&) {
     update_detail();
     return std::string();
@@ -98,6 +105,14 @@ void AppLauncher::_register_commands() {
   }
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
     if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {
+      const MenuOffers offers = launcher_->menu_offers();
+      const auto state = [](bool offered) { return offered ? "normal" : "disabled"; };
+      interp.call({context_menu, "entryconfigure", kShowInFolderLabel, "-state",
+                   state(offers.show_in_folder)});
+      if (launcher_->offers_run_as_administrator()) {
+        interp.call({context_menu, "entryconfigure", kRunAsAdministratorLabel, "-state",
+                     state(offers.run_as_administrator)});
+      }
       interp.call({"tk_popup", context_menu, to_int(arg(args, 1)), to_int(arg(args, 2))});
     }
     return std::string();
@@ -111,7 +126,7 @@ void AppLauncher::_enable_drops(DropSource& drops) {
   if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
-void AppLauncher::_build_ui() {
+void AppLauncher::_build_ui(const Opener& opener) {
   _register_commands();
   auto& tcl = interp;
 
@@ -168,6 +183,14 @@ void AppLauncher::_build_ui() {
       {"<Alt-KeyPress>", "# not a find"},
       {"<BackSpace>", "::tessarin::find_back"},
       {"<Escape>", "::tessarin::end_find"},
+      // The keys of the pop-up menu's entries. "break" keeps the class bindings of Up and Down
+      // from moving the selection as well.
+      {"<Delete>", "::tessarin::remove_selected_item"},
+      {"<F2>", "::tessarin::edit_selected_item"},
+      {"<Control-Up>", "::tessarin::move_selected_up; break"},
+      {"<Control-Down>", "::tessarin::move_selected_down; break"},
+      {"<Control-c>", "::tessarin::copy_selected_path; break"},
+      {"<Control-C>", "::tessarin::copy_selected_path; break"},
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 
@@ -242,13 +265,32 @@ void AppLauncher::_build_ui() {
   // The pop-up menu of the list.
   context_menu = ".context_menu";
   tcl.call({"menu", context_menu, "-tearoff", 0});
-  const std::vector<std::pair<const char*, const char*>> menu_entries = {
-      {"打开", "::tessarin::launch_selected_item"}, {"编辑", "::tessarin::edit_selected_item"},
-      {"上移", "::tessarin::move_selected_up"},     {"下移", "::tessarin::move_selected_down"},
-      {"移除", "::tessarin::remove_selected_item"},
+  struct MenuEntry {
+    const char* label;
+    const char* command;
+    const char* accelerator;  // the key shown at the entry's right edge
   };
-  for (const auto& [label, command] : menu_entries) {
-    tcl.call({context_menu, "add", "command", "-label", label, "-command", command});
+  const std::vector<MenuEntry> menu_entries = {
+      {"打开", "::tessarin::launch_selected_item", "Enter"},
+      {"编辑", "::tessarin::edit_selected_item", "F2"},
+      {"上移", "::tessarin::move_selected_up", "Ctrl+Up"},
+      {"下移", "::tessarin::move_selected_down", "Ctrl+Down"},
+      {"移除", "::tessarin::remove_selected_item", "Delete"},
+      {nullptr, nullptr, nullptr},  // a separator
+      {kShowInFolderLabel, "::tessarin::show_selected_in_folder", ""},
+      {"复制路径", "::tessarin::copy_selected_path", "Ctrl+C"},
+  };
+  for (const auto& [label, command, accelerator] : menu_entries) {
+    if (label == nullptr) {
+      tcl.call({context_menu, "add", "separator"});
+      continue;
+    }
+    tcl.call({context_menu, "add", "command", "-label", label, "-command", command, "-accelerator",
+              accelerator});
+  }
+  if (opener.can_run_as_administrator()) {
+    tcl.call({context_menu, "add", "command", "-label", kRunAsAdministratorLabel, "-command",
+              "::tessarin::run_selected_as_administrator"});
   }
 }
 

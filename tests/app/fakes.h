@@ -80,19 +80,29 @@ class FakeOpener : public Opener {
   std::vector<std::string> opened;  // targets and web addresses, in order
   std::map<std::string, Status> answers;
   bool web_answer = true;
+  bool administrator = false;                       // whether the system can run as administrator
   std::function<void(const std::string&)> on_open;  // runs inside each open
 
-  Status open_target(const std::string& target) override {
-    record(target);
-    const auto found = answers.find(target);
-    return found == answers.end() ? Status::success() : found->second;
-  }
+  Status open_target(const std::string& target) override { return answer(target, target); }
   bool open_web_address(const std::string& address) override {
     record("web:" + address);
     return web_answer;
   }
+  // Recorded as "folder:" and "admin:" before the target; answered as open_target.
+  Status show_in_folder(const std::string& target) override {
+    return answer("folder:" + target, target);
+  }
+  bool can_run_as_administrator() const override { return administrator; }
+  Status run_as_administrator(const std::string& target) override {
+    return answer("admin:" + target, target);
+  }
 
  private:
+  Status answer(const std::string& recorded, const std::string& target) {
+    record(recorded);
+    const auto found = answers.find(target);
+    return found == answers.end() ? Status::success() : found->second;
+  }
   void record(const std::string& target) {
     opened.push_back(target);
     if (on_open) on_open(target);
@@ -107,6 +117,7 @@ class FakeView : public ListView {
   bool single_click_shown = false;
   int drops_scheduled = 0;
   std::string find_shown;  // the find text shown, " (none)" after it when nothing matches
+  std::vector<std::string> copied;  // texts put on the clipboard, in order
 
   std::optional<int> selected_row() override { return selection; }
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override {
@@ -124,6 +135,7 @@ class FakeView : public ListView {
   }
   void schedule_pending_drops() override { ++drops_scheduled; }
   bool let_events_run() override { return true; }
+  void copy_text(const std::string& text) override { copied.push_back(text); }
 };
 
 }  // namespace tessarin::testing

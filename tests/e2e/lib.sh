@@ -428,3 +428,17 @@ x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x.XSync(display, 0)
 PY
 }
+
+# menu_entry ROW DOWNS: opens the pop-up menu on row ROW with a real right-click and picks the
+# entry DOWNS presses of the Down key from the top (the menu's keyboard traversal skips the
+# separator), with Return.
+menu_entry() {
+  xdotool mousemove "$(row_x)" "$(row_y "$1")" click 3
+  sleep 0.5
+  local i
+  for ((i = 0; i < $2; i++)); do xdotool key Down; done
+  xdotool key Return
+}
+
+# clipboard_is TEXT: the X clipboard holds exactly TEXT (as UTF-8 text).
+clipboard_is() { [[ "$(timeout 5 xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null)" == "$1" ]]; }

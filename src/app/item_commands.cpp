@@ -1,0 +1,65 @@
+// The pop-up menu's commands on the selected item's target: showing it in its folder, copying
+// its path and running it as administrator, with what the menu offers for each item.
+#include <array>
+#include <string_view>
+
+#include "app/launcher.h"
+#include "model/text.h"
+
+namespace tessarin {
+
+namespace {
+
+// Programs, batch files and shortcuts: what the system can run with administrator rights.
+bool runs_as_program(const LaunchItem& item) {
+  if (item.type == kTypeUrl) return false;
+  constexpr std::array<std::string_view, 5> kEndings = {".exe", ".com", ".bat", ".cmd", ".lnk"};
+  for (const std::string_view ending : kEndings) {
+    if (ends_with_ignoring_ascii_case(item.path, ending)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MenuOffers Launcher::menu_offers() {
+  const std::optional<SelectedItem> selected = get_selected_item();
+  if (!selected) return {};
+  return {.show_in_folder = selected->item.type != kTypeUrl,
+          .run_as_administrator =
+              opener_.can_run_as_administrator() && runs_as_program(selected->item)};
+}
+
+// The question about a missing target runs the event loop.
+void Launcher::show_selected_in_folder() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  // A web address has no folder; the menu offers nothing for it.
+  if (!selected || selected->item.type == kTypeUrl) return;
+  const std::string& target = selected->item.path;
+  _answer_open_result(target, opener_.show_in_folder(target));
+}
+
+// Replaces the clipboard's content.
+void Launcher::copy_selected_path() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  if (const std::optional<SelectedItem> selected = _selected_item_or_notice()) {
+    view_.copy_text(selected->item.path);
+  }
+}
+
+// The system's consent prompt and the question about a missing target run the event loop.
+void Launcher::run_selected_as_administrator() {
+  if (busy()) return;
+  const CommandScope scope(*this);
+  const std::optional<SelectedItem> selected = _selected_item_or_notice();
+  if (!selected || !opener_.can_run_as_administrator() || !runs_as_program(selected->item)) {
+    return;
+  }
+  const std::string& target = selected->item.path;
+  _answer_open_result(target, opener_.run_as_administrator(target));
+}
+
+}  // namespace tessarin

@@ -1,0 +1,89 @@
+# "打开所在文件夹" with a real file manager: on a private session bus where Thunar answers the
+# freedesktop file manager interface, a Thunar window opens on the item's folder; on a bus where
+# no file manager answers, the folder opens in the default application for folders (a recorder
+# registered for inode/directory in a private data and configuration folder).
+source "$(dirname "$0")/lib.sh"
+
+BUS_PID=""
+# Ends the private bus and the programs it started (Thunar and its settings daemon, which the bus
+# leaves to run on their own), each by the process id the bus knows it by.
+stop_bus() {
+  local rc=$? name pid
+  if [[ -n "$BUS_PID" ]]; then
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.ListNames 2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"' || true); do
+      pid="$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        awk '/uint32/ {print $2}' || true)"
+      if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+    done
+    kill "$BUS_PID" 2>/dev/null || true
+    BUS_PID=""
+  fi
+  return $rc
+}
+trap 'stop_bus; cleanup' EXIT
+
+# start_bus CONFIG: a session bus of its own; sets DBUS_SESSION_BUS_ADDRESS and BUS_PID.
+start_bus() {
+  local info
+  info="$(dbus-daemon --config-file="$1" --fork --print-address=1 --print-pid=1)" ||
+    fail "cannot start a session bus"
+  DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$info")"
+  BUS_PID="$(sed -n 2p <<<"$info")"
+  export DBUS_SESSION_BUS_ADDRESS
+}
+# No accessibility bus: Thunar would start one that outlives the test.
+export NO_AT_BRIDGE=1
+
+folder="$WORK/目录 [x]"
+mkdir -p "$folder"
+printf 'notes\n' >"$folder/笔记.txt"
+write_items "N=$folder/笔记.txt"
+write_settings false
+
+# Thunar: the standard session bus configuration, whose services include Thunar's.
+start_bus /usr/share/dbus-1/session.conf
+start_app
+menu_entry 0 6
+thunar_window() { xdotool search --onlyvisible --name "目录 \\[x\\]" >/dev/null 2>&1; }
+wait_until 20 thunar_window || fail "no Thunar window on the folder: $(xdotool search --onlyvisible --name . getwindowname %@ 2>&1 | head)"
+echo "ok: Thunar opened a window on the folder"
+stop_app
+stop_bus
+
+# No file manager on the bus: the default application for folders, a recorder.
+cat >"$WORK/bus.conf" <<'XML'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+start_bus "$WORK/bus.conf"
+mkdir -p "$WORK/data/applications" "$WORK/config"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' "$WORK/marks/recorder" >"$WORK/recorder.sh"
+chmod +x "$WORK/recorder.sh"
+cat >"$WORK/data/applications/tessarin-recorder.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Recorder
+Exec=$WORK/recorder.sh %u
+MimeType=inode/directory;
+DESKTOP
+printf '[Default Applications]\ninode/directory=tessarin-recorder.desktop\n' >"$WORK/config/mimeapps.list"
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
+start_app
+menu_entry 0 6
+# GIO hands a local folder to the application's %u as its path.
+recorded() { [[ -f "$WORK/marks/recorder" && "$(cat "$WORK/marks/recorder")" == "$1" ]]; }
+wait_until 10 recorded "$folder" ||
+  fail "the default application for folders got: $(cat "$WORK/marks/recorder" 2>&1), not $folder"
+echo "ok: without a file manager on the bus the folder opened in the default application"
+app_running || fail "the program exited"

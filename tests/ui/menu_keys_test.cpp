@@ -1,0 +1,112 @@
+// The pop-up menu's entries, their keys and states, and the list's keys through Tk's real
+// bindings.
+#include <nlohmann/json.hpp>
+
+#include "gui_fixture.h"
+
+namespace tessarin::testing {
+namespace {
+
+using MenuKeysTest = GuiTest;
+
+const std::vector<std::string> kItems = {
+    R"({"name":"A","type":"file","path":"/t/A.exe"})",
+    R"({"name":"W","type":"url","path":"https://w.example/"})",
+    R"({"name":"B","type":"file","path":"/t/[b] $x.txt"})",
+};
+
+// Each entry as "label|accelerator", or "-" for a separator.
+std::vector<std::string> menu_entries(tk::Interp& interp, const std::string& menu) {
+  std::vector<std::string> entries;
+  const int last = std::stoi(interp.call({menu, "index", "end"}).str());
+  for (int i = 0; i <= last; ++i) {
+    if (interp.call({menu, "type", i}).str() == "separator") {
+      entries.push_back("-");
+      continue;
+    }
+    entries.push_back(interp.call({menu, "entrycget", i, "-label"}).str() + "|" +
+                      interp.call({menu, "entrycget", i, "-accelerator"}).str());
+  }
+  return entries;
+}
+
+TEST_F(MenuKeysTest, TheMenuListsItsEntriesWithTheirKeys) {
+  start_with(kItems, /*single_click=*/false);
+  const std::vector<std::string> common = {"打开|Enter",      "编辑|F2",        "上移|Ctrl+Up",
+                                           "下移|Ctrl+Down",  "移除|Delete",    "-",
+                                           "打开所在文件夹|", "复制路径|Ctrl+C"};
+  EXPECT_EQ(menu_entries(*interp_, app_->context_menu), common);
+  // Where the system can run programs as administrator, the menu ends with that entry.
+  app_.reset();
+  interp_.reset();
+  opener_.administrator = true;
+  start_with(kItems, /*single_click=*/false);
+  std::vector<std::string> with_administrator = common;
+  with_administrator.push_back("以管理员身份运行|");
+  EXPECT_EQ(menu_entries(*interp_, app_->context_menu), with_administrator);
+}
+
+TEST_F(MenuKeysTest, EntriesFollowTheItemUnderTheRightPress) {
+  opener_.administrator = true;
+  struct Case {
+    int row;
+    const char* folder_state;
+    const char* administrator_state;
+  };
+  const Case cases[] = {
+      {0, "normal", "normal"}, {1, "disabled", "disabled"}, {2, "normal", "disabled"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    // A window of its own for each press: the menu's grab ends only with the event loop.
+    app_.reset();
+    interp_.reset();
+    start_with(kItems, /*single_click=*/false);
+    ASSERT_TRUE(right_press_shows_menu(row_y(c.row)));
+    EXPECT_EQ(tcl({app_->context_menu, "entrycget", "打开所在文件夹", "-state"}).str(),
+              c.folder_state);
+    EXPECT_EQ(tcl({app_->context_menu, "entrycget", "以管理员身份运行", "-state"}).str(),
+              c.administrator_state);
+  }
+  tcl({app_->context_menu, "invoke", "复制路径"});
+  EXPECT_EQ(tcl({"clipboard", "get"}).str(), "/t/[b] $x.txt");
+  tcl({app_->context_menu, "invoke", "打开所在文件夹"});
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"folder:/t/[b] $x.txt"});
+}
+
+TEST_F(MenuKeysTest, KeysOnTheListMoveCopyEditAndRemove) {
+  start_with(kItems, /*single_click=*/false);
+  click_row(0);
+  tcl({"focus", "-force", app_->listbox});
+  tcl({"update"});
+  auto key = [&](const char* pattern) {
+    tcl({"event", "generate", app_->listbox, pattern, "-when", "now"});
+    tcl({"update"});
+  };
+  key("<Control-Down>");
+  EXPECT_EQ(names(), "WAB");
+  EXPECT_EQ(selected(), 1);  // the item, not a second step of the class binding
+  std::string stored;
+  for (const auto& element : nlohmann::json::parse(read_bytes("shortcuts.json"))) {
+    stored += element.at("name").get<std::string>();
+  }
+  EXPECT_EQ(stored, "WAB");
+  key("<Control-Up>");
+  EXPECT_EQ(names(), "AWB");
+  EXPECT_EQ(selected(), 0);
+
+  key("<Control-c>");
+  EXPECT_EQ(tcl({"clipboard", "get"}).str(), "/t/A.exe");
+
+  key("<F2>");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "编辑名称");  // cancelled
+
+  dialogs_.yes_no_answers = {true};
+  key("<Delete>");
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[1].title, "确认移除");
+  EXPECT_EQ(names(), "WB");
+}
+
+}  // namespace
+}  // namespace tessarin::testing
