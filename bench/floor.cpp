@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "floor_rows.h"
 
 namespace {
 
@@ -55,19 +56,7 @@ int main(int argc, char** argv) {
   )tcl");
 
   if (!copy_file.empty()) bench::write_durably(copy_file, bench::read_file(copy_file));
-  if (!rows_file.empty()) {
-    std::vector<Tcl_Obj*> words = {Tcl_NewStringObj(".list", -1), Tcl_NewStringObj("insert", -1),
-                                   Tcl_NewStringObj("end", -1)};
-    for (const std::string& row : bench::read_lines(rows_file)) {
-      words.push_back(Tcl_NewStringObj(row.data(), static_cast<int>(row.size())));
-    }
-    for (Tcl_Obj* word : words) Tcl_IncrRefCount(word);
-    if (Tcl_EvalObjv(interp, static_cast<int>(words.size()), words.data(), 0) != TCL_OK) {
-      std::fprintf(stderr, "bench_floor: %s\n", Tcl_GetStringResult(interp));
-    }
-    for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
-    eval(interp, ".list selection set 0; .list see 0");
-  }
+  if (!rows_file.empty()) bench::insert_floor_rows(interp, bench::read_lines(rows_file));
   Tk_MainLoop();
   return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the benchmark table from the samples file ("figure<TAB>variant<TAB>value" lines):
 min / median / max of each side and the ratio of the medians, with the target where there is one.
+    table.py SAMPLES            the Linux figures (scripts/bench)
+    table.py SAMPLES windows    the Windows figures under Wine (scripts/bench-windows)
 """
 import statistics
 import sys
@@ -35,8 +37,18 @@ ROWS = [
     ("  longest time without events (ms)", "launch_all_freeze_ms", "program", None, None),
 ]
 
+# The Windows start-up under Wine against the static Tk floor (scripts/bench-windows).
+WINDOWS_ROWS = [
+    ("start-up to idle under Wine, 3 items (ms)", "start_ms.3", "program", "floor", None),
+    ("  CPU time of that start (ms)", "start_cpu_ms.3", "program", "floor", None),
+    ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "floor", None),
+    ("  proportional (MB)", "pss_mb.3", "program", "floor", None),
+    ("  private, dirty (MB)", "private_dirty_mb.3", "program", "floor", None),
+]
+
 
 def main():
+    rows = WINDOWS_ROWS if sys.argv[2:] == ["windows"] else ROWS
     samples = defaultdict(list)
     with open(sys.argv[1], encoding="utf-8") as lines:
         for line in lines:
@@ -55,7 +67,7 @@ def main():
     header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'paired':>6} {'target':>6}"
     print(header)
     print("-" * len(header))
-    for label, figure, measured, floor, target in ROWS:
+    for label, figure, measured, floor, target in rows:
         mine = samples.get((figure, measured), [])
         if floor in ("spawn", "spawn1"):
             base = samples[("open_ms.floor", floor)]

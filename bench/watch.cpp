@@ -4,6 +4,9 @@
 //   bench_watch start VARIANT -- PROGRAM ARGS...
 //     Time from process start to the first idle moment with the window mapped, the program's CPU
 //     time until then, and its memory at that moment (/proc/PID/smaps_rollup). Then ends it.
+//   bench_watch start-wine VARIANT -- wine PROGRAM.exe ARGS...
+//     The same for a Windows program under Wine, which draws the widgets inside its one X
+//     window: the window counts as showing its contents once it is mapped.
 //   bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM ARGS...
 //     Once idle, clicks the "launch all" button, then measures the time until COUNT targets have
 //     written their start to RECORD, and the longest time the window went without processing
@@ -54,7 +57,8 @@ pid_t g_program = -1;  // the program started, ended when the watcher gives up
 
 class Watch {
  public:
-  Watch() : display_(XOpenDisplay(nullptr)) {
+  explicit Watch(bool widgets_are_x_windows)
+      : display_(XOpenDisplay(nullptr)), widgets_are_x_windows_(widgets_are_x_windows) {
     if (display_ == nullptr) die("cannot open the display");
     root_ = DefaultRootWindow(display_);
     protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
@@ -137,6 +141,7 @@ class Watch {
   // Whether the top-level window shows widgets: its one child (Tk's window ".") has a mapped
   // child of its own. Tk maps a top level and its contents in separate rounds.
   bool contents_shown() {
+    if (!widgets_are_x_windows_) return true;
     const std::vector<Child> main = children(window_);
     if (main.empty()) return false;
     const std::vector<Child> widgets = children(main.front().window);
@@ -283,6 +288,8 @@ class Watch {
   long long idle_ns_ = 0;
   double idle_cpu_ms_ = 0;
   bool contents_warned_ = false;
+  // False under Wine (see start-wine above).
+  const bool widgets_are_x_windows_;
   static constexpr int kQuietCycles = 5;
   static constexpr double kQuietCpuMs = 0.2;
 };
@@ -293,16 +300,16 @@ int main(int argc, char** argv) {
   int dashes = 1;
   while (dashes < argc && std::strcmp(argv[dashes], "--") != 0) ++dashes;
   if (dashes + 1 >= argc || dashes < 3) {
-    die("usage: bench_watch start VARIANT [SMAPS_COPY] -- PROGRAM...\n"
+    die("usage: bench_watch start|start-wine VARIANT [SMAPS_COPY] -- PROGRAM...\n"
         "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...");
   }
   const std::string mode = argv[1];
   const std::string variant = argv[2];
-  Watch watch;
+  Watch watch(mode != "start-wine");
   watch.start(argv + dashes + 1);
   watch.wait_until_idle();
 
-  if (mode == "start") {
+  if (mode == "start" || mode == "start-wine") {
     bench::print_sample("start_ms", variant, watch.startup_ms());
     bench::print_sample("start_cpu_ms", variant, watch.startup_cpu_ms());
     for (const auto& [figure, value] : watch.memory()) bench::print_sample(figure, variant, value);

@@ -30,6 +30,8 @@ trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
 # shellcheck source=../../scripts/wine-env
 source "$top/scripts/wine-env"
 wine_env_prepare
+# shellcheck source=wine_ui.sh
+source "$top/tests/windows/wine_ui.sh"
 
 # A Unix path as Windows programs under Wine see it (drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -140,46 +142,7 @@ names_are "标记 记事本" || wait_until 10 names_are "标记 记事本" || fa
 echo "ok: the missing item was removed after yes"
 
 # A web address through the real prompt, typed.
-locate_colour_button() {  # COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
-  local found
-  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
-  found="$(python3 - "$WORK_PARENT/shot.ppm" "$1" <<'PY'
-import re, sys
-data = open(sys.argv[1], "rb").read()
-m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-width, height, px = int(m.group(1)), int(m.group(2)), data[m.end():]
-c = bytes.fromhex(sys.argv[2].lstrip("#"))
-xs, ys = [], []
-for y in range(height):
-    row = px[y * width * 3:(y + 1) * width * 3]
-    for x in range(width):
-        if row[x * 3:x * 3 + 3] == c:
-            xs.append(x); ys.append(y)
-if not xs or max(xs) - min(xs) > 300 or max(ys) - min(ys) > 80:
-    sys.exit(1)
-print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
-PY
-)" || return 1
-  read -r BUTTON_X BUTTON_Y <<<"$found"
-}
-xdotool mousemove 5 795
-wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
-xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
-wait_for_dialog "添加网址"
-type_into_dialog "example.org"
-answer_dialog Return
-wait_for_dialog "项目名称"
-# Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
-# the middle of the prompt is its entry.
-click_into_dialog() {
-  local x y w h
-  read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
-}
-click_into_dialog
-answer_dialog Return
+add_web_address "example.org"
 names_are "标记 记事本 example.org" || wait_until 10 names_are "标记 记事本 example.org" ||
   fail "items after the prompt: $(item_names | tr '\n' ' ')"
 echo "ok: a web address was added through the prompt"

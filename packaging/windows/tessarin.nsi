@@ -1,0 +1,236 @@
+﻿; The Windows installer of Tessarin, built by scripts/build-windows with makensis:
+;   makensis -DVERSION=0.1.0 -DSOURCE=<the zip's folder> -DOUTFILE=<setup.exe> tessarin.nsi
+; Installs for the current user without administrator rights into
+; %LOCALAPPDATA%\Programs\Tessarin, adds a Start menu shortcut (and a desktop one if ticked) that
+; starts "tessarin.exe --user-data", so the list lives in %LOCALAPPDATA%\Tessarin, and an
+; uninstall entry under HKCU. Installing over an existing copy replaces the program in place;
+; uninstalling removes the program and its shortcuts and keeps the list and settings.
+; Pages in Simplified Chinese; English on a Windows in any other language.
+; This file holds Chinese text: it is UTF-8 with a byte order mark, as makensis expects.
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestSupportedOS all
+ManifestDPIAware true
+
+!ifndef VERSION | SOURCE | OUTFILE
+  !error "define VERSION, SOURCE and OUTFILE (see the top of this file)"
+!endif
+
+!define PRODUCT "Tessarin"
+!define PUBLISHER "The Tessarin developers"
+; The shortcut's name in every language: the name the desktop menu shows on Linux too.
+!define SHORTCUT_NAME "Tessarin 快捷启动"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarin"
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Tessarin"
+; An earlier installation's folder is the default of an upgrade.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+!define MUI_ICON "${__FILEDIR__}/tessarin.ico"
+!define MUI_UNICON "${__FILEDIR__}/tessarin.ico"
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${SOURCE}/LICENSE.txt"
+!insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\tessarin.exe"
+!define MUI_FINISHPAGE_RUN_PARAMETERS "--user-data"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "$(ListKept)"
+!insertmacro MUI_UNPAGE_FINISH
+
+; The first language is the one of a Windows whose language has none here.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+LangString WelcomeText ${LANG_ENGLISH} "This installs Tessarin ${VERSION} for you alone; no administrator rights are needed.$\r$\n$\r$\nStarted from the Start menu entry $\"${SHORTCUT_NAME}$\", Tessarin keeps your list and settings in $LOCALAPPDATA\Tessarin. Upgrading and uninstalling leave them there.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_SIMPCHINESE} "此程序将为当前用户安装 Tessarin ${VERSION}，无需管理员权限。$\r$\n$\r$\n从开始菜单中的“${SHORTCUT_NAME}”启动时，Tessarin 把您的列表和设置保存在 $LOCALAPPDATA\Tessarin 中。升级或卸载都不会删除它们。$\r$\n$\r$\n点击 [下一步(N)] 继续。"
+LangString SectionProgram ${LANG_ENGLISH} "Tessarin"
+LangString SectionProgram ${LANG_SIMPCHINESE} "Tessarin"
+LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
+LangString SectionDesktop ${LANG_SIMPCHINESE} "桌面快捷方式"
+LangString DescProgram ${LANG_ENGLISH} "The program, its Tcl/Tk libraries and the Start menu shortcut $\"${SHORTCUT_NAME}$\". Your list is kept in $LOCALAPPDATA\Tessarin."
+LangString DescProgram ${LANG_SIMPCHINESE} "程序、Tcl/Tk 库和开始菜单快捷方式“${SHORTCUT_NAME}”。您的列表保存在 $LOCALAPPDATA\Tessarin 中。"
+LangString DescDesktop ${LANG_ENGLISH} "A shortcut to Tessarin on the desktop."
+LangString DescDesktop ${LANG_SIMPCHINESE} "在桌面上放一个 Tessarin 快捷方式。"
+LangString ShortcutComment ${LANG_ENGLISH} "Start your programs, files and web addresses from one list"
+LangString ShortcutComment ${LANG_SIMPCHINESE} "从一个列表启动常用的程序、文件和网址"
+LangString RunNow ${LANG_ENGLISH} "Start Tessarin now"
+LangString RunNow ${LANG_SIMPCHINESE} "立即启动 Tessarin"
+LangString StillRunning ${LANG_ENGLISH} "Tessarin is running from $INSTDIR.$\r$\n$\r$\nPlease close its window, then click Retry."
+LangString StillRunning ${LANG_SIMPCHINESE} "Tessarin 正在运行（$INSTDIR）。$\r$\n$\r$\n请先关闭它的窗口，然后点击“重试”。"
+LangString StillRunningAbort ${LANG_ENGLISH} "Tessarin is still running from $INSTDIR: nothing was changed."
+LangString StillRunningAbort ${LANG_SIMPCHINESE} "Tessarin 仍在运行（$INSTDIR），未做任何更改。"
+LangString ListKeptShort ${LANG_ENGLISH} "Your list and settings stay in $LOCALAPPDATA\Tessarin."
+LangString ListKeptShort ${LANG_SIMPCHINESE} "您的列表和设置保留在 $LOCALAPPDATA\Tessarin 中。"
+LangString ListKept ${LANG_ENGLISH} "Tessarin has been removed from your computer.$\r$\n$\r$\nYour list and settings are kept in $LOCALAPPDATA\Tessarin (shortcuts.json and launcher_settings.json): installing Tessarin again finds them. Delete that folder yourself if you no longer need them."
+LangString ListKept ${LANG_SIMPCHINESE} "Tessarin 已从您的计算机中卸载。$\r$\n$\r$\n您的列表和设置仍保存在 $LOCALAPPDATA\Tessarin 中（shortcuts.json 和 launcher_settings.json），再次安装 Tessarin 后即可继续使用。如果不再需要，可以自行删除该文件夹。"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+!macro VERSION_KEYS LANG DESCRIPTION
+  VIAddVersionKey /LANG=${LANG} "ProductName" "${PRODUCT}"
+  VIAddVersionKey /LANG=${LANG} "CompanyName" "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
+  VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VERSION}"
+!macroend
+!insertmacro VERSION_KEYS ${LANG_ENGLISH} "Tessarin Setup and Uninstall"
+!insertmacro VERSION_KEYS ${LANG_SIMPCHINESE} "Tessarin 安装和卸载程序"
+
+; Chinese pages for every Chinese Windows (Traditional Chinese ones included): English is
+; further from their readers than Simplified Chinese.
+!macro CHINESE_FOR_CHINESE
+  IntOp $0 $LANGUAGE & 0x3FF
+  ${If} $0 = 0x04
+    StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+  ${EndIf}
+!macroend
+
+; Sets $0 to 1 when $INSTDIR\tessarin.exe is running: Windows refuses to open the image of a
+; running program for writing. Opening it with write access changes nothing in it.
+!macro RUNNING_CHECK UN
+Function ${UN}IsRunning
+  StrCpy $0 0
+  ${If} ${FileExists} "$INSTDIR\tessarin.exe"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\tessarin.exe" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Asks the user to close a running copy until it is closed ($0 = 0) or they cancel ($0 = 1). A
+; silent run cannot ask: it answers 1.
+Function ${UN}AskToClose
+  retry:
+  Call ${UN}IsRunning
+  ${If} $0 = 1
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro RUNNING_CHECK ""
+!insertmacro RUNNING_CHECK "un."
+
+; Stops here when the program cannot be replaced or removed (a silent run ends with status 2).
+!macro STOP_IF_RUNNING UN
+  Call ${UN}AskToClose
+  ${If} $0 = 1
+    DetailPrint "$(StillRunningAbort)"
+    SetErrorLevel 2
+    Abort "$(StillRunningAbort)"
+  ${EndIf}
+!macroend
+
+; Removes the program's own files from $INSTDIR (the upgrade before copying the new ones, the
+; uninstaller for good). Only what the installer put there: a folder the user chose may hold
+; other files, and a portable list kept beside the exe stays.
+!macro REMOVE_PROGRAM_FILES
+  Delete "$INSTDIR\tessarin.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  RMDir /r "$INSTDIR\lib\tcl8.6"
+  RMDir /r "$INSTDIR\lib\tk8.6"
+  RMDir /r "$INSTDIR\lib\tcl8"
+  RMDir "$INSTDIR\lib"
+!macroend
+
+; On the folder page: a running copy there is asked to close before the files are copied.
+Function DirectoryLeave
+  Call AskToClose
+  ${If} $0 = 1
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "$(SectionProgram)" SectionProgramFiles
+  SectionIn RO
+  !insertmacro STOP_IF_RUNNING ""
+  SetOutPath "$INSTDIR"
+  !insertmacro REMOVE_PROGRAM_FILES
+  File /r "${SOURCE}/*"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; The shortcut starts in the program's folder; --user-data keeps the list in
+  ; %LOCALAPPDATA%\Tessarin whatever that folder is.
+  CreateShortcut "$SMPROGRAMS\${SHORTCUT_NAME}.lnk" "$INSTDIR\tessarin.exe" "--user-data" \
+    "$INSTDIR\tessarin.exe" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${SHORTCUT_NAME}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tessarin.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size in KiB, as Windows shows it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section /o "$(SectionDesktop)" SectionDesktopShortcut
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$DESKTOP\${SHORTCUT_NAME}.lnk" "$INSTDIR\tessarin.exe" "--user-data" \
+    "$INSTDIR\tessarin.exe" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+SectionEnd
+
+; An upgrade without the desktop shortcut ticked removes the one an earlier installation made.
+Section "-DesktopShortcutUnticked"
+  ${IfNot} ${SectionIsSelected} ${SectionDesktopShortcut}
+    Delete "$DESKTOP\${SHORTCUT_NAME}.lnk"
+  ${EndIf}
+SectionEnd
+
+Function .onInit
+  !insertmacro CHINESE_FOR_CHINESE
+  ; An upgrade keeps the desktop shortcut that an earlier installation made.
+  ${If} ${FileExists} "$DESKTOP\${SHORTCUT_NAME}.lnk"
+    SectionSetFlags ${SectionDesktopShortcut} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  !insertmacro CHINESE_FOR_CHINESE
+FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgramFiles} "$(DescProgram)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktopShortcut} "$(DescDesktop)"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+; The list and settings in %LOCALAPPDATA%\Tessarin are the user's: they stay.
+Section "Uninstall"
+  !insertmacro STOP_IF_RUNNING "un."
+  !insertmacro REMOVE_PROGRAM_FILES
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${SHORTCUT_NAME}.lnk"
+  Delete "$DESKTOP\${SHORTCUT_NAME}.lnk"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DetailPrint "$(ListKeptShort)"
+SectionEnd

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The Windows installer (written by scripts/build-windows) under Wine, in a throwaway copy of the
+# project's prefix, on the X display in DISPLAY: a silent install puts the zip's files, the
+# Start menu shortcut (tessarin.exe --user-data) and the uninstall entry in place; the
+# shortcut's command, started from an unrelated folder, keeps an item added through the real
+# prompt in %LOCALAPPDATA%\Tessarin; an install over a running copy stops without touching it;
+# installing again replaces the program and leaves the list alone; the quiet uninstall command
+# removes program, shortcuts and entry and keeps the list; then the interactive installer is
+# clicked through its Chinese pages (with the desktop shortcut ticked and the program started
+# from its last page). The installer and uninstaller carry icon, version and manifest.
+#   installer_test.sh SETUP_EXE ZIP
+# With INSTALLER_SCREENSHOT=FILE.png it also keeps a picture of two of the Chinese pages.
+set -euo pipefail
+setup="$(realpath "${1:?usage: bash $0 tessarin-VERSION-setup.exe tessarin-VERSION-win64.zip}")"
+zip_file="$(realpath "${2:?usage: bash $0 tessarin-VERSION-setup.exe tessarin-VERSION-win64.zip}")"
+for file in "$setup" "$zip_file"; do
+  [[ -f "$file" ]] || { echo "missing: $file (scripts/build-windows writes it)" >&2; exit 2; }
+done
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+version="$(basename "$zip_file" -win64.zip)"
+version="${version#tessarin-}"
+
+WORK_PARENT="$(mktemp -d)"
+(cd "$WORK_PARENT" && unzip -q "$zip_file")
+shipped="$WORK_PARENT/tessarin-$version-win64"
+# The shared helpers (waiting, dialogs, keys) on the unzipped program; it is not started from
+# there: everything below starts what the installer put in place.
+source "$top/tests/e2e/lib.sh" "$shipped/tessarin.exe"
+# shellcheck source=wine_ui.sh
+source "$top/tests/windows/wine_ui.sh"
+# shellcheck source=../../scripts/wine-env
+source "$top/scripts/wine-env"
+wine_env_prepare
+# At the end: the copy's Wine processes are stopped (never the shared prefix's) and it is removed.
+stop_copy() {
+  if [[ "$WINEPREFIX" == "$WORK_PARENT/prefix" ]]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+}
+trap 'cleanup; stop_copy; rm -rf "$WORK_PARENT"' EXIT
+# The installs go into a copy of the prefix: the shared one stays as it was made. Wine's menu
+# builder is off, or each Start menu shortcut would become an entry of this machine's menu.
+cp -a "$WINEPREFIX" "$WORK_PARENT/prefix"
+export WINEPREFIX="$WORK_PARENT/prefix"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+# Wine links the profile's Desktop, Documents, ... to the Unix home: in the copy they become
+# folders of its own, so nothing lands in this machine's home.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [[ -L "$link" ]]; then rm "$link" && mkdir "$link"; fi
+done
+wine_env_in_locale wineserver -p
+wine_env_warm_up
+
+# A folder of the current user as Windows names it, and as a Unix path.
+windows_folder() { wine_run cmd /c echo "%$1%" | tr -d '\r'; }
+unix_path() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r' | sed 's:/$::'; }
+local_appdata_windows="$(windows_folder LOCALAPPDATA)"
+install_windows="$local_appdata_windows\\Programs\\Tessarin"
+install="$(unix_path "$install_windows")"
+data="$(unix_path "$local_appdata_windows\\Tessarin")"
+start_menu="$(unix_path "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")"
+desktop="$(unix_path "$(windows_folder USERPROFILE)\\Desktop")"
+shortcut_name="Tessarin 快捷启动"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarin'
+[[ -n "$install" && -n "$data" && -n "$start_menu" && -n "$desktop" ]] ||
+  fail "cannot find the user's folders in the prefix"
+
+/usr/bin/python3 "$top/tests/windows/pe_resources.py" "$setup" Tessarin "$version" ||
+  fail "the installer lacks its resources"
+
+# The program's files are exactly the zip's, with the uninstaller beside them.
+program_files_as_shipped() {
+  diff -r --exclude=uninstall.exe "$shipped" "$install" >"$WORK_PARENT/files.diff" ||
+    fail "the installed files differ from the zip's: $(head -n 5 "$WORK_PARENT/files.diff")"
+  [[ -s "$install/uninstall.exe" ]] || fail "no uninstall.exe"
+}
+# check_shortcut FILE: FILE starts the installed tessarin.exe with --user-data and its icon.
+check_shortcut() {
+  [[ -f "$1" ]] || fail "no shortcut $1"
+  python3 "$top/tests/windows/read_lnk.py" "$1" >"$WORK_PARENT/lnk.json"
+  python3 - "$WORK_PARENT/lnk.json" "$install_windows\\tessarin.exe" <<'PY' ||
+import json, sys
+link, exe = json.load(open(sys.argv[1], encoding="utf-8")), sys.argv[2]
+assert (link["target"] or "").lower() == exe.lower(), link
+assert link.get("arguments") == "--user-data", link
+assert link.get("icon", "").lower().startswith(exe.lower()), link
+PY
+    fail "the shortcut $1 is not right: $(cat "$WORK_PARENT/lnk.json")"
+}
+# The uninstall entry's values, as reg prints them in the Chinese code page.
+query_uninstall_entry() {
+  wine_run reg query "$uninstall_key" 2>/dev/null | iconv -f gbk -t utf-8 | tr -d '\r'
+}
+entry_value() { sed -n "s/^    $1    REG_[A-Z_]*    //p" "$WORK_PARENT/entry.txt"; }
+check_uninstall_entry() {
+  query_uninstall_entry >"$WORK_PARENT/entry.txt" || fail "no uninstall entry $uninstall_key"
+  local name want
+  while IFS=$'\t' read -r name want; do
+    [[ "$(entry_value "$name")" == "$want" ]] ||
+      fail "uninstall entry: $name is '$(entry_value "$name")', expected '$want'"
+  done <<EOF
+DisplayName	$shortcut_name
+DisplayIcon	$install_windows\\tessarin.exe,0
+DisplayVersion	$version
+Publisher	The Tessarin developers
+InstallLocation	$install_windows
+UninstallString	"$install_windows\\uninstall.exe"
+QuietUninstallString	"$install_windows\\uninstall.exe" /S
+EOF
+  # The size Windows shows, in KiB: within a tenth of what the folder holds.
+  local size actual
+  size=$(($(entry_value EstimatedSize)))
+  actual=$(du -sk --apparent-size "$install" | cut -f1)
+  ((size * 10 >= actual * 9 && size * 10 <= actual * 11)) ||
+    fail "EstimatedSize is $size KiB; the folder holds $actual KiB"
+}
+
+echo "== silent install"
+wine_run "$setup" /S || fail "the silent install ended with status $?"
+program_files_as_shipped
+check_shortcut "$start_menu/$shortcut_name.lnk"
+[[ ! -e "$desktop/$shortcut_name.lnk" ]] || fail "a desktop shortcut was made without being asked for"
+check_uninstall_entry
+/usr/bin/python3 "$top/tests/windows/pe_resources.py" "$install/uninstall.exe" Tessarin "$version" ||
+  fail "the uninstaller lacks its resources"
+echo "ok: files, Start menu shortcut and uninstall entry in place"
+
+echo "== started through the shortcut, from an unrelated folder"
+elsewhere="$WORK_PARENT/别的 文件夹"
+mkdir -p "$elsewhere"
+read -r -a shortcut_arguments < <(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["arguments"])' \
+  "$WORK_PARENT/lnk.json")
+(cd "$elsewhere" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$install_windows\\tessarin.exe" "${shortcut_arguments[@]}" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+await_main_window ""
+add_web_address "example.org"
+list_is_example() {
+  python3 - "$data/shortcuts.json" <<'PY' 2>/dev/null
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8"))
+sys.exit(items != [{"name": "example.org", "type": "url", "path": "https://example.org"}])
+PY
+}
+wait_until 10 list_is_example || fail "the list in $data: $(cat "$data/shortcuts.json" 2>&1)"
+for folder in "$elsewhere" "$install"; do
+  [[ ! -e "$folder/shortcuts.json" ]] || fail "a list was written into $folder"
+done
+echo "ok: the item landed in %LOCALAPPDATA%\\Tessarin\\shortcuts.json"
+cp -a "$data" "$WORK_PARENT/data-before"
+
+# Windows does not let a running program's file be replaced: the installer says so and stops
+# (silently: with status 2) before changing anything.
+status=0
+wine_run "$setup" /S || status=$?
+((status == 2)) || fail "installing over the running program ended with status $status"
+program_files_as_shipped
+app_running || fail "the program ended during the refused install"
+stop_app
+echo "ok: an install over the running program stopped and changed nothing"
+
+echo "== installed again over it"
+# What an older version left behind is replaced; the list stays as it is.
+echo "old" >"$install/LICENSE.txt"
+touch "$install/lib/tk8.6/left-by-an-older-version.tcl"
+wine_run "$setup" /S || fail "the second install ended with status $?"
+program_files_as_shipped
+check_shortcut "$start_menu/$shortcut_name.lnk"
+check_uninstall_entry
+diff -r "$WORK_PARENT/data-before" "$data" || fail "installing again changed $data"
+echo "ok: the program was replaced, the list untouched"
+
+echo "== silent uninstall (the quiet uninstall command)"
+# The uninstaller copies itself away and returns at once; the copy does the work.
+(cd "$elsewhere" && wine_run "$install_windows\\uninstall.exe" /S) || fail "the uninstaller ended with status $?"
+wait_until 30 test ! -e "$install" || fail "the install folder is still there: $(find "$install" | head)"
+[[ ! -e "$start_menu/$shortcut_name.lnk" ]] || fail "the Start menu shortcut is still there"
+! query_uninstall_entry | grep -q DisplayName || fail "the uninstall entry is still there"
+diff -r "$WORK_PARENT/data-before" "$data" || fail "the uninstaller changed $data"
+echo "ok: program, shortcut and entry gone, the list kept"
+
+echo "== the interactive installer, clicked through"
+(exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$setup" \
+  >"$WORK/setup.out" 2>&1) &
+APP_PID=$!
+wait_for_dialog "Tessarin 安装"
+read -r wx wy ww wh < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+page_shot() { import -window root -crop "${ww}x$wh+$wx+$wy" +repage "$1"; }
+# The page shown is stable and differs from the picture $1.
+page_changed_from() {
+  page_shot "$WORK_PARENT/now.png" && sleep 0.3 && page_shot "$WORK_PARENT/again.png" &&
+    ! cmp -s "$WORK_PARENT/now.png" "$1" && cmp -s "$WORK_PARENT/now.png" "$WORK_PARENT/again.png"
+}
+# click_then_page X Y NAME: clicks at X Y inside the installer's window (negative: from its right
+# or bottom edge) and waits for the next page; keeps a picture of it as NAME.png.
+shots="$WORK_PARENT/pages"
+mkdir -p "$shots"
+click_then_page() {
+  local x=$1 y=$2
+  ((x >= 0)) || x=$((ww + x))
+  ((y >= 0)) || y=$((wh + y))
+  xdotool mousemove $((wx + x)) $((wy + y)) click 1
+  wait_until 20 page_changed_from "$shots/$current.png" || fail "no page after $current"
+  current=$3
+  cp "$WORK_PARENT/now.png" "$shots/$current.png"
+}
+# The buttons sit at the window's lower right: the next (install, finish) button 164 px from
+# its right edge, all 31 px from its bottom; the desktop shortcut's box is the second of the
+# components list.
+next_x=-164 button_y=-31
+current=welcome
+wait_until 20 page_changed_from /dev/null
+cp "$WORK_PARENT/now.png" "$shots/welcome.png"
+click_then_page $next_x $button_y licence
+click_then_page $next_x $button_y components
+desktop_box_x=214 desktop_box_y=212
+click_then_page $desktop_box_x $desktop_box_y components-ticked
+click_then_page $next_x $button_y folder
+# Installing shows the progress page, then the last page by itself: it is known by the picture
+# down its left side, which only the first and the last page have.
+left_colour() { convert "$1" -format '%[pixel:p{40,200}]' info:; }
+last_page_shown() {
+  page_changed_from "$shots/folder.png" &&
+    [[ "$(left_colour "$WORK_PARENT/now.png")" == "$(left_colour "$shots/welcome.png")" ]]
+}
+xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+wait_until 60 last_page_shown || fail "the last page did not come after the install"
+cp "$WORK_PARENT/now.png" "$shots/finished.png"
+# The last page's button starts the program (its box is ticked): the list of before appears.
+before="$(main_window_ids)"
+xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+setup_status=0
+wait "$APP_PID" || setup_status=$?
+((setup_status == 0)) || fail "the interactive installer ended with status $setup_status"
+APP_PID=""
+program_files_as_shipped
+check_shortcut "$start_menu/$shortcut_name.lnk"
+check_shortcut "$desktop/$shortcut_name.lnk"
+check_uninstall_entry
+program_window() { [[ -n "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
+wait_until 30 program_window || fail "the program did not start from the last page"
+diff -r "$WORK_PARENT/data-before" "$data" || fail "the program changed $data at start"
+wine_run taskkill /F /IM tessarin.exe >/dev/null 2>&1 || true
+echo "ok: installed through the Chinese pages with a desktop shortcut; the program started"
+if [[ -n "${INSTALLER_SCREENSHOT:-}" ]]; then
+  convert "$shots/welcome.png" "$shots/components-ticked.png" -bordercolor white -border 8 \
+    +append "$INSTALLER_SCREENSHOT"
+fi

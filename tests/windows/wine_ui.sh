@@ -1,0 +1,53 @@
+# Sourced by the Windows tests that drive the program under Wine with real input, after
+# tests/e2e/lib.sh (DIALOG, wait_until). Wine draws Tk's widgets inside one X window, so buttons
+# are found by colour in a screenshot rather than as X windows. WORK_PARENT is the test's
+# scratch folder (the screenshot is written there).
+
+# locate_colour_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
+# ("#d8f0ff"); false while no such button is on the screen.
+locate_colour_button() {
+  local found
+  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
+  found="$(python3 - "$WORK_PARENT/shot.ppm" "$1" <<'PY'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+width, height, px = int(m.group(1)), int(m.group(2)), data[m.end():]
+c = bytes.fromhex(sys.argv[2].lstrip("#"))
+xs, ys = [], []
+for y in range(height):
+    row = px[y * width * 3:(y + 1) * width * 3]
+    for x in range(width):
+        if row[x * 3:x * 3 + 3] == c:
+            xs.append(x); ys.append(y)
+if not xs or max(xs) - min(xs) > 300 or max(ys) - min(ys) > 80:
+    sys.exit(1)
+print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+PY
+)" || return 1
+  read -r BUTTON_X BUTTON_Y <<<"$found"
+}
+
+# Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
+# the middle of the prompt is its entry.
+click_into_dialog() {
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  sleep 0.3
+}
+
+# add_web_address ADDRESS: adds ADDRESS through the real prompt of the button "添加网址" (typed,
+# then its proposed name taken with Return).
+add_web_address() {
+  xdotool mousemove 5 795
+  wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
+  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  wait_for_dialog "添加网址"
+  type_into_dialog "$1"
+  answer_dialog Return
+  wait_for_dialog "项目名称"
+  click_into_dialog
+  answer_dialog Return
+}
