@@ -8,7 +8,9 @@
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
 # the same folder hands over to the running copy and ends with status 0; after the running copy is
 # ended the hard way (taskkill /F) a new start opens its own window on the same list; a start made
-# the moment the running copy was told to close gets a window of its own, round after round.
+# the moment the running copy was told to close gets a window of its own, round after round; the
+# exe without its lib folder says why it cannot start in an error box; at 144 DPI the window is
+# 1.5 times as large (its screenshot goes to TESSARIN_SCREENSHOTS when set).
 #   e2e_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -229,3 +231,65 @@ done
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "closing and starting again changed the item file"
 echo "ok: a start right after a close opened its own window in 20 of 20 rounds"
+
+# A copy of the exe without the lib folder beside it (a zip unpacked without it) cannot start: it
+# says so in the system's error box "启动失败", which Return closes, and ends with status 1.
+nolib="$WORK_PARENT/只有程序"
+mkdir -p "$nolib"
+cp "$exe" "$nolib/"
+(cd "$nolib" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$nolib/tessarin.exe" >"$WORK_PARENT/nolib.out" 2>"$WORK_PARENT/nolib.err") &
+running_pid=$APP_PID
+APP_PID=$!
+wait_for_dialog "启动失败"
+# The keyboard comes with a click (see above), here near the box's top edge, clear of its button.
+read -r box_x box_y box_w < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
+xdotool mousemove $((box_x + box_w / 2)) $((box_y + 6)) click 1
+sleep 0.3
+answer_dialog Return
+nolib_status=0
+wait "$APP_PID" || nolib_status=$?
+APP_PID=$running_pid
+((nolib_status == 1)) || fail "the start without lib ended with $nolib_status"
+grep -q "script libraries are missing" "$WORK_PARENT/nolib.err" ||
+  fail "the start without lib printed: $(cat "$WORK_PARENT/nolib.err")"
+echo "ok: a start without the lib folder said so in an error box"
+
+# At 150 % (LogPixels 144, the Wine prefix's setting for this run only, restored at the end) the
+# window is 1.5 times as wide and as high as it can be on the screen, and stays on it. Its
+# screenshot goes to TESSARIN_SCREENSHOTS when that names a folder (docs/ for the README).
+wine_env_in_locale wine taskkill /F /IM tessarin.exe >"$WORK_PARENT/taskkill.out" 2>&1 || true
+wait_until 20 app_ended || fail "the program was still running after taskkill /F"
+wait_until 20 no_main_window || fail "the killed program's window stayed"
+desktop_key='HKCU\Control Panel\Desktop'
+old_log_pixels="$( (wine reg query "$desktop_key" /v LogPixels 2>/dev/null || true) |
+  awk '$1 == "LogPixels" {print $3}' | tr -d '\r')"
+restore_log_pixels() {
+  if [[ -n "$old_log_pixels" ]]; then
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$((old_log_pixels))" /f >/dev/null 2>&1
+  else
+    wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
+  fi
+}
+trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); cleanup; rm -rf "$WORK_PARENT"' EXIT
+wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  fail "cannot set LogPixels"
+(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+await_main_window ""
+sleep 1
+read -r win_x win_y win_w win_h < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+echo "window at 144 DPI: ${win_w}x$win_h at $win_x,$win_y on ${screen_w}x$screen_h"
+# The frame Wine draws adds a few pixels to the 1020 x 990 of the window's inside.
+((win_w >= 1020 && win_w <= 1060)) || fail "the window is $win_w wide at 144 DPI, not 1020"
+((win_h >= 990 || win_h >= screen_h - 100)) || fail "the window is only $win_h high at 144 DPI"
+((win_x >= 0 && win_y >= 0 && win_x + win_w <= screen_w && win_y + win_h <= screen_h)) ||
+  fail "the window is not inside the screen"
+if [[ -n "${TESSARIN_SCREENSHOTS:-}" ]]; then
+  import -window "$APP_WINDOW" "$TESSARIN_SCREENSHOTS/screenshot-windows-150.png"
+fi
+echo "ok: at 144 DPI the window is 1.5 times as large and inside the screen"
