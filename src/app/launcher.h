@@ -121,6 +121,8 @@ class Launcher {
   Settings settings_;
   GestureMachine gestures_;
   bool edit_running_ = false;
+  // The last save of the item file failed: the list on screen is not what the file holds.
+  bool unsaved_ = false;
   int command_depth_ = 0;
   std::vector<std::vector<std::string>> pending_drops_;
 };

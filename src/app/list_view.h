@@ -21,6 +21,9 @@ class ListView {
   virtual void select_row(int row) = 0;
   // Shows the launch mode: the check box and the status text.
   virtual void show_mode(bool single_click) = 0;
+  // Shows whether the list on screen is not what the item file holds, because the last save of
+  // it failed (true) or the list is saved (false).
+  virtual void show_unsaved(bool unsaved) = 0;
   // Asks for Launcher::process_pending_drops to run once the event loop is idle.
   virtual void schedule_pending_drops() = 0;
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs

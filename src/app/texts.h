@@ -13,6 +13,8 @@ inline constexpr const char* kStatusSingleClick =
 inline constexpr const char* kStatusEditMode =
     "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）";
 inline constexpr const char* kListFrameTitle = "项目列表";
+// The list frame's title while the list on screen is not what the item file holds.
+inline constexpr const char* kListFrameTitleUnsaved = "项目列表（未保存）";
 inline constexpr const char* kDropHint = "支持将快捷方式/程序/网址快捷方式直接拖入列表区";
 inline constexpr const char* kDropHintUnavailable =
     "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）";

@@ -35,6 +35,7 @@ class AppLauncher : public ListView {
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override;
   void select_row(int row) override;
   void show_mode(bool single_click) override;
+  void show_unsaved(bool unsaved) override;
   void schedule_pending_drops() override;
   bool let_events_run() override;
 
@@ -52,6 +53,7 @@ class AppLauncher : public ListView {
   tk::Variable detail_path_var;
   tk::Variable drop_hint_var;
   std::string single_click_check;
+  std::string list_frame = ".list_frame";  // the list's labelled frame, made by _build_ui
   std::string listbox;
   std::string add_file_button;
   std::string add_url_button;
@@ -66,6 +68,7 @@ class AppLauncher : public ListView {
   void _register_commands();
   void _enable_drops(DropSource& drops);
 
+  std::string list_frame_foreground_;  // its title's colour while the list is saved
   std::unique_ptr<Launcher> launcher_;
 };
 

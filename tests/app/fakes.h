@@ -105,6 +105,7 @@ class FakeView : public ListView {
   std::vector<std::string> rows;  // the names of the items shown
   std::optional<int> selection;
   bool single_click_shown = false;
+  bool unsaved_shown = false;
   int drops_scheduled = 0;
 
   std::optional<int> selected_row() override { return selection; }
@@ -115,6 +116,7 @@ class FakeView : public ListView {
   }
   void select_row(int row) override { selection = row; }
   void show_mode(bool single_click) override { single_click_shown = single_click; }
+  void show_unsaved(bool unsaved) override { unsaved_shown = unsaved; }
   void schedule_pending_drops() override { ++drops_scheduled; }
   bool let_events_run() override { return true; }
 };
