@@ -1,8 +1,9 @@
 // Where Tcl finds its script libraries on Windows: the lib folder beside the exe, named through
-// TCL_LIBRARY in the process environment.
+// TCL_LIBRARY in the process environment while Tcl starts; the user's own value comes back after.
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/startup.h"
@@ -10,18 +11,53 @@
 
 namespace tessarin {
 
+namespace {
+
+constexpr const wchar_t* kVariable = L"TCL_LIBRARY";
+
+// The value TCL_LIBRARY had before prepare_script_libraries changed it; none when it was unset.
+std::optional<std::wstring> users_value;
+bool changed = false;
+
+std::optional<std::wstring> process_value() {
+  std::wstring value(256, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(kVariable, value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::wstring();
+    }
+    if (length < value.size()) {
+      value.resize(length);
+      return value;
+    }
+    value.resize(length);
+  }
+}
+
+}  // namespace
+
 // Sets TCL_LIBRARY in the C runtime's and the process's environment (_wputenv_s sets both).
 void prepare_script_libraries() {
   const std::wstring exe = module_path();
   const auto separator = exe.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return;
   const std::wstring library = exe.substr(0, separator) + L"\\lib\\tcl8.6";
-  _wputenv_s(L"TCL_LIBRARY", library.c_str());
+  if (!changed) users_value = process_value();
+  changed = true;
+  _wputenv_s(kVariable, library.c_str());
 }
 
-// An empty value removes the variable from both environments.
+// Gives both environments back the user's value, or removes the variable from both when the
+// user had none (_wputenv_s with an empty value removes it).
 void forget_script_libraries() {
-  _wputenv_s(L"TCL_LIBRARY", L"");
+  if (!changed) return;
+  changed = false;
+  _wputenv_s(kVariable, users_value ? users_value->c_str() : L"");
+  // A variable that is set but empty exists in the process environment only.
+  if (users_value && users_value->empty()) SetEnvironmentVariableW(kVariable, L"");
 }
 
 }  // namespace tessarin
