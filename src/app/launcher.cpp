@@ -53,8 +53,13 @@ void Launcher::start() {
   _report(write_back);
 }
 
+// Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
   const std::string file = path_to_utf8(item_file_.file());
+  if (result.status.ok() == unsaved_) {
+    unsaved_ = !result.status.ok();
+    view_.show_unsaved(unsaved_);
+  }
   if (result.kept) {
     dialogs_.show_info(texts::kNoticeTitle,
                        result.kept->because == KeptBecause::unusable
@@ -62,8 +67,13 @@ void Launcher::_report(const ItemSaveResult& result) {
                            : texts::lossy_file_kept_message(file, result.kept->path));
   }
   if (!result.status.ok()) {
-    dialogs_.show_error(texts::kSaveFailedTitle,
-                        texts::save_failed_message(file, result.status.reason));
+    // The full path, so that the user can find the file the message is about.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
+    dialogs_.show_error(
+        texts::kSaveFailedTitle,
+        texts::save_failed_message(error ? file : path_to_utf8(full.lexically_normal()),
+                                   result.status.reason));
   }
 }
 

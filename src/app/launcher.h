@@ -157,6 +157,8 @@ class Launcher {
   // The names read for finding, read again at every change of the list.
   ItemFinder finder_;
   bool edit_running_ = false;
+  // The last save of the item file failed: the list on screen is not what the file holds.
+  bool unsaved_ = false;
   int command_depth_ = 0;
   std::vector<std::vector<std::string>> pending_drops_;
 };

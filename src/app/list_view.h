@@ -25,6 +25,9 @@ class ListView {
   // Shows the find text in the status text, and whether it finds anything; (re)starts the
   // timer that ends the find (Launcher::end_find) after a pause in typing.
   virtual void show_find(const std::string& text, bool matched) = 0;
+  // Shows whether the list on screen is not what the item file holds, because the last save of
+  // it failed (true) or the list is saved (false).
+  virtual void show_unsaved(bool unsaved) = 0;
   // Asks for Launcher::process_pending_drops to run once the event loop is idle.
   virtual void schedule_pending_drops() = 0;
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs

@@ -17,6 +17,8 @@ inline std::string find_status(const std::string& typed, bool matched) {
   return "查找：" + typed + (matched ? "" : "（无匹配）");
 }
 inline constexpr const char* kListFrameTitle = "项目列表";
+// The list frame's title while the list on screen is not what the item file holds.
+inline constexpr const char* kListFrameTitleUnsaved = "项目列表（未保存）";
 inline constexpr const char* kDropHint = "支持将快捷方式/程序/网址快捷方式直接拖入列表区";
 inline constexpr const char* kDropHintUnavailable =
     "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）";

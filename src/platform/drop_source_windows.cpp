@@ -1,5 +1,6 @@
 // File drops on Windows: the top-level window of the drop target accepts files
-// (DragAcceptFiles), and a window subclass hands each WM_DROPFILES's paths to the handler.
+// (DragAcceptFiles), also from Explorer when the program runs elevated, and a window subclass
+// hands each WM_DROPFILES's paths to the handler.
 #include <windows.h>
 // windows.h first: the shell and common-control headers rely on its types.
 #include <commctrl.h>
@@ -11,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/drop_source.h"
+#include "platform/drop_source_windows.h"
 #include "platform/wide_text_windows.h"
 
 namespace tessarin {
@@ -68,11 +69,16 @@ class WindowsDropSource : public DropSource {
       return false;
     }
     DragAcceptFiles(window, TRUE);
+    // A failure here only matters when the program runs elevated; drops then stay away as before.
+    if (filter_) {
+      for (const UINT message : kDropMessages) filter_(window, message);
+    }
     window_ = window;
     return true;
   }
 
-  explicit WindowsDropSource(tk::Interp& interp) : interp_(interp) {}
+  WindowsDropSource(tk::Interp& interp, MessageFilter filter)
+      : interp_(interp), filter_(std::move(filter)) {}
 
  private:
   static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
@@ -94,14 +100,33 @@ class WindowsDropSource : public DropSource {
   }
 
   tk::Interp& interp_;
+  MessageFilter filter_;
   HWND window_ = nullptr;
   DropHandler handler_;
 };
 
 }  // namespace
 
+MessageFilter system_message_filter() {
+  // Looked up at run time: not every mingw-w64 declares it (it needs _WIN32_WINNT 0x0601).
+  using Change = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return {};
+  const auto change = reinterpret_cast<Change>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
+  if (change == nullptr) return {};
+  return [change](HWND window, UINT message) {
+    return change(window, message, kAllow, nullptr) != FALSE;
+  };
+}
+
+std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp, MessageFilter filter) {
+  return std::make_unique<WindowsDropSource>(interp, std::move(filter));
+}
+
 std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp) {
-  return std::make_unique<WindowsDropSource>(interp);
+  return make_drop_source(interp, system_message_filter());
 }
 
 }  // namespace tessarin

@@ -43,8 +43,12 @@ std::error_code check_regular(int fd);
 std::error_code probe_target(const std::filesystem::path& target, FileInfo& info);
 // Gives the open new file the old file's permissions (and owner, where that is allowed).
 std::error_code give_attributes(int fd, const FileInfo& info);
-// Puts from in the place of to in one step, durably.
-std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts from in the place of to in one step, durably. spare is a free name beside to where the
+// system may keep the replaced file for a moment (Windows); nothing is left under it on success.
+// On failure to holds the old file again wherever the system lets it, and from is removed,
+// except when it is the only copy of its content (to missing and the old file not restored).
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                             const std::filesystem::path& spare);
 // Makes a rename inside folder durable; failures are passed over.
 void flush_folder(const std::filesystem::path& folder);
 

@@ -84,8 +84,14 @@ std::error_code give_attributes(int fd, const FileInfo& info) {
   return {};
 }
 
-std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+// rename(2) either replaces to or leaves both files as they were; spare is not needed.
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                             const std::filesystem::path& /*spare*/) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const std::error_code error = last_error();
+    remove_file(from);
+    return error;
+  }
   return {};
 }
 

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <functional>
+#include <string>
 
+#include "platform/file_replace_windows.h"
 #include "platform/file_system.h"
 #include "platform/wide_text_windows.h"
 
@@ -91,27 +95,114 @@ std::error_code give_attributes(int /*fd*/, const FileInfo& /*info*/) {
   return {};
 }
 
+namespace {
+
+bool transient(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// A call tried again while it meets a passing obstacle, until the replace's pauses reach
+// kReplacePatience; waited holds what the replace has paused so far.
+DWORD patiently(const ReplaceCalls& calls, std::chrono::milliseconds& waited,
+                const std::function<DWORD()>& call) {
+  std::chrono::milliseconds next{10};
+  for (;;) {
+    const DWORD error = call();
+    if (!transient(error) || waited >= kReplacePatience) return error;
+    const std::chrono::milliseconds pause = std::min(next, kReplacePatience - waited);
+    calls.pause(pause);
+    waited += pause;
+    next = std::min(next * 2, std::chrono::milliseconds(100));
+  }
+}
+
+// False only when the system says that nothing has the name.
+bool present(const std::wstring& file) {
+  if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+ReplaceCalls system_replace_calls() {
+  ReplaceCalls calls;
+  calls.replace = [](const std::wstring& replaced, const std::wstring& replacement,
+                     const std::wstring& backup) -> DWORD {
+    if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+      return ERROR_SUCCESS;
+    }
+    return GetLastError();
+  };
+  calls.move = [](const std::wstring& from, const std::wstring& to) -> DWORD {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return ERROR_SUCCESS;
+    }
+    return GetLastError();
+  };
+  calls.pause = [](std::chrono::milliseconds pause) { Sleep(static_cast<DWORD>(pause.count())); };
+  return calls;
+}
+
+// Removes files with DeleteFileW; see the header for which.
+std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem::path& from_path,
+                                const std::filesystem::path& to_path,
+                                const std::filesystem::path& backup_path) {
+  const std::wstring from = from_path.wstring();
+  const std::wstring to = to_path.wstring();
+  const std::wstring backup = backup_path.wstring();
+  std::chrono::milliseconds waited{0};
+  // ReplaceFileW keeps the replaced file's attributes, security and creation time. The backup
+  // name keeps the old file findable whatever goes wrong: without one, a failed rename of the
+  // new file (ERROR_UNABLE_TO_MOVE_REPLACEMENT) deletes the old file outright.
+  const DWORD replaced = patiently(calls, waited, [&] { return calls.replace(to, from, backup); });
+  if (replaced == ERROR_SUCCESS) {
+    DeleteFileW(backup.c_str());
+    return {};
+  }
+  if (present(to)) {
+    // ERROR_UNABLE_TO_REMOVE_REPLACED, ERROR_UNABLE_TO_MOVE_REPLACEMENT with a backup name, a
+    // file held too long, and every other error: the old file is still in its place.
+    if (present(backup)) DeleteFileW(backup.c_str());
+    DeleteFileW(from.c_str());
+    return windows_error(replaced);
+  }
+  // Nothing under to: a first save (ERROR_FILE_NOT_FOUND), or ReplaceFileW moved the old file
+  // away and then failed to rename the new one (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 leaves it
+  // under the backup name). The new file goes into the place; failing that, the old one goes
+  // back.
+  const DWORD moved = patiently(calls, waited, [&] { return calls.move(from, to); });
+  if (moved == ERROR_SUCCESS) {
+    if (present(backup)) DeleteFileW(backup.c_str());
+    return {};
+  }
+  const DWORD error = replaced == ERROR_FILE_NOT_FOUND ? moved : replaced;
+  if (present(backup) &&
+      patiently(calls, waited, [&] { return calls.move(backup, to); }) == ERROR_SUCCESS) {
+    DeleteFileW(from.c_str());
+  }
+  // Otherwise from (and the old file under backup, if any) hold the only copies: kept.
+  return windows_error(error);
+}
+
 std::error_code replace_file(const std::filesystem::path& given_from,
-                             const std::filesystem::path& given_to) {
+                             const std::filesystem::path& given_to,
+                             const std::filesystem::path& given_spare) {
   // Full names: Wine's ReplaceFileW refuses names relative to the working directory
   // (ERROR_DIRECTORY), and the item file's name is relative when it lives there.
   std::error_code error;
   const std::filesystem::path from = std::filesystem::absolute(given_from, error);
-  if (error) return error;
-  const std::filesystem::path to = std::filesystem::absolute(given_to, error);
-  if (error) return error;
-  // ReplaceFileW keeps the replaced file's attributes, security and creation time; it needs an
-  // existing target, so a first save moves the new file into place instead.
-  if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                   nullptr)) {
-    return {};
+  std::filesystem::path to;
+  std::filesystem::path spare;
+  if (!error) to = std::filesystem::absolute(given_to, error);
+  if (!error) spare = std::filesystem::absolute(given_spare, error);
+  if (error) {
+    remove_file(given_from);
+    return error;
   }
-  const DWORD replace_error = GetLastError();
-  if (replace_error != ERROR_FILE_NOT_FOUND) return win32_error(replace_error);
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return {};
-  }
-  return win32_error(GetLastError());
+  return replace_through(system_replace_calls(), from, to, spare);
 }
 
 void flush_folder(const std::filesystem::path& /*folder*/) {

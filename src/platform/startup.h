@@ -16,8 +16,9 @@ int program_main(int argc, char** argv);
 // (the folder was not unpacked with the exe), empty when they can.
 std::string prepare_script_libraries();
 
-// After Tk has started: takes TCL_LIBRARY out of the process environment again, so the programs
-// this one opens do not inherit it. Nothing elsewhere.
+// After Tk has started: gives TCL_LIBRARY back the value it had before prepare_script_libraries,
+// or takes it out of the process environment when it had none, so the programs this one opens
+// inherit the user's own. Nothing elsewhere.
 void forget_script_libraries();
 
 }  // namespace tessarin

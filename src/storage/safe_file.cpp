@@ -92,17 +92,22 @@ bool is_temporary_of(const fs::path& target, const fs::path& candidate) {
                      });
 }
 
+// A temporary file's name beside target, picked at random (not yet taken, most likely).
+fs::path temporary_name(const fs::path& target) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
+  fs::path::string_type name = temporary_prefix(target);
+  for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
+    name += static_cast<fs::path::value_type>(kTemporaryLetters[pick(random)]);
+  }
+  return target.parent_path() / name;
+}
+
 // A new, empty file beside target whose name starts with target's name; fd receives it.
 std::error_code create_temporary(const fs::path& target, unsigned mode, fs::path& temporary,
                                  int& fd) {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path::string_type name = temporary_prefix(target);
-    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
-      name += static_cast<fs::path::value_type>(kTemporaryLetters[pick(random)]);
-    }
-    temporary = target.parent_path() / name;
+    temporary = temporary_name(target);
     fd = create_exclusive(temporary, mode);
     if (fd >= 0) return {};
     if (const std::error_code error = last_error(); error != std::errc::file_exists) return error;
@@ -137,17 +142,15 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   } else {
     error = finish_file(fd, bytes, faults);
   }
-  if (!error) {
-    if (fault(faults.fail_rename)) {
-      error = code_of(std::errc::io_error);
-    } else {
-      error = replace_file(temporary, target);
-    }
-  }
+  if (!error && fault(faults.fail_rename)) error = code_of(std::errc::io_error);
   if (error) {
     remove_file(temporary);
     return error;
   }
+  // A failed replace removes the temporary file itself, unless that holds the only copy left.
+  // The replaced file may stand for a moment under a second temporary name, which a crash would
+  // leave for remove_stale_temporaries.
+  if ((error = replace_file(temporary, target, temporary_name(target)))) return error;
   flush_folder(target.parent_path());
   return {};
 }
@@ -170,6 +173,8 @@ void remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_a
     const fs::path folder = resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
     const auto now = fs::file_time_type::clock::now();
     std::error_code error;
+    // Without the target a temporary file may hold the only copy of its content: keep them all.
+    if (!fs::exists(resolved, error) || error) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
       if (!is_temporary_of(resolved, entry.path()) || !entry.is_regular_file(error)) continue;
       const auto written = entry.last_write_time(error);

@@ -10,6 +10,9 @@ namespace tessarin {
 
 namespace {
 
+// The colour of the list frame's title while the list is not saved.
+constexpr const char* kUnsavedColour = "#b00000";
+
 std::string bound_name(const char* field) {
   return std::string("::tessarin::") + field;
 }
@@ -37,6 +40,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
   detail_path_var.set(texts::kNothingSelectedValue);
   drop_hint_var.set(texts::kDropHint);
   _build_ui(opener);
+  list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
   _enable_drops(drops);
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
@@ -90,6 +94,13 @@ void AppLauncher::show_find(const std::string& text, bool matched) {
   status_var.set(texts::find_status(text, matched));
   if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
   find_timer_ = interp.call({"after", 1500, "::tessarin::end_find"}).str();
+}
+
+// The list frame's title says so, in red, right above the rows that are not saved.
+void AppLauncher::show_unsaved(bool unsaved) {
+  interp.call({list_frame, "configure", "-text",
+               unsaved ? texts::kListFrameTitleUnsaved : texts::kListFrameTitle, "-foreground",
+               unsaved ? std::string(kUnsavedColour) : list_frame_foreground_});
 }
 
 void AppLauncher::schedule_pending_drops() {

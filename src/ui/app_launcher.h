@@ -39,6 +39,7 @@ class AppLauncher : public ListView {
   void select_row(int row) override;
   void show_mode(bool single_click) override;
   void show_find(const std::string& text, bool matched) override;
+  void show_unsaved(bool unsaved) override;
   void schedule_pending_drops() override;
   bool let_events_run() override;
   void copy_text(const std::string& text) override;
@@ -57,6 +58,7 @@ class AppLauncher : public ListView {
   tk::Variable detail_path_var;
   tk::Variable drop_hint_var;
   std::string single_click_check;
+  std::string list_frame = ".list_frame";  // the list's labelled frame, made by _build_ui
   std::string listbox;
   std::string add_file_button;
   std::string add_url_button;
@@ -73,6 +75,7 @@ class AppLauncher : public ListView {
   void _enable_drops(DropSource& drops);
 
   ScreenSizes sizes_;  // every size below given in pixels goes through it
+  std::string list_frame_foreground_;  // its title's colour while the list is saved
   std::unique_ptr<Launcher> launcher_;
   std::string find_timer_;  // the pending "after" that ends the find, if any
 };

@@ -115,6 +115,7 @@ class FakeView : public ListView {
   std::vector<std::string> rows;  // the names of the items shown
   std::optional<int> selection;
   bool single_click_shown = false;
+  bool unsaved_shown = false;
   int drops_scheduled = 0;
   std::string find_shown;  // the find text shown, " (none)" after it when nothing matches
   std::vector<std::string> copied;  // texts put on the clipboard, in order
@@ -133,6 +134,7 @@ class FakeView : public ListView {
   void show_find(const std::string& text, bool matched) override {
     find_shown = text + (matched ? "" : " (none)");
   }
+  void show_unsaved(bool unsaved) override { unsaved_shown = unsaved; }
   void schedule_pending_drops() override { ++drops_scheduled; }
   bool let_events_run() override { return true; }
   void copy_text(const std::string& text) override { copied.push_back(text); }

@@ -8,6 +8,7 @@
 
 #include "app/fakes.h"
 #include "app/texts.h"
+#include "platform/paths.h"
 #include "storage/item_file.h"
 #include "storage/temp_folder.h"
 
@@ -235,6 +236,43 @@ TEST_F(LauncherTest, StartUpThatWouldLeaveSomethingOutKeepsTheFileAndSaysWhereOn
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json",
                                                     "shortcuts.json.bak"}));
   EXPECT_EQ(dialogs_.shown.size(), 3u);  // the notice, then the two prompts of the add
+}
+
+// A failed save used to name the file without its folder, and afterwards nothing said that the
+// list on screen differed from the file. Now the box names the full path and the window says the
+// list is not saved until a later save succeeds.
+TEST_F(LauncherTest, AFailedSaveNamesTheFullPathAndTheListShowsUnsavedUntilASaveSucceeds) {
+  namespace fs = std::filesystem;
+  start_with(kThreeItems);
+  EXPECT_FALSE(view_.unsaved_shown);
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string before = read_bytes(file);
+  // Without a write permission bit the file is not replaced, also for root.
+  fs::permissions(file, fs::perms::owner_read);
+  view_.select_row(0);
+  bool unsaved_while_shown = false;
+  dialogs_.on_show = [&](const ShownDialog&) { unsaved_while_shown = view_.unsaved_shown; };
+  launcher_->move_selected_down();
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  ASSERT_TRUE(fs::path(path_from_utf8(full)).is_absolute());
+  EXPECT_TRUE(dialogs_.shown[0].text.starts_with("无法保存项目列表：\n" + full + "\n\n原因："))
+      << dialogs_.shown[0].text;
+  EXPECT_TRUE(unsaved_while_shown);
+  EXPECT_TRUE(view_.unsaved_shown);
+  EXPECT_EQ(names(), "B A C ");
+  EXPECT_EQ(read_bytes(file), before);
+
+  launcher_->move_selected_down();  // still not writable: still unsaved
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_TRUE(view_.unsaved_shown);
+
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  launcher_->move_selected_up();
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_FALSE(view_.unsaved_shown);
+  EXPECT_EQ(read_bytes(file), format_item_file(launcher_->items()));
 }
 
 TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {

@@ -152,6 +152,20 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
   EXPECT_EQ(folder_.names(), expected);
 }
 
+// Without the target, a temporary file may be the only copy left of the list (a replace that
+// lost the old file and could not put the new one in place): nothing is removed then.
+TEST_F(SafeFileTest, StaleTemporariesStayWhileTheTargetIsMissing) {
+  const fs::path target = folder_ / "shortcuts.json";
+  write_bytes(folder_ / "shortcuts.json.tmpAb12Cd", "[1]");
+  fs::last_write_time(folder_ / "shortcuts.json.tmpAb12Cd",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  remove_stale_temporaries(target, std::chrono::minutes(1));
+  EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json.tmpAb12Cd"});
+  write_bytes(target, "[]");
+  remove_stale_temporaries(target, std::chrono::minutes(1));
+  EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
+}
+
 TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
   std::string bytes = "stale";
   EXPECT_EQ(read_whole_file(folder_.path(), bytes).reason, system_text(EISDIR));

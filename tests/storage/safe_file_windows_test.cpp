@@ -1,18 +1,24 @@
-// Safe-save cases that only Windows has: devices under reserved names, Chinese names on disk.
+// Safe-save cases that only Windows has: devices under reserved names, Chinese names on disk, a
+// file that another program holds open for a while.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
+#include "platform/wide_text_windows.h"
 #include "storage/safe_file.h"
 #include "temp_folder.h"
+#include "windows/file_holder.h"
 
 namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_bytes;
 using testing::TempFolder;
+using testing::write_bytes;
 
 TEST(SafeFileWindowsTest, ReadWholeFileRefusesDevices) {
   for (const wchar_t* device : {L"NUL", L"nul.json"}) {
@@ -34,6 +40,36 @@ TEST(SafeFileWindowsTest, ChineseNameReachesTheFileSystemAsUtf16) {
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   FindClose(search);
   EXPECT_EQ(std::wstring(found.cFileName), L"\u5FEB\u6377\u65B9\u5F0F \u5217\u8868.json");
+}
+
+// A virus scanner or the search indexer opens a file that was just written, for a moment: the
+// save waits that out. Held for longer, the save fails with the system's reason, in well under a
+// second, and leaves the old file whole and nothing beside it.
+TEST(SafeFileWindowsTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
+  struct Case {
+    const char* label;
+    int hold_milliseconds;
+    bool saved;
+  };
+  const Case cases[] = {{"held for a moment", 100, true}, {"held for long", 4000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    TempFolder signals;
+    const fs::path target = folder / "shortcuts.json";
+    write_bytes(target, "old");
+    const testing::FileHolder holder(target, c.hold_milliseconds, signals / "ready");
+    const auto start = std::chrono::steady_clock::now();
+    const Status status = write_file_safely(target, "new");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(status.ok(), c.saved) << status.reason;
+    EXPECT_EQ(read_bytes(target), c.saved ? "new" : "old");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"shortcuts.json"});
+    if (!c.saved) {
+      EXPECT_EQ(status.reason, windows_error(ERROR_SHARING_VIOLATION).message());
+      EXPECT_LT(took, std::chrono::milliseconds(2000));
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "model/item_rules.h"
 #include "platform/file_path_rule.h"
+#include "platform/paths.h"
 #include "storage/settings_file.h"
 #include "system_ui.h"
 #include "ui/tk_dialogs.h"
@@ -525,9 +526,17 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     EXPECT_EQ(dir_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
     EXPECT_TRUE(settings_say_single_click());
     EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
+    // The box names the file by its full path, and the list's frame says the list is not saved.
+    EXPECT_NE(report.text.find(path_to_utf8(fs::absolute("shortcuts.json"))), std::string::npos)
+        << report.text;
+    EXPECT_EQ(tcl({app_->list_frame, "cget", "-text"}).str(), texts::kListFrameTitleUnsaved);
+    const std::string saved_colour = tcl({"labelframe", ".colour_probe"}).str();
+    const std::string normal_colour = tcl({saved_colour, "cget", "-foreground"}).str();
+    tcl({"destroy", saved_colour});
+    EXPECT_NE(tcl({app_->list_frame, "cget", "-foreground"}).str(), normal_colour);
 
     // Once the file is writable again the next command saves the whole list, the change of the
-    // failed command included.
+    // failed command included, and the frame's title is as before.
     fs::permissions("shortcuts.json", fs::perms::owner_write, fs::perm_options::add);
     const std::size_t shown_before = dialogs_.shown.size();
     dialogs_.string_answers = {"next.example", "Next"};
@@ -538,6 +547,8 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     EXPECT_EQ(names(), std::string(c.names_after) + "Next");
     EXPECT_EQ(stored_items(), app_->items());
     EXPECT_EQ(selected(), static_cast<int>(app_->items().size()) - 1);
+    EXPECT_EQ(tcl({app_->list_frame, "cget", "-text"}).str(), texts::kListFrameTitle);
+    EXPECT_EQ(tcl({app_->list_frame, "cget", "-foreground"}).str(), normal_colour);
   }
 }
 

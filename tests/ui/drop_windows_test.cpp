@@ -5,10 +5,14 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "gui_fixture.h"
+#include "platform/drop_source_windows.h"
 #include "platform/wide_text_windows.h"
 
 namespace tessarin::testing {
@@ -95,6 +99,26 @@ TEST_F(WindowsDropTest, TheWholeWindowAcceptsFilesForTheList) {
   interp_.reset();
   start(/*with_drops=*/false);
   EXPECT_EQ(drop_window_at(centre_of(app_->listbox)), nullptr);
+}
+
+// Run as administrator, User Interface Privilege Isolation holds Explorer's drop messages back
+// from the window unless it lets them through. Wine runs nothing elevated, so this shows that the
+// window asks for each of them and that the system's call is found and agrees.
+TEST_F(WindowsDropTest, TheWindowLetsDropMessagesThroughForARunAsAdministrator) {
+  start(/*with_drops=*/false);
+  std::vector<std::pair<HWND, UINT>> asked;
+  const auto source = make_drop_source(*interp_, [&asked](HWND window, UINT message) {
+    asked.emplace_back(window, message);
+    return true;
+  });
+  ASSERT_TRUE(source->accept_drops(app_->listbox, [](std::vector<std::string>) {}));
+  const HWND top =
+      reinterpret_cast<HWND>(std::strtoull(tcl({"winfo", "id", "."}).str().c_str(), nullptr, 0));
+  EXPECT_EQ(asked, (std::vector<std::pair<HWND, UINT>>{
+                       {top, WM_DROPFILES}, {top, WM_COPYDATA}, {top, 0x0049}}));
+  const MessageFilter system = system_message_filter();
+  ASSERT_TRUE(system) << "ChangeWindowMessageFilterEx is not in user32.dll";
+  for (const UINT message : kDropMessages) EXPECT_TRUE(system(top, message)) << message;
 }
 
 // The system waits for the window to take the drop: the handler only notes the paths, and the
