@@ -120,8 +120,13 @@ sleep 2
 [[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
 echo "ok: one click ran the batch file once"
 
-# Typed on the list (which has the keyboard since the click): jsb finds 记事本 by its initials,
-# without opening it, and Enter opens it.
+# Typed on the list (which has Tk's focus since the click): jsb finds 记事本 by its initials,
+# without opening it, and Enter opens it. The batch file's console took the keyboard; a click on
+# the tip line above the list (a label, which takes no focus in Tk) gives it back to the window.
+read -r win_x win_y win_w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
+xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
+sleep 0.5
 xdotool type --delay 150 jsb
 sleep 1
 [[ ! -f "$found_marker" ]] || fail "finding 记事本 opened it"
