@@ -22,7 +22,7 @@ stop_bus() {
   fi
   return $rc
 }
-trap 'stop_bus; cleanup' EXIT
+trap 'cleanup; stop_bus' EXIT
 
 # start_bus CONFIG: a session bus of its own; sets DBUS_SESSION_BUS_ADDRESS and BUS_PID.
 start_bus() {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The shipped zip end to end under Wine, on the X display in DISPLAY, with real input: unpacked
 # into a folder whose name is Chinese with a blank and started there, as a double-click in
-# Explorer would (working directory = the exe's folder). One click runs a batch file once; typing
-# jsb and Enter opens the batch file named 记事本; a missing target asks "项目不存在" and yes removes it; a web address is typed into the real
+# Explorer would (working directory = the exe's folder). One click runs a batch file once, in its
+# own folder; typing jsb and Enter opens the batch file named 记事本; a missing target asks
+# "项目不存在" and yes removes it; the pop-up menu's "复制路径" puts the path on the Windows
+# clipboard, "打开所在文件夹" opens Wine's file manager on the folder and "以管理员身份运行" runs
+# the batch file once more; a web address is typed into the real
 # prompt; a drop from an X11 program (tkdnd; Wine turns it into WM_DROPFILES) of a Chinese-named
 # .exe, a .url, a folder and a .txt adds exactly the two with their Windows paths; the item file
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
@@ -11,9 +14,10 @@
 # the moment the running copy was told to close gets a window of its own, round after round; the
 # exe without its lib folder says why it cannot start in an error box; at 144 DPI the window is
 # 1.5 times as large (its screenshot goes to TESSARIN_SCREENSHOTS when set).
-#   e2e_windows_test.sh ZIP
+#   e2e_windows_test.sh ZIP CLIPBOARD_TEXT_EXE
 set -euo pipefail
-zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
+zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip clipboard_text.exe}")"
+clipboard_text="$(realpath "${2:?usage: bash $0 tessarin-VERSION-win64.zip clipboard_text.exe}")"
 [[ -f "$zip_file" ]] || { echo "no zip: $zip_file (scripts/build-windows writes it)" >&2; exit 2; }
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 
@@ -38,9 +42,10 @@ source "$top/tests/windows/wine_ui.sh"
 # A Unix path as Windows programs under Wine see it (drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The targets: batch files that append a line to a marker file, and a program that is gone.
+# The targets: batch files that append a line (with their working folder) to a marker file, and
+# a program that is gone.
 marker="$WORK_PARENT/marks/bat.txt"
-printf '@echo run>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/标记.bat"
+printf '@echo run [%%CD%%]>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/标记.bat"
 found_marker="$WORK_PARENT/marks/jsb.txt"
 printf '@echo run>>"%s"\r\n' "$(windows_path "$found_marker")" >"$WORK_PARENT/jsb.bat"
 python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
@@ -118,7 +123,9 @@ click_row 0
 wait_until 20 test -f "$marker" || fail "the batch file did not run"
 sleep 2
 [[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
-echo "ok: one click ran the batch file once"
+grep -qixF "run [$(windows_path "$WORK_PARENT")]" <(tr -d '\r' <"$marker") ||
+  fail "the batch file ran in another folder: $(cat "$marker")"
+echo "ok: one click ran the batch file once, in its own folder"
 
 # Typed on the list (which has Tk's focus since the click): jsb finds 记事本 by its initials,
 # without opening it, and Enter opens it. The batch file's console took the keyboard; a click on
@@ -147,6 +154,38 @@ wait_for_dialog "项目不存在"
 answer_dialog Return
 names_are "标记 记事本" || wait_until 10 names_are "标记 记事本" || fail "items after yes: $(item_names | tr '\n' ' ')"
 echo "ok: the missing item was removed after yes"
+
+# The pop-up menu on the batch file's row (entries picked with the keys, past the separator:
+# "打开所在文件夹" is 6 steps down, "复制路径" 7, "以管理员身份运行" 8).
+let_double_click_expire
+menu_entry 0 7
+windows_clipboard_is() {
+  [[ "$(wine_env_in_locale wine "$clipboard_text" 2>/dev/null)" == "$1" ]]
+}
+wait_until 20 windows_clipboard_is "$(windows_path "$WORK_PARENT/标记.bat")" ||
+  fail "the Windows clipboard after 复制路径: $(wine_env_in_locale wine "$clipboard_text" 2>&1)"
+echo "ok: 复制路径 put the path on the Windows clipboard"
+
+let_double_click_expire
+menu_entry 0 6
+folder_window() { xdotool search --onlyvisible --name "${WORK_PARENT##*/}" >/dev/null 2>&1; }
+wait_until 30 folder_window ||
+  fail "no file manager window on the folder: $(xdotool search --onlyvisible --name . getwindowname %@ 2>&1 | head)"
+# The file manager is ended by the process id on its window: it would cover the list and keep
+# Wine running after the test.
+explorer_pid="$(xdotool search --onlyvisible --name "${WORK_PARENT##*/}" getwindowpid 2>/dev/null | head -n 1)"
+[[ -n "$explorer_pid" ]] && kill "$explorer_pid"
+no_folder_window() { ! folder_window; }
+wait_until 20 no_folder_window || fail "the file manager window stayed"
+echo "ok: 打开所在文件夹 opened Wine's file manager on the folder"
+
+let_double_click_expire
+menu_entry 0 8
+ran_twice() { (($(grep -c run "$marker") >= 2)); }
+wait_until 20 ran_twice || fail "以管理员身份运行 did not run the batch file"
+sleep 2
+[[ "$(grep -c run "$marker")" -eq 2 ]] || fail "以管理员身份运行 ran it $(($(grep -c run "$marker") - 1)) times"
+echo "ok: 以管理员身份运行 ran the batch file once"
 
 # A web address through the real prompt, typed.
 add_web_address "example.org"
