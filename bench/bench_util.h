@@ -23,6 +23,11 @@ inline long long now_ns(clockid_t clock = CLOCK_MONOTONIC) {
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+// Milliseconds from a time that now_ns() gave until now.
+inline double ms_since(long long began) {
+  return (now_ns() - began) / 1e6;
+}
+
 inline std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file);

@@ -25,14 +25,6 @@
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 
-namespace {
-
-double ms_since(long long began) {
-  return (bench::now_ns() - began) / 1e6;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: bench_drag_step RUNS\n");
@@ -84,7 +76,7 @@ int main(int argc, char** argv) {
       const long long began = bench::now_ns();
       launcher.on_drag_motion(app.nearest_row(to));
       interp.eval_fixed("update idletasks");
-      bench::print_sample("drag_step_ms", "program", ms_since(began));
+      bench::print_sample("drag_step_ms", "program", bench::ms_since(began));
       launcher.on_left_button_release(app.nearest_row(to));
     }
     long long began = bench::now_ns();
@@ -92,11 +84,11 @@ int main(int argc, char** argv) {
     if (!tessarin::ItemFile("shortcuts.json").save(app.items()).status.ok()) {
       throw std::runtime_error("the save failed");
     }
-    bench::print_sample("drag_save_ms", "program", ms_since(began));
+    bench::print_sample("drag_save_ms", "program", bench::ms_since(began));
     began = bench::now_ns();
     launcher.refresh_listbox(0);
     interp.eval_fixed("update idletasks");
-    bench::print_sample("drag_list_ms", "program", ms_since(began));
+    bench::print_sample("drag_list_ms", "program", bench::ms_since(began));
 
     // The raw step.
     began = bench::now_ns();
@@ -107,9 +99,9 @@ int main(int argc, char** argv) {
     interp.call({list, "selection", "set", 1});
     interp.call({list, "see", 1});
     interp.eval_fixed("update idletasks");
-    bench::print_sample("drag_step_ms", "raw", ms_since(began));
+    bench::print_sample("drag_step_ms", "raw", bench::ms_since(began));
     bench::print_sample("drag_save_ms", "raw", (written - began) / 1e6);
-    bench::print_sample("drag_list_ms", "raw", ms_since(written));
+    bench::print_sample("drag_list_ms", "raw", bench::ms_since(written));
   }
   for (Tcl_Obj* word : insert) Tcl_DecrRefCount(word);
   for (Tcl_Obj* word : erase) Tcl_DecrRefCount(word);

@@ -23,10 +23,6 @@
 
 namespace {
 
-double ms_since(long long began) {
-  return (bench::now_ns() - began) / 1e6;
-}
-
 // The finds typed, key by key, over names like 程序01234 (bench/fixtures.py): every item starts
 // with cx, so the first keys weigh all 10,000 names; x and 9 match only later characters.
 const std::vector<std::string> kFinds = {"cx01234", "chengxu0999", "x9999", "cxz"};
@@ -54,7 +50,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     long long began = bench::now_ns();
     finder.set_items(app.items());
-    bench::print_sample("find_index_ms", "program", ms_since(began));
+    bench::print_sample("find_index_ms", "program", bench::ms_since(began));
     for (const std::string& find : kFinds) {
       // The program's keys, from row 0.
       launcher.end_find();
@@ -64,7 +60,7 @@ int main(int argc, char** argv) {
         began = bench::now_ns();
         interp.call({"::tessarin::find_key", std::string(1, key)});
         interp.eval_fixed("update idletasks");
-        bench::print_sample("find_key_ms", "program", ms_since(began));
+        bench::print_sample("find_key_ms", "program", bench::ms_since(began));
       }
       const int found = app.selected_row().value_or(0);
       // The matcher alone.
@@ -72,7 +68,7 @@ int main(int argc, char** argv) {
       for (const char key : find) {
         began = bench::now_ns();
         (void)finder.type(std::string(1, key), 0);
-        bench::print_sample("find_match_ms", "program", ms_since(began));
+        bench::print_sample("find_match_ms", "program", bench::ms_since(began));
       }
       // The raw keys: moving the selection to where the find went, as often.
       for (std::size_t n = 0; n < find.size(); ++n) {
@@ -83,7 +79,7 @@ int main(int argc, char** argv) {
         interp.call({list, "activate", row});
         interp.call({list, "see", row});
         interp.eval_fixed("update idletasks");
-        bench::print_sample("find_key_ms", "raw", ms_since(began));
+        bench::print_sample("find_key_ms", "raw", bench::ms_since(began));
       }
     }
   }

@@ -43,6 +43,13 @@ class NoOpener final : public tessarin::Opener {
   bool open_web_address(const std::string&) override {
     throw std::runtime_error("an item was opened during the bench");
   }
+  tessarin::Status show_in_folder(const std::string&) override {
+    throw std::runtime_error("an item was shown in its folder during the bench");
+  }
+  bool can_run_as_administrator() const override { return false; }
+  tessarin::Status run_as_administrator(const std::string&) override {
+    throw std::runtime_error("an item was run as administrator during the bench");
+  }
 };
 
 }  // namespace bench

@@ -74,7 +74,7 @@ class AppLauncher : public ListView {
   void _register_commands();
   void _enable_drops(DropSource& drops);
 
-  ScreenSizes sizes_;  // every size below given in pixels goes through it
+  ScreenSizes sizes_;                  // every size below given in pixels goes through it
   std::string list_frame_foreground_;  // its title's colour while the list is saved
   std::unique_ptr<Launcher> launcher_;
   std::string find_timer_;  // the pending "after" that ends the find, if any

@@ -117,7 +117,7 @@ class FakeView : public ListView {
   bool single_click_shown = false;
   bool unsaved_shown = false;
   int drops_scheduled = 0;
-  std::string find_shown;  // the find text shown, " (none)" after it when nothing matches
+  std::string find_shown;           // the find text shown, " (none)" after it when nothing matches
   std::vector<std::string> copied;  // texts put on the clipboard, in order
 
   std::optional<int> selected_row() override { return selection; }
