@@ -46,6 +46,10 @@ bool all_reaped_within(const std::vector<pid_t>& pids, std::chrono::milliseconds
 }
 
 TEST(ChildReaper, ReapsEveryProgramAlsoWithNoDescriptorLeft) {
+  // The sanitizers' runtime needs free descriptors of its own (it checks memory through a pipe
+  // and opens its report file when it reports), so with none left it reports faults that are
+  // not there. The plain build runs this test.
+  if (TESSARIN_SANITIZED) GTEST_SKIP() << "runs out of descriptors, which the sanitizers need";
   // In a process of its own: the reaper is made once per process, and the limit is lowered.
   const pid_t tester = fork();
   ASSERT_GE(tester, 0);

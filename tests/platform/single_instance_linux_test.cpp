@@ -479,6 +479,10 @@ TEST(FolderClaim, ARenamedFolderASecondPathAndABindMountFindTheOneOwner) {
 }
 
 TEST(FolderClaim, ACopyWithNoDescriptorLeftAnswersWithoutSpinning) {
+  // The sanitizers' runtime needs free descriptors of its own (it checks memory through a pipe
+  // and opens its report file when it reports), so with none left it reports faults that are
+  // not there. The plain build runs this test.
+  if (TESSARIN_SANITIZED) GTEST_SKIP() << "runs out of descriptors, which the sanitizers need";
   TempFolder temp;
   ClaimResult owner = claim_folder(temp.path());
   ASSERT_EQ(owner.outcome, ClaimOutcome::first) << owner.reason;
