@@ -434,7 +434,8 @@ PY
 # separator), with Return.
 menu_entry() {
   xdotool mousemove "$(row_x)" "$(row_y "$1")" click 3
-  sleep 0.5
+  # The menu is posted before the keys go to it (a busy Wine takes longer to show it).
+  sleep 1
   local i
   for ((i = 0; i < $2; i++)); do xdotool key Down; done
   xdotool key Return

@@ -167,6 +167,18 @@ wait_until 20 windows_clipboard_is "$(windows_path "$WORK_PARENT/标记.bat")" |
 echo "ok: 复制路径 put the path on the Windows clipboard"
 
 let_double_click_expire
+menu_entry 0 8
+ran_twice() { (($(grep -c run "$marker") >= 2)); }
+wait_until 20 ran_twice || fail "以管理员身份运行 did not run the batch file"
+sleep 2
+[[ "$(grep -c run "$marker")" -eq 2 ]] || fail "以管理员身份运行 ran it $(($(grep -c run "$marker") - 1)) times"
+echo "ok: 以管理员身份运行 ran the batch file once"
+
+# The batch file's console took the keyboard: a click on the tip line gives it back (see above).
+# The run as administrator comes before the file manager, whose end is forced.
+xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
+sleep 0.5
+let_double_click_expire
 menu_entry 0 6
 folder_window() { xdotool search --onlyvisible --name "${WORK_PARENT##*/}" >/dev/null 2>&1; }
 wait_until 30 folder_window ||
@@ -178,14 +190,6 @@ explorer_pid="$(xdotool search --onlyvisible --name "${WORK_PARENT##*/}" getwind
 no_folder_window() { ! folder_window; }
 wait_until 20 no_folder_window || fail "the file manager window stayed"
 echo "ok: 打开所在文件夹 opened Wine's file manager on the folder"
-
-let_double_click_expire
-menu_entry 0 8
-ran_twice() { (($(grep -c run "$marker") >= 2)); }
-wait_until 20 ran_twice || fail "以管理员身份运行 did not run the batch file"
-sleep 2
-[[ "$(grep -c run "$marker")" -eq 2 ]] || fail "以管理员身份运行 ran it $(($(grep -c run "$marker") - 1)) times"
-echo "ok: 以管理员身份运行 ran the batch file once"
 
 # A web address through the real prompt, typed.
 add_web_address "example.org"
