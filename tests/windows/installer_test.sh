@@ -174,9 +174,11 @@ echo "ok: the program was replaced, the list untouched"
 echo "== silent uninstall (the quiet uninstall command)"
 # The uninstaller copies itself away and returns at once; the copy does the work.
 (cd "$elsewhere" && wine_run "$install_windows\\uninstall.exe" /S) || fail "the uninstaller ended with status $?"
-wait_until 30 test ! -e "$install" || fail "the install folder is still there: $(find "$install" | head)"
+# Its last step removes the uninstall entry: once that is gone, everything else must be too.
+entry_gone() { ! query_uninstall_entry | grep -q DisplayName; }
+wait_until 30 entry_gone || fail "the uninstall entry is still there"
+[[ ! -e "$install" ]] || fail "the install folder is still there: $(find "$install" | head)"
 [[ ! -e "$start_menu/$shortcut_name.lnk" ]] || fail "the Start menu shortcut is still there"
-! query_uninstall_entry | grep -q DisplayName || fail "the uninstall entry is still there"
 diff -r "$WORK_PARENT/data-before" "$data" || fail "the uninstaller changed $data"
 echo "ok: program, shortcut and entry gone, the list kept"
 
