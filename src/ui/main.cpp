@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "app/texts.h"
 #include "platform/drop_source.h"
@@ -40,6 +41,14 @@ int tessarin::program_main(int argc, char** argv) {
   tessarin::tk::Interp::find_executable(argv[0]);
   // Every interpreter is gone before a failure's box starts one of its own.
   std::optional<tessarin::tk::Interp> interp;
+  // Both files are named relative to the working folder: one that no longer exists (removed while
+  // a shell stood in it) can neither hold the list nor be told apart from another folder.
+  std::error_code folder_error;
+  std::filesystem::current_path(folder_error);
+  if (folder_error) {
+    return start_failed(texts::kWorkingFolderUnusable,
+                        "the current folder cannot be used: " + folder_error.message());
+  }
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.
     tessarin::FolderStart start = tessarin::claim_working_folder();

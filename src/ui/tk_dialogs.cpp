@@ -1,21 +1,30 @@
+// The dialogs drawn by Tk: message boxes, the text prompt and the file dialog, modal over the
+// main window.
 #include "ui/tk_dialogs.h"
 
 #include <sstream>
+#include <string>
+
+#include "ui/screen_sizes.h"
 
 namespace tessarin {
 
 namespace {
 
 // A modal text prompt centred over the main window. Every text arrives as an argument; the
-// answer is {ok value} or {cancel}. A prompt destroyed from outside (the main window closed while
-// it waits) answers cancel instead of waiting for ever.
+// answer is {ok value} or {cancel}. Its margins are given in 96-DPI pixels and grown by scale, the
+// display's, as the main window's are. A prompt destroyed from outside (the main window closed
+// while it waits) answers cancel instead of waiting for ever.
 constexpr const char* kPromptProc = R"tcl(
 # Whether the prompt no longer exists; once the main window is gone Tk refuses even to tell.
 proc ::tessarin::prompt_gone {w} {
     expr {[catch {winfo exists $w} exists] || !$exists}
 }
-proc ::tessarin::prompt {title prompt initial} {
+proc ::tessarin::prompt {title prompt initial scale} {
     set w .tessarin_prompt
+    foreach {name pixels} {margin 12 gap 4 between 6} {
+        set $name [expr {round($pixels * $scale)}]
+    }
     catch {destroy $w}
     set ::tessarin::prompt_answer ""
     set previous_focus [focus]
@@ -33,10 +42,10 @@ proc ::tessarin::prompt {title prompt initial} {
     frame $w.buttons
     button $w.buttons.ok -text "确定" -width 8 -command [list set ::tessarin::prompt_answer ok]
     button $w.buttons.cancel -text "取消" -width 8 -command [list set ::tessarin::prompt_answer cancel]
-    pack $w.prompt -fill x -padx 12 -pady {12 4}
-    pack $w.entry -fill x -padx 12 -pady 4
-    pack $w.buttons -pady {4 12}
-    pack $w.buttons.ok $w.buttons.cancel -side left -padx 6
+    pack $w.prompt -fill x -padx $margin -pady [list $margin $gap]
+    pack $w.entry -fill x -padx $margin -pady $gap
+    pack $w.buttons -pady [list $gap $margin]
+    pack $w.buttons.ok $w.buttons.cancel -side left -padx $between
     bind $w <Return> [list set ::tessarin::prompt_answer ok]
     bind $w <KP_Enter> [list set ::tessarin::prompt_answer ok]
     bind $w <Escape> [list set ::tessarin::prompt_answer cancel]
@@ -115,7 +124,8 @@ std::optional<std::string> TkDialogs::ask_string(const std::string& title,
                                                  const std::string& prompt,
                                                  const std::optional<std::string>& initial) {
   const tk::Obj answer =
-      interp_.call({"::tessarin::prompt", title, prompt, initial.value_or(std::string())});
+      interp_.call({"::tessarin::prompt", title, prompt, initial.value_or(std::string()),
+                    std::to_string(ScreenSizes(interp_).scale())});
   const auto parts = interp_.split_list(answer.str());
   if (!parts || parts->size() != 2 || parts->front() != "ok") return std::nullopt;
   return parts->back();

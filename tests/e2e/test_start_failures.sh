@@ -1,6 +1,7 @@
 # A start that ends without a window says why where the user looks: an error box titled "启动失败"
 # (and the reason on standard error), closed with Return, after which the start ends with status
-# 1. Made here: the data folder cannot be made, the copy running in the folder does not answer.
+# 1. Made here: the data folder cannot be made, the working folder was removed, the copy running
+# in the folder does not answer.
 # Without a display Tk cannot start and no box can be shown: the reason goes to standard error
 # alone and the start ends at once.
 source "$(dirname "$0")/lib.sh"
@@ -30,6 +31,12 @@ expect_failure_box() {
 echo "the data folder cannot be made"
 touch "$WORK/not a folder"
 expect_failure_box "$WORK" "not a folder" env XDG_DATA_HOME="$WORK/not a folder" "$TESSARIN" --user-data
+
+echo "the working folder was removed"
+mkdir "$WORK/removed"
+expect_failure_box "$WORK" "current folder cannot be used" \
+  sh -c 'cd removed && rmdir ../removed && exec "$0"' "$TESSARIN"
+[[ ! -e "$WORK/removed" ]] || fail "the removed folder came back"
 
 echo "the running copy does not answer"
 write_settings true

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui_fixture.h"
+#include "ui/tk_dialogs.h"
 
 namespace tessarin::testing {
 namespace {
@@ -89,6 +90,35 @@ TEST_P(ScreenSizesTest, EveryWidgetIsWholeInsideTheWindow) {
     EXPECT_LE(inner.y + g.y + g.height, box.height) << line;
   }
   EXPECT_EQ(tcl({".detail_box.detail_inner.caption2", "cget", "-text"}).str(), "路径：");
+}
+
+// The text prompt's margins grow with the display as the window's do.
+TEST_P(ScreenSizesTest, ThePromptsMarginsGrowWithTheDisplay) {
+  dpi_ = GetParam();
+  start_with({});
+  TkDialogs dialogs(*interp_);
+  interp_->eval_fixed(R"tcl(
+    set ::seen {}
+    proc ::measure_when_shown {} {
+      set w .tessarin_prompt
+      if {![winfo exists $w] || ![winfo ismapped $w.buttons.ok]} {
+        after 20 ::measure_when_shown
+        return
+      }
+      set ::seen [list [winfo x $w.entry] [winfo y $w.prompt] \
+          [expr {[winfo x $w.buttons.cancel] - [winfo x $w.buttons.ok] - [winfo width $w.buttons.ok]}] \
+          [expr {[winfo height $w] - [winfo y $w.buttons] - [winfo height $w.buttons]}]]
+      set ::tessarin::prompt_answer cancel
+    }
+    after 20 ::measure_when_shown
+    set ::watchdog [after 5000 {set ::tessarin::prompt_answer cancel}]
+  )tcl");
+  EXPECT_EQ(dialogs.ask_string("名称", "名称：", std::nullopt), std::nullopt);
+  interp_->call({"after", "cancel", interp_->get_var("::watchdog")});
+  // Left margin, top margin, the gap between the buttons (two pads), the bottom margin.
+  EXPECT_EQ(*tk::Interp::split_list(interp_->get_var("::seen").str()),
+            (std::vector<std::string>{std::to_string(px(12)), std::to_string(px(12)),
+                                      std::to_string(2 * px(6)), std::to_string(px(12))}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScreenSizesTest, ::testing::Values(96, 144, 192));
