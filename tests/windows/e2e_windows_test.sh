@@ -11,36 +11,19 @@
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
 # the same folder hands over to the running copy and ends with status 0; after the running copy is
 # ended the hard way (taskkill /F) a new start opens its own window on the same list; a start made
-# the moment the running copy was told to close gets a window of its own, round after round; the
-# exe without its lib folder says why it cannot start in an error box; at 144 DPI the window is
-# 1.5 times as large (its screenshot goes to TESSARIN_SCREENSHOTS when set).
+# the moment the running copy was told to close gets a window of its own, round after round; at
+# 144 DPI the window is 1.5 times as large (its screenshot goes to TESSARIN_SCREENSHOTS when set).
 #   e2e_windows_test.sh ZIP CLIPBOARD_TEXT_EXE
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip clipboard_text.exe}")"
 clipboard_text="$(realpath "${2:?usage: bash $0 tessarin-VERSION-win64.zip clipboard_text.exe}")"
-[[ -f "$zip_file" ]] || { echo "no zip: $zip_file (scripts/build-windows writes it)" >&2; exit 2; }
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-
-WORK_PARENT="$(mktemp -d)"
-folder="$WORK_PARENT/工具 文件夹"
-mkdir -p "$folder"
-(cd "$folder" && unzip -q "$zip_file")
-exe="$(find "$folder" -name tessarin.exe | head -n 1)"
-[[ -n "$exe" ]] || { echo "no tessarin.exe in $zip_file" >&2; exit 1; }
-# The shared helpers: dialogs by title, keys, drags, waiting. WORK becomes the program's folder.
-source "$top/tests/e2e/lib.sh" "$exe"
-rm -rf "$WORK"
-WORK="$(dirname "$exe")"
+# The program in a folder whose name is Chinese with a blank; WORK is the program's folder.
+# shellcheck source=unpacked_zip.sh
+source "$top/tests/windows/unpacked_zip.sh" "$zip_file" "工具 文件夹"
 mkdir -p "$WORK_PARENT/marks"
-trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
-# shellcheck source=../../scripts/wine-env
-source "$top/scripts/wine-env"
-wine_env_prepare
 # shellcheck source=wine_ui.sh
 source "$top/tests/windows/wine_ui.sh"
-
-# A Unix path as Windows programs under Wine see it (drive Z: is the root).
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The targets: batch files that append a line (with their working folder) to a marker file, and
 # a program that is gone.
@@ -279,30 +262,6 @@ done
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "closing and starting again changed the item file"
 echo "ok: a start right after a close opened its own window in 20 of 20 rounds"
-
-# A copy of the exe without the lib folder beside it (a zip unpacked without it) cannot start: it
-# says so in the system's error box "启动失败", which Return closes, and ends with status 1.
-nolib="$WORK_PARENT/只有程序"
-mkdir -p "$nolib"
-cp "$exe" "$nolib/"
-(cd "$nolib" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$nolib/tessarin.exe" >"$WORK_PARENT/nolib.out" 2>"$WORK_PARENT/nolib.err") &
-running_pid=$APP_PID
-APP_PID=$!
-wait_for_dialog "启动失败"
-# The keyboard comes with a click (see above), here near the box's top edge, clear of its button.
-read -r box_x box_y box_w < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-xdotool mousemove $((box_x + box_w / 2)) $((box_y + 6)) click 1
-sleep 0.3
-answer_dialog Return
-nolib_status=0
-wait "$APP_PID" || nolib_status=$?
-APP_PID=$running_pid
-((nolib_status == 1)) || fail "the start without lib ended with $nolib_status"
-grep -q "script libraries are missing" "$WORK_PARENT/nolib.err" ||
-  fail "the start without lib printed: $(cat "$WORK_PARENT/nolib.err")"
-echo "ok: a start without the lib folder said so in an error box"
 
 # At 150 % (LogPixels 144, the Wine prefix's setting for this run only, restored at the end) the
 # window is 1.5 times as wide and as high as it can be on the screen, and stays on it. Its

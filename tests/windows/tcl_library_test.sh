@@ -7,24 +7,9 @@
 #   tcl_library_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
-[[ -f "$zip_file" ]] || { echo "no zip: $zip_file (scripts/build-windows writes it)" >&2; exit 2; }
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-
-WORK_PARENT="$(mktemp -d)"
-(cd "$WORK_PARENT" && unzip -q "$zip_file")
-exe="$(find "$WORK_PARENT" -name tessarin.exe | head -n 1)"
-[[ -n "$exe" ]] || { echo "no tessarin.exe in $zip_file" >&2; exit 1; }
-# The shared helpers; WORK becomes the program's folder.
-source "$top/tests/e2e/lib.sh" "$exe"
-rm -rf "$WORK"
-WORK="$(dirname "$exe")"
-trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
-# shellcheck source=../../scripts/wine-env
-source "$top/scripts/wine-env"
-wine_env_prepare
-
-# A Unix path as Windows programs under Wine see it (drive Z: is the root).
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# shellcheck source=unpacked_zip.sh
+source "$top/tests/windows/unpacked_zip.sh" "$zip_file"
 
 marker="$WORK_PARENT/marker.txt"
 printf '@echo [%%TCL_LIBRARY%%]>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/show.bat"

@@ -1,0 +1,24 @@
+# shellcheck shell=bash
+# Sourced by the Windows tests of the shipped zip: unpacks ZIP into a scratch folder WORK_PARENT
+# (into its SUBFOLDER when given), sets exe to the unpacked tessarin.exe, sources the shared
+# helpers (tests/e2e/lib.sh) with WORK as the program's folder, and prepares Wine
+# (scripts/wine-env). WORK_PARENT is removed at the end.
+#   source unpacked_zip.sh ZIP [SUBFOLDER]
+[[ -f "$1" ]] || { echo "no zip: $1 (scripts/build-windows writes it)" >&2; exit 2; }
+unpacked_zip_top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+WORK_PARENT="$(mktemp -d)"
+mkdir -p "$WORK_PARENT/${2:-}"
+(cd "$WORK_PARENT/${2:-}" && unzip -q "$1")
+exe="$(find "$WORK_PARENT" -name tessarin.exe | head -n 1)"
+[[ -n "$exe" ]] || { echo "no tessarin.exe in $1" >&2; exit 1; }
+# shellcheck source=../e2e/lib.sh
+source "$unpacked_zip_top/tests/e2e/lib.sh" "$exe"
+rm -rf "$WORK"
+WORK="$(dirname "$exe")"
+trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
+# shellcheck source=../../scripts/wine-env
+source "$unpacked_zip_top/scripts/wine-env"
+wine_env_prepare
+
+# A Unix path as Windows programs under Wine see it (drive Z: is the root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
