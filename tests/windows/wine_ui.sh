@@ -38,12 +38,28 @@ click_into_dialog() {
   sleep 0.3
 }
 
+# prompt_shown TITLE: a window of that title is on the screen.
+prompt_shown() {
+  local id
+  for id in $(windows_titled "$1"); do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+
 # add_web_address ADDRESS: adds ADDRESS through the real prompt of the button "添加网址" (typed,
 # then its proposed name taken with Return).
+# A click that lands while Wine still hands the window back from one that went (a file manager
+# ended from outside) can be lost: the button is clicked again when no prompt came.
 add_web_address() {
-  xdotool mousemove 5 795
-  wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
-  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove 5 795
+    wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
+    xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+    wait_until 8 prompt_shown "添加网址" && break
+    echo "no prompt after click $attempt on 添加网址" >&2
+  done
   wait_for_dialog "添加网址"
   type_into_dialog "$1"
   answer_dialog Return
