@@ -190,10 +190,19 @@ wait_for_dialog "Tessarin 安装"
 read -r wx wy ww wh < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
   /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
 page_shot() { import -window root -crop "${ww}x$wh+$wx+$wy" +repage "$1"; }
+# pixels_apart A B: how many pixels differ between the pictures A and B; a great many when B is
+# no picture.
+pixels_apart() {
+  local count
+  count="$(compare -metric AE "$1" "$2" null: 2>&1)" || true
+  if [[ "$count" =~ ^[0-9]+$ ]]; then echo "$count"; else echo 999999999; fi
+}
 # The page shown is stable and differs from the picture $1.
+# A blinking caret (a line of a few pixels) counts as no change either way.
 page_changed_from() {
   page_shot "$WORK_PARENT/now.png" && sleep 0.3 && page_shot "$WORK_PARENT/again.png" &&
-    ! cmp -s "$WORK_PARENT/now.png" "$1" && cmp -s "$WORK_PARENT/now.png" "$WORK_PARENT/again.png"
+    (($(pixels_apart "$WORK_PARENT/now.png" "$1") > 100)) &&
+    (($(pixels_apart "$WORK_PARENT/now.png" "$WORK_PARENT/again.png") <= 40))
 }
 # click_then_page X Y NAME: clicks at X Y inside the installer's window (negative: from its right
 # or bottom edge) and waits for the next page; keeps a picture of it as NAME.png.
