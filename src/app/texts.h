@@ -94,6 +94,10 @@ inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =
     "此文件夹中已在运行的 Tessarin 没有响应，本次没有启动。\n请切换到已打开的 Tessarin "
     "窗口，或稍后再试。";
+inline constexpr const char* kClaimRefused =
+    "无法安全地确认此文件夹中是否已有 Tessarin "
+    "在运行，本次没有启动。\n下方原因中的文件夹应只属于当前用户"
+    "，且不对其他用户开放。";
 inline constexpr const char* kDataFolderUnusable = "无法使用数据文件夹，Tessarin 没有启动。";
 inline constexpr const char* kWorkingFolderUnusable = "无法使用当前文件夹，Tessarin 没有启动。";
 inline constexpr const char* kScriptLibrariesMissing =
@@ -104,6 +108,13 @@ inline constexpr const char* kStartError = "Tessarin 启动时出错。";
 
 inline std::string start_failed_message(const std::string& what, const std::string& reason) {
   return what + "\n\n原因：" + reason;
+}
+
+// A start that runs although it could not make sure that it is the only window on this folder.
+inline std::string unguarded_start_message(const std::string& reason) {
+  return "无法确认此文件夹中只有这一个 Tessarin 窗口（单窗口检查不可用），本窗口照常运行。\n"
+         "若在此文件夹中再次启动 Tessarin，可能会出现第二个窗口。\n\n原因：" +
+         reason;
 }
 
 inline constexpr const char* kDropDoneTitle = "拖入完成";

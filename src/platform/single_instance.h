@@ -11,10 +11,11 @@ namespace tessarin::platform {
 
 // The identity of a folder as UTF-8, the same for every way of naming the folder. On Linux it is
 // the folder itself (its device and inode), so that a symbolic link, a bind mount, a second path
-// and a rename all give the same one. On Windows it is the real path: links resolved, and the
-// letter case and the short (8.3) forms of the names do not matter. Throws
-// std::filesystem::filesystem_error when the folder cannot be resolved (it does not exist, or a
-// part of it cannot be searched).
+// and a rename all give the same one. On Windows it is the folder itself as well (its volume's
+// serial number and its file index): links and junctions, letter case, short (8.3) names and a
+// rename do not matter. Throws std::filesystem::filesystem_error when the folder cannot be
+// resolved (it does not exist, is not a folder, a part of it cannot be searched, or its file
+// system gives it no identity).
 std::string folder_identity(const std::filesystem::path& folder);
 
 // The claim of the first copy running in a folder. It is released when this object is destroyed,
@@ -24,9 +25,9 @@ class FolderClaim {
  public:
   virtual ~FolderClaim() = default;
 
-  // A descriptor that turns readable when a later start in the same folder waits for an answer:
-  // watch it in the event loop and call take_requests. -1 where later starts bring the window
-  // forward themselves (Windows).
+  // A descriptor that turns readable when the claim has work: a later start connected or sent its
+  // request, or the claim's own files must be made again. Watch it in the event loop and call
+  // take_requests. -1 where later starts bring the window forward themselves (Windows).
   virtual int request_descriptor() const = 0;
 
   // What take_requests found.
@@ -36,10 +37,11 @@ class FolderClaim {
                           // or another error): stop watching for a moment instead of spinning
   };
 
-  // Takes every later start that is waiting now, without waiting for new ones. A start in another
-  // folder (which can only happen by a collision of names) is answered at once and ends; those
-  // in this folder wait until answer_requests. A start that does not send its request at once
-  // delays this by one second at most.
+  // Takes every later start that is waiting now, and never waits itself: a request that has not
+  // come in whole is read on a later call, and its connection dropped when it stays incomplete
+  // for a second. A start in another folder (which can only happen by a collision of names) is
+  // answered at once and ends; those in this folder wait until answer_requests. Makes again the
+  // claim's files when something removed them.
   virtual Requests take_requests() = 0;
 
   // Tells each later start taken by take_requests that this copy's window is in front: call it

@@ -1,23 +1,32 @@
 // The folder claim on Linux: a lock file and a listening Unix socket in a folder only this user
-// can enter (the session's $XDG_RUNTIME_DIR, else a folder of our own under the temporary
-// folder), both named after the claimed folder's device and inode. The kernel frees the lock when
-// the process ends, however it ends, so a killed copy never blocks a later start; the socket is
-// how a later start asks the lock's holder to bring its window forward and waits for its answer.
-// No other user can make or take either: the folder that holds them is checked to be this user's
-// own and closed to everybody else, and each side checks that the other runs as this user.
+// can enter, both named after the claimed folder's device and inode. The folder follows from the
+// user id alone (see claim_places), so every start of this user looks in the same place whatever
+// its environment says. The kernel frees the lock when the process ends, however it ends, so a
+// killed copy never blocks a later start; the socket is how a later start asks the lock's holder
+// to bring its window forward and waits for its answer. The holder watches both names and makes
+// them again when a cleaner of the temporary folder removes them, so that a later start still
+// finds it. No other user can make or take either: the folder that holds them is checked to be
+// this user's own and closed to everybody else, and each side checks that the other runs as this
+// user.
+
+#include "platform/single_instance_linux.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stddef.h>
-#include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -40,12 +49,21 @@ constexpr char kSameFolder = 'y';
 constexpr char kOtherFolder = 'n';
 // Far above the longest identity ("<device>:<inode>").
 constexpr std::size_t kMaxRequestSize = kRequestHeader.size() + 4096;
-// How long the running copy waits for a request after accepting its connection. A real start sends
-// it together with connecting, so this only limits a start that stalls.
+// How long the running copy keeps a connection that has not sent its whole request. A real start
+// sends it together with connecting, so this only drops a start that stalls, or a connection
+// that never sends anything.
 constexpr std::chrono::milliseconds kRequestTimeout{1000};
 // The pause before trying the lock again while its holder is not listening (it is starting, or
-// giving up its claim).
+// giving up its claim, or making its socket again).
 constexpr std::chrono::milliseconds kRetryPause{10};
+// How soon the running copy tries again to make its lock file or socket when it could not (the
+// folder was taken meanwhile, or a start holds the new lock file for a moment).
+constexpr std::chrono::milliseconds kRestoreRetry{1000};
+// How often the running copy looks at its files when the system gives it no watch on them.
+constexpr std::chrono::milliseconds kCheckWithoutWatch{2000};
+// What changes in the claims' folder make the running copy look at its files again.
+constexpr uint32_t kFolderEvents =
+    IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Owns a descriptor; closes it when destroyed.
 class Descriptor {
@@ -89,34 +107,49 @@ std::optional<std::string> not_private(const std::string& path) {
 // "/<device>:<inode>.socket".
 constexpr std::size_t kMaxFolderLength = sizeof(sockaddr_un::sun_path) - 1 - 48;
 
-// The folder of this user's claims: "$XDG_RUNTIME_DIR/tessarin" when the session's runtime folder
-// is set and private, else "<temporary folder>/tessarin-<uid>" ($TMPDIR, by default /tmp). Creates
-// it (mode 0700) when missing. Sets reason and gives "" when there is none that is safe.
-std::string claims_folder(std::string& reason) {
-  std::vector<std::string> candidates;
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/' && !not_private(runtime)) {
-    candidates.push_back(std::string(runtime) + "/tessarin");
+enum class PlaceState { usable, unsafe, failed };
+
+// Makes the claims' folder (mode 0700) when it is missing, and checks that it is private.
+PlaceState prepare_place(const std::string& folder, std::string& reason) {
+  if (folder.size() > kMaxFolderLength) {
+    reason = folder + ": the name is too long for a socket";
+    return PlaceState::failed;
   }
-  const char* temporary = getenv("TMPDIR");
-  const std::string base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-  candidates.push_back(base + "/tessarin-" + std::to_string(geteuid()));
-  for (const std::string& folder : candidates) {
-    if (folder.size() > kMaxFolderLength) {
-      reason = folder + ": the name is too long for a socket";
-      continue;
-    }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      reason = reason_of(folder, errno);
-      continue;
-    }
-    if (const auto problem = not_private(folder)) {
-      reason = *problem;
-      continue;
-    }
-    return folder;
+  if (mkdir(folder.c_str(), 0700) == 0) {
+    chmod(folder.c_str(), 0700);  // whatever the umask took away from the owner
+  } else if (errno != EEXIST) {
+    reason = reason_of(folder, errno);
+    return PlaceState::failed;
   }
-  return "";
+  if (const auto problem = not_private(folder)) {
+    reason = *problem;
+    return PlaceState::unsafe;
+  }
+  return PlaceState::usable;
+}
+
+// A file as the kernel knows it: what stays the same whatever name it goes by.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> id_of_path(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
+std::optional<FileId> id_of_descriptor(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
+// True when path names the file id, not a file made in its place.
+bool path_names(const std::string& path, const std::optional<FileId>& id) {
+  return id && id_of_path(path) == id;
 }
 
 struct SocketName {
@@ -139,6 +172,14 @@ bool peer_is_this_user(int fd) {
   socklen_t size = sizeof credentials;
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
          credentials.uid == geteuid();
+}
+
+// True when a process listens on the socket at name (its queue may be full).
+bool socket_answers(const SocketName& name) {
+  const Descriptor probe = new_socket();
+  if (probe.get() < 0) return false;
+  return connect(probe.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) == 0 ||
+         errno == EAGAIN;
 }
 
 // Waits until fd is ready for events or the deadline passes; false at the deadline or on error.
@@ -170,22 +211,34 @@ bool send_all(int fd, std::string_view data, Clock::time_point deadline) {
   return true;
 }
 
+enum class Reading { more, ended, failed };
+
+// Takes what a non-blocking socket has now, without waiting. ended: the peer ended its writing
+// side; failed: an error, or more than limit bytes.
+Reading read_available(int fd, std::string& out, std::size_t limit) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got == 0) return Reading::ended;
+    if (got > 0) {
+      out.append(buffer, static_cast<std::size_t>(got));
+      if (out.size() > limit) return Reading::failed;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return Reading::more;
+    } else if (errno != EINTR) {
+      return Reading::failed;
+    }
+  }
+}
+
 // Reads from a non-blocking socket until the peer ends its writing side. False when that does not
 // happen by the deadline, on an error, or when more than limit bytes come.
 bool read_to_end(int fd, std::string& out, std::size_t limit, Clock::time_point deadline) {
   out.clear();
-  char buffer[4096];
   for (;;) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got == 0) return true;
-    if (got > 0) {
-      out.append(buffer, static_cast<std::size_t>(got));
-      if (out.size() > limit) return false;
-    } else if (errno == EINTR) {
-      continue;
-    } else if (errno != EAGAIN || !wait_for(fd, POLLIN, deadline)) {
-      return false;
-    }
+    const Reading reading = read_available(fd, out, limit);
+    if (reading != Reading::more) return reading == Reading::ended;
+    if (!wait_for(fd, POLLIN, deadline)) return false;
   }
 }
 
@@ -193,6 +246,16 @@ bool read_to_end(int fd, std::string& out, std::size_t limit, Clock::time_point 
 bool closed_both_ways(int fd) {
   pollfd watched{fd, 0, 0};
   return poll(&watched, 1, 0) == 1 && (watched.revents & POLLHUP) != 0;
+}
+
+// Reads whatever a non-blocking descriptor holds (events of a watch, expiries of a timer); true
+// when there was something.
+bool drain(int fd) {
+  if (fd < 0) return false;
+  bool any = false;
+  char buffer[4096];
+  while (read(fd, buffer, sizeof buffer) > 0) any = true;
+  return any;
 }
 
 std::string request_for(const std::string& identity) {
@@ -204,52 +267,77 @@ Descriptor reserve_descriptor() {
   return Descriptor(open("/dev/null", O_RDONLY | O_CLOEXEC));
 }
 
+// What the running copy has of one claim's files.
+struct ClaimFiles {
+  std::string folder;
+  std::string lock_path;
+  std::string socket_path;
+};
+
+ClaimFiles files_of(const std::string& folder, const std::string& identity) {
+  return {folder, folder + "/" + identity + ".lock", folder + "/" + identity + ".socket"};
+}
+
+// Binds and listens on a new socket at path, in place of whatever is left there.
+Descriptor listen_at(const std::string& path, std::string& reason) {
+  Descriptor listener = new_socket();
+  if (listener.get() < 0) {
+    reason = reason_of("socket", errno);
+    return listener;
+  }
+  const SocketName name = socket_name(path);
+  if ((unlink(path.c_str()) != 0 && errno != ENOENT) ||
+      bind(listener.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) != 0 ||
+      listen(listener.get(), SOMAXCONN) != 0) {
+    reason = reason_of(path, errno);
+    listener.reset();
+  }
+  return listener;
+}
+
+// The claim of the running copy. One descriptor (an epoll set) turns readable for everything it
+// has to do: a start connecting, a start sending its request, a change in the claims' folder,
+// and the timer of requests that are late and of files to make again.
 class LinuxFolderClaim final : public FolderClaim {
  public:
-  LinuxFolderClaim(Descriptor lock, Descriptor listener, std::string socket_path,
-                   std::string identity)
-      : lock_(std::move(lock)),
-        listener_(std::move(listener)),
-        socket_path_(std::move(socket_path)),
+  LinuxFolderClaim(ClaimFiles files, std::string identity, Descriptor lock, Descriptor listener,
+                   Descriptor events)
+      : files_(std::move(files)),
         request_(request_for(identity)),
-        reserve_(reserve_descriptor()) {}
+        lock_(std::move(lock)),
+        lock_id_(id_of_descriptor(lock_.get())),
+        listener_(std::move(listener)),
+        socket_id_(id_of_path(files_.socket_path)),
+        folder_id_(id_of_path(files_.folder)),
+        events_(std::move(events)),
+        watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+        reserve_(reserve_descriptor()) {
+    add_to_events(listener_.get());
+    add_to_events(timer_.get());
+    if (watch_.get() >= 0 &&
+        (watched_folder_ = inotify_add_watch(watch_.get(), files_.folder.c_str(),
+                                             kFolderEvents | IN_ONLYDIR)) >= 0) {
+      add_to_events(watch_.get());
+    } else {
+      watch_.reset();
+      restore_at_ = Clock::now() + kCheckWithoutWatch;
+      arm_timer();
+    }
+  }
   ~LinuxFolderClaim() override { release(); }
 
-  int request_descriptor() const override { return listener_.get(); }
+  int request_descriptor() const override { return events_.get(); }
 
   Requests take_requests() override {
     Requests result;
-    while (listener_.get() >= 0) {
-      if (reserve_.get() < 0) reserve_ = reserve_descriptor();
-      // Asked first: with no descriptor left, accept fails even when nobody waits.
-      pollfd queued{listener_.get(), POLLIN, 0};
-      if (poll(&queued, 1, 0) == 0) break;
-      Descriptor peer(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-      if (peer.get() < 0 && (errno == EMFILE || errno == ENFILE) && reserve_.get() >= 0) {
-        // No descriptor left for the waiting start: the kept one makes room for it.
-        reserve_.reset();
-        peer = Descriptor(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-      }
-      const int error = errno;
-      if (peer.get() < 0) {
-        if (error == EINTR || error == ECONNABORTED) continue;
-        // EAGAIN: nobody else is waiting. Anything else leaves the start queued: the caller
-        // pauses rather than being called again at once.
-        result.pause = error != EAGAIN && error != EWOULDBLOCK;
-        break;
-      }
-      if (!peer_is_this_user(peer.get())) continue;
-      const auto deadline = Clock::now() + kRequestTimeout;
-      std::string request;
-      if (!read_to_end(peer.get(), request, kMaxRequestSize, deadline)) continue;
-      if (!request.starts_with(kRequestHeader)) continue;
-      if (request != request_) {
-        send_all(peer.get(), std::string(1, kOtherFolder), deadline);
-        continue;
-      }
-      if (closed_both_ways(peer.get())) continue;  // the start gave up waiting and ended
-      waiting_.push_back(std::move(peer));
-    }
+    if (listener_.get() < 0) return result;
+    drain(timer_.get());
+    const bool folder_changed = drain(watch_.get());
+    result.pause = accept_waiting();
+    if (folder_changed || (restore_at_ && Clock::now() >= *restore_at_)) restore();
+    read_requests();
+    arm_timer();
     result.same_folder = static_cast<int>(waiting_.size());
     return result;
   }
@@ -267,29 +355,190 @@ class LinuxFolderClaim final : public FolderClaim {
   void publish_window(const std::string& /*native_id*/) override {}
 
   // The socket goes first, so that a start from now on finds nobody listening and waits for the
-  // lock; starts still waiting on the socket see it close unanswered and do the same.
+  // lock; starts still waiting on the socket see it close unanswered and do the same. A socket
+  // that another copy made in its place stays.
   void release() override {
     if (listener_.get() < 0) return;
-    unlink(socket_path_.c_str());
+    if (path_names(files_.socket_path, socket_id_)) unlink(files_.socket_path.c_str());
+    pending_.clear();
     waiting_.clear();
     listener_.reset();
+    events_.reset();
+    watch_.reset();
+    timer_.reset();
     lock_.reset();
   }
 
  private:
-  Descriptor lock_;
-  Descriptor listener_;
-  std::string socket_path_;
+  // A start whose request has not come in whole yet.
+  struct Pending {
+    Descriptor peer;
+    Clock::time_point deadline;
+    std::string received;
+  };
+
+  void add_to_events(int fd) {
+    if (fd < 0) return;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    epoll_ctl(events_.get(), EPOLL_CTL_ADD, fd, &event);
+  }
+
+  void remove_from_events(int fd) { epoll_ctl(events_.get(), EPOLL_CTL_DEL, fd, nullptr); }
+
+  // Accepts every start waiting on the socket, without reading anything yet. True when the system
+  // refused to hand one over (no descriptor left, or another error): the caller pauses rather
+  // than being called again at once.
+  bool accept_waiting() {
+    for (;;) {
+      if (reserve_.get() < 0) reserve_ = reserve_descriptor();
+      // Asked first: with no descriptor left, accept fails even when nobody waits.
+      pollfd queued{listener_.get(), POLLIN, 0};
+      if (poll(&queued, 1, 0) == 0) return false;
+      Descriptor peer(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (peer.get() < 0 && (errno == EMFILE || errno == ENFILE) && reserve_.get() >= 0) {
+        // No descriptor left for the waiting start: the kept one makes room for it.
+        reserve_.reset();
+        peer = Descriptor(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      }
+      const int error = errno;
+      if (peer.get() < 0) {
+        if (error == EINTR || error == ECONNABORTED) continue;
+        // EAGAIN: nobody else is waiting. Anything else leaves the start queued.
+        return error != EAGAIN && error != EWOULDBLOCK;
+      }
+      if (!peer_is_this_user(peer.get())) continue;
+      add_to_events(peer.get());
+      pending_.push_back({std::move(peer), Clock::now() + kRequestTimeout, {}});
+    }
+  }
+
+  // Reads what each pending start has sent so far. A whole request from this folder joins the
+  // starts waiting for answer_requests; one from another folder is answered at once; anything
+  // else, and a start that is late, is dropped.
+  void read_requests() {
+    const auto now = Clock::now();
+    for (auto pending = pending_.begin(); pending != pending_.end();) {
+      const Reading reading =
+          read_available(pending->peer.get(), pending->received, kMaxRequestSize);
+      if (reading == Reading::more && now < pending->deadline) {
+        ++pending;
+        continue;
+      }
+      remove_from_events(pending->peer.get());
+      if (reading == Reading::ended) take_request(std::move(pending->peer), pending->received);
+      pending = pending_.erase(pending);
+    }
+  }
+
+  void take_request(Descriptor peer, const std::string& request) {
+    if (!request.starts_with(kRequestHeader)) return;
+    if (request != request_) {
+      send(peer.get(), &kOtherFolder, 1, MSG_NOSIGNAL);
+      return;
+    }
+    if (closed_both_ways(peer.get())) return;  // the start gave up waiting and ended
+    waiting_.push_back(std::move(peer));
+  }
+
+  // Makes again what was removed of the claim's folder, lock file and socket. A lock file that a
+  // start holds for the moment, or a socket that another copy answers on, is left alone and tried
+  // again later.
+  void restore() {
+    restore_at_.reset();
+    bool whole = true;
+    if (!path_names(files_.folder, folder_id_)) {
+      std::string reason;
+      if (prepare_place(files_.folder, reason) != PlaceState::usable) {
+        std::fprintf(stderr, "tessarin: cannot make the one-window claim again: %s\n",
+                     reason.c_str());
+        restore_at_ = Clock::now() + kRestoreRetry;
+        return;
+      }
+      folder_id_ = id_of_path(files_.folder);
+      if (watch_.get() >= 0) {
+        // The old folder may live on under another name: its changes no longer matter.
+        inotify_rm_watch(watch_.get(), watched_folder_);
+        watched_folder_ =
+            inotify_add_watch(watch_.get(), files_.folder.c_str(), kFolderEvents | IN_ONLYDIR);
+      }
+    }
+    if (!path_names(files_.lock_path, lock_id_)) {
+      Descriptor fresh(
+          open(files_.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+      const auto fresh_id = fresh.get() >= 0 ? id_of_descriptor(fresh.get()) : std::nullopt;
+      if (fresh_id && flock(fresh.get(), LOCK_EX | LOCK_NB) == 0 &&
+          path_names(files_.lock_path, fresh_id)) {
+        lock_ = std::move(fresh);
+        lock_id_ = fresh_id;
+      } else {
+        whole = false;
+      }
+    }
+    if (!path_names(files_.socket_path, socket_id_)) {
+      std::string reason;
+      Descriptor fresh;
+      if (!socket_answers(socket_name(files_.socket_path))) {
+        fresh = listen_at(files_.socket_path, reason);
+      }
+      if (fresh.get() >= 0) {
+        // Starts already queued on the old socket were accepted just before.
+        remove_from_events(listener_.get());
+        listener_ = std::move(fresh);
+        socket_id_ = id_of_path(files_.socket_path);
+        add_to_events(listener_.get());
+      } else {
+        whole = false;
+      }
+    }
+    if (!whole) {
+      restore_at_ = Clock::now() + kRestoreRetry;
+    } else if (watch_.get() < 0) {
+      restore_at_ = Clock::now() + kCheckWithoutWatch;
+    }
+  }
+
+  // Sets the timer to the next moment something is due: a pending start's deadline, or another
+  // look at the files; stops it when nothing is.
+  void arm_timer() {
+    std::optional<Clock::time_point> next = restore_at_;
+    for (const Pending& pending : pending_) {
+      if (!next || pending.deadline < *next) next = pending.deadline;
+    }
+    itimerspec when{};
+    if (next) {
+      const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::max(next->time_since_epoch(), Clock::duration(1)));
+      when.it_value.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+      when.it_value.tv_nsec = static_cast<long>(since.count() % 1000000000);
+      if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+    }
+    timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &when, nullptr);
+  }
+
+  ClaimFiles files_;
   std::string request_;
+  Descriptor lock_;
+  std::optional<FileId> lock_id_;
+  Descriptor listener_;
+  std::optional<FileId> socket_id_;
+  std::optional<FileId> folder_id_;
+  Descriptor events_;
+  Descriptor watch_;  // inotify on the claims' folder; -1 when the system gives none
+  int watched_folder_ = -1;
+  Descriptor timer_;
   Descriptor reserve_;
+  std::optional<Clock::time_point> restore_at_;
+  std::vector<Pending> pending_;
   std::vector<Descriptor> waiting_;  // later starts in this folder, not answered yet
 };
 
 enum class Answer { same_folder, other_folder, no_owner, other_user, no_answer, failed };
 
-// Asks the copy that holds the lock to bring its window forward. no_owner: nobody listens on the
-// socket (its holder is starting or giving up its claim, or ended), or the holder went away
-// without answering.
+// Asks the copy listening on the claim's socket to bring its window forward. no_owner: nobody
+// listens on the socket (its holder is starting or giving up its claim, or ended), or the holder
+// went away without answering.
 Answer ask_owner(const SocketName& name, const std::string& identity, Clock::time_point deadline,
                  std::string& reason) {
   const Descriptor fd = new_socket();
@@ -322,6 +571,78 @@ ClaimResult outcome(ClaimOutcome kind, std::string reason) {
   return {kind, nullptr, std::move(reason)};
 }
 
+const char* const kNoAnswer = "the copy running in this folder did not answer in time";
+
+// What an answer from the claim's socket settles; nothing when nobody listens there.
+std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_path,
+                                      const std::string& reason) {
+  switch (answer) {
+    case Answer::same_folder:
+      return outcome(ClaimOutcome::handed_over, "");
+    case Answer::other_folder:
+      return outcome(ClaimOutcome::unguarded,
+                     "the copy holding this folder's claim runs in another folder");
+    case Answer::other_user:
+      return outcome(ClaimOutcome::refused,
+                     "another user listens on this folder's claim: " + socket_path);
+    case Answer::no_answer:
+      return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    case Answer::failed:
+      return outcome(ClaimOutcome::unguarded, reason);
+    case Answer::no_owner:
+      break;
+  }
+  return std::nullopt;
+}
+
+// This process holds the lock at the lock file's name: it listens on the socket from now on.
+ClaimResult become_first(const ClaimFiles& files, const std::string& identity, Descriptor lock) {
+  std::string reason;
+  Descriptor listener = listen_at(files.socket_path, reason);
+  if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason);
+  Descriptor events(epoll_create1(EPOLL_CLOEXEC));
+  if (events.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("epoll", errno));
+  return {ClaimOutcome::first,
+          std::make_unique<LinuxFolderClaim>(files, identity, std::move(lock), std::move(listener),
+                                             std::move(events)),
+          ""};
+}
+
+// Claims identity in the private folder, or hands over to the copy that holds it there.
+ClaimResult claim_in(const std::string& folder, const std::string& identity,
+                     std::chrono::milliseconds answer_timeout) {
+  const ClaimFiles files = files_of(folder, identity);
+  const SocketName name = socket_name(files.socket_path);
+  const auto deadline = Clock::now() + answer_timeout;
+  std::string reason;
+  for (;;) {
+    Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0) {
+      if (errno == EINTR) continue;
+      return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
+    }
+    Answer answer = Answer::no_owner;
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      // The lock counts only while its name still leads to it: a file removed or replaced after
+      // it was opened is no longer the claim.
+      if (path_names(files.lock_path, id_of_descriptor(lock.get()))) {
+        // A socket that still answers is a running copy's whose lock file was removed from under
+        // it: it keeps the folder. Anything else left there is stale.
+        answer = ask_owner(name, identity, deadline, reason);
+        if (answer == Answer::no_owner) return become_first(files, identity, std::move(lock));
+      }
+    } else if (errno == EWOULDBLOCK) {
+      answer = ask_owner(name, identity, deadline, reason);
+    } else if (errno != EINTR) {
+      return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
+    }
+    if (auto result = settled_by(answer, files.socket_path, reason)) return std::move(*result);
+    // Its holder is starting, giving up its claim, or making its files again: try again.
+    if (Clock::now() >= deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
 }  // namespace
 
 std::string folder_identity(const std::filesystem::path& folder) {
@@ -337,63 +658,43 @@ std::string folder_identity(const std::filesystem::path& folder) {
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
-ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
-  std::string reason;
-  const std::string folder = claims_folder(reason);
-  if (folder.empty()) {
-    return outcome(ClaimOutcome::refused, "no private folder for the one-window claim: " + reason);
-  }
-  const std::string lock_path = folder + "/" + identity + ".lock";
-  const std::string socket_path = folder + "/" + identity + ".socket";
-  const SocketName name = socket_name(socket_path);
-  Descriptor lock(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (lock.get() < 0) return outcome(ClaimOutcome::refused, reason_of(lock_path, errno));
-  const auto deadline = Clock::now() + answer_timeout;
-  for (;;) {
-    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      // Ours: a socket left by a copy that ended goes, and this copy listens in its place.
-      Descriptor listener = new_socket();
-      if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("socket", errno));
-      if (unlink(socket_path.c_str()) != 0 && errno != ENOENT) {
-        return outcome(ClaimOutcome::unguarded, reason_of(socket_path, errno));
-      }
-      if (bind(listener.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) !=
-              0 ||
-          listen(listener.get(), SOMAXCONN) != 0) {
-        return outcome(ClaimOutcome::unguarded, reason_of(socket_path, errno));
-      }
-      return {ClaimOutcome::first,
-              std::make_unique<LinuxFolderClaim>(std::move(lock), std::move(listener), socket_path,
-                                                 identity),
-              ""};
-    }
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return outcome(ClaimOutcome::unguarded, reason_of(lock_path, errno));
+std::vector<std::string> claim_places() {
+  // /tmp comes first: it is there for every start, with a login session or without one (su, a
+  // cron job, ssh without a session manager), where /run/user/<uid> exists only while the user
+  // has a session. The runtime folder serves when /tmp cannot (another user made our folder
+  // there first).
+  const std::string uid = std::to_string(geteuid());
+  std::vector<std::string> places{"/tmp/tessarin-" + uid};
+  const std::string runtime = "/run/user/" + uid;
+  if (!not_private(runtime)) places.push_back(runtime + "/tessarin");
+  return places;
+}
 
-    switch (ask_owner(name, identity, deadline, reason)) {
-      case Answer::same_folder:
-        return outcome(ClaimOutcome::handed_over, "");
-      case Answer::other_folder:
-        return outcome(ClaimOutcome::unguarded,
-                       "the copy holding this folder's claim runs in another folder");
-      case Answer::other_user:
-        return outcome(ClaimOutcome::refused,
-                       "another user listens on this folder's claim: " + socket_path);
-      case Answer::no_answer:
-        return outcome(ClaimOutcome::no_answer,
-                       "the copy running in this folder did not answer in time");
-      case Answer::failed:
-        return outcome(ClaimOutcome::unguarded, reason);
-      case Answer::no_owner:
-        // Its holder is starting, or giving up its claim: try the lock again.
-        if (Clock::now() >= deadline) {
-          return outcome(ClaimOutcome::no_answer,
-                         "the copy running in this folder did not answer in time");
-        }
-        std::this_thread::sleep_for(kRetryPause);
+ClaimResult claim_identity_in(const std::vector<std::string>& places, const std::string& identity,
+                              std::chrono::milliseconds answer_timeout) {
+  std::string unsafe;
+  std::string failed;
+  for (const std::string& place : places) {
+    std::string reason;
+    switch (prepare_place(place, reason)) {
+      case PlaceState::usable:
+        return claim_in(place, identity, answer_timeout);
+      case PlaceState::unsafe:
+        unsafe += (unsafe.empty() ? "" : "; ") + reason;
+        break;
+      case PlaceState::failed:
+        failed += (failed.empty() ? "" : "; ") + reason;
         break;
     }
   }
+  if (!unsafe.empty()) {
+    return outcome(ClaimOutcome::refused, "no private folder for the one-window claim: " + unsafe);
+  }
+  return outcome(ClaimOutcome::unguarded, "no folder for the one-window claim: " + failed);
+}
+
+ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
+  return claim_identity_in(claim_places(), identity, answer_timeout);
 }
 
 }  // namespace tessarin::platform

@@ -1,14 +1,16 @@
 // The folder claim on Windows: a named mutex that the running copy owns, and a named file mapping
-// where it leaves its folder identity and main window, both named after a hash of the folder's
-// real path. They are kernel objects: the system releases them when the process ends, however it
-// ends, so nothing goes stale. A later start restores and raises that window itself (a process
-// the user just started may take the foreground; the running copy could not), and ends once it
-// sees that the running copy still holds the window out after the raise: a copy that is closing
-// withdraws its window from the mapping and releases the mutex before its window goes.
+// where it leaves its folder identity and main window, both named after the folder's identity
+// (the volume's serial number and the folder's file index, as the system gives them). They are
+// kernel objects: the system releases them when the process ends, however it ends, so nothing goes
+// stale. A later start restores and raises that window itself (a process the user just started may
+// take the foreground; the running copy could not), and ends once it sees that the running copy
+// still holds the window out after the raise: a copy that is closing withdraws its window from the
+// mapping and releases the mutex before its window goes.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,7 +18,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/sha256.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_windows.h"
 #include "platform/wide_text_windows.h"
@@ -26,9 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest identity the mapping holds, in UTF-8 bytes: a path of 32767 UTF-16 units at most,
-// and each unit needs three bytes at most.
-constexpr std::size_t kMaxIdentitySize = 3 * 32767;
+// The longest identity the mapping holds ("<volume serial>-<file index>" in hexadecimal digits).
+constexpr std::size_t kMaxIdentitySize = 64;
 // How often a later start looks again while the running copy has not shown its window yet.
 constexpr DWORD kPollMilliseconds = 100;
 
@@ -249,6 +249,7 @@ const ClaimCalls& system_claim_calls() {
 
 std::string folder_identity(const std::filesystem::path& folder) {
   const std::filesystem::path absolute = std::filesystem::absolute(folder);
+  // Links and junctions on the way are followed: the handle is the folder itself.
   const Handle handle(CreateFileW(absolute.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -257,25 +258,17 @@ std::string folder_identity(const std::filesystem::path& folder) {
                                              windows_error(error));
   };
   if (!handle) throw fail(GetLastError());
-  // The final path: links and short names resolved, the names' case as stored on the disk.
-  const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-  std::wstring path(GetFinalPathNameByHandleW(handle.get(), nullptr, 0, flags), L'\0');
-  if (path.empty()) throw fail(GetLastError());
-  const DWORD length =
-      GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()), flags);
-  if (length == 0 || length >= path.size()) throw fail(GetLastError());
-  path.resize(length);
-  // Names differing only in case are one name: upper case as the system compares file names.
-  const int size = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.data(),
-                                 static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr, 0);
-  if (size <= 0) throw fail(GetLastError());
-  std::wstring upper(static_cast<std::size_t>(size), L'\0');
-  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.data(),
-                    static_cast<int>(path.size()), upper.data(), size, nullptr, nullptr,
-                    0) != size) {
-    throw fail(GetLastError());
-  }
-  return to_utf8(upper);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle.get(), &info)) throw fail(GetLastError());
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw fail(ERROR_DIRECTORY);
+  // A file system that numbers no files would give every folder the same identity.
+  if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) throw fail(ERROR_NOT_SUPPORTED);
+  char identity[32];
+  std::snprintf(identity, sizeof identity, "%08lx-%08lx%08lx",
+                static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                static_cast<unsigned long>(info.nFileIndexHigh),
+                static_cast<unsigned long>(info.nFileIndexLow));
+  return identity;
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
@@ -285,10 +278,9 @@ ClaimResult claim_identity(const std::string& identity, std::chrono::millisecond
 ClaimResult claim_identity_with(const std::string& identity,
                                 std::chrono::milliseconds answer_timeout, const ClaimCalls& calls) {
   if (identity.size() > kMaxIdentitySize) {
-    return {ClaimOutcome::unguarded, nullptr, "the folder's path is too long"};
+    return {ClaimOutcome::unguarded, nullptr, "the folder's identity is too long"};
   }
-  const std::string hex = sha256_hex(identity);
-  const std::wstring key(hex.begin(), hex.end());  // hexadecimal digits only
+  const std::wstring key(identity.begin(), identity.end());  // hexadecimal digits and '-' only
   const auto deadline = Clock::now() + answer_timeout;
   Handle mutex(calls.open_or_make_mutex(object_name(key, L"owner").c_str()));
   if (!mutex) {

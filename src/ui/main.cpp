@@ -54,8 +54,7 @@ int tessarin::program_main(int argc, char** argv) {
     tessarin::FolderStart start = tessarin::claim_working_folder();
     if (!start.run) {
       // The claim printed the reason already.
-      if (start.exit_status != 0)
-        tessarin::show_start_failure(texts::kRunningCopyNoAnswer, start.reason);
+      if (start.exit_status != 0) tessarin::show_start_failure(start.failure, start.reason);
       return start.exit_status;
     }
     try {
@@ -77,6 +76,7 @@ int tessarin::program_main(int argc, char** argv) {
     }
     const auto opener = tessarin::make_system_opener();
     tessarin::AppLauncher window(*interp, *dialogs, *opener, *drops);
+    tessarin::tell_unguarded_start(*interp, *dialogs, start.unguarded_reason);
     interp->main_loop();
   } catch (const std::filesystem::filesystem_error& error) {
     interp.reset();

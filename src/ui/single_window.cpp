@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/texts.h"
+
 namespace tessarin {
 
 namespace {
@@ -45,14 +47,29 @@ FolderStart claim_working_folder() {
       std::fprintf(stderr, "tessarin: not started: %s\n", result.reason.c_str());
       start.run = false;
       start.exit_status = 1;
+      start.failure = result.outcome == platform::ClaimOutcome::refused
+                          ? texts::kClaimRefused
+                          : texts::kRunningCopyNoAnswer;
       start.reason = result.reason;
       break;
     case platform::ClaimOutcome::unguarded:
       std::fprintf(stderr, "tessarin: starting without the one-window guard: %s\n",
                    result.reason.c_str());
+      start.unguarded_reason = result.reason;
       break;
   }
   return start;
+}
+
+void tell_unguarded_start(tk::Interp& interp, Dialogs& dialogs,
+                          const std::string& unguarded_reason) {
+  if (unguarded_reason.empty()) return;
+  interp.create_command("::tessarin::tell_unguarded_start", [&dialogs, unguarded_reason](
+                                                                const std::vector<std::string>&) {
+    dialogs.show_info(texts::kNoticeTitle, texts::unguarded_start_message(unguarded_reason));
+    return std::string();
+  });
+  interp.eval_fixed("after idle ::tessarin::tell_unguarded_start");
 }
 
 // Shared with the commands and the watch, which the interpreter may call after the object is gone.

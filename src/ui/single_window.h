@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs.h"
 #include "platform/single_instance.h"
 #include "tk/file_watch.h"
 #include "tk/interp.h"
@@ -15,10 +16,12 @@ namespace tessarin {
 // What a start does after claiming its working folder.
 struct FolderStart {
   bool run = true;  // false: end now with exit_status
-  int exit_status =
-      0;  // 0 after the copy running in this folder took over, 1 when it did not answer
+  // 0 after the copy running in this folder took over, 1 when the start failed (see failure)
+  int exit_status = 0;
   std::unique_ptr<platform::FolderClaim> claim;  // hold it while the window runs; may be empty
-  std::string reason;  // why, when the start ends with status 1 (also printed on stderr)
+  const char* failure = nullptr;  // the start failure's text, when the start ends with status 1
+  std::string reason;             // why, when the start ends with status 1 (also printed on stderr)
+  std::string unguarded_reason;   // why, when the start runs without the claim
 };
 
 // Claims the working folder; call it before anything in the folder is read or written. When
@@ -26,6 +29,11 @@ struct FolderStart {
 // ends with status 0, touching neither file. Says on stdout or stderr what happened when the start
 // does not simply run.
 FolderStart claim_working_folder();
+
+// When unguarded_reason is not empty (the start runs without the claim), tells the user once in
+// an information box over the main window, as soon as the event loop is idle.
+void tell_unguarded_start(tk::Interp& interp, Dialogs& dialogs,
+                          const std::string& unguarded_reason);
 
 // While it exists, a later start in the folder of the claim brings the main window forward:
 // de-iconified, raised and focused (or the dialog that holds the grab, when one is open), and is

@@ -2,7 +2,9 @@
 # brings that copy's window forward (mapped again after it was iconified, raised, focused) and
 # ends with status 0, touching neither file; a start after the running copy was killed with
 # SIGKILL opens normally; starts in two folders give two windows, and a start through a symbolic
-# link to a folder counts as a start in that folder.
+# link to a folder counts as a start in that folder. The second start finds the running copy
+# whatever its environment says, after the claim's files were removed under the running copy,
+# and while connections that never send anything are held open to it.
 source "$(dirname "$0")/lib.sh"
 
 OTHER="$WORK/other folder"
@@ -43,19 +45,21 @@ topmost_main_window() {
 }
 topmost_is() { [[ "$(topmost_main_window)" == "$(($1))" ]]; }
 
-# start_again_in FOLDER: runs a second start there in the foreground; sets SECOND_STATUS.
+# start_again_in FOLDER [ENV...]: runs a second start there in the foreground, with the changes
+# to its environment that env takes (NAME=VALUE, -u NAME); sets SECOND_STATUS.
 start_again_in() {
   SECOND_STATUS=0
-  (cd "$1" && exec timeout 30 "$TESSARIN" >"$WORK/marks/second.out" 2>"$WORK/marks/second.err") ||
-    SECOND_STATUS=$?
+  (cd "$1" && exec timeout 30 env "${@:2}" "$TESSARIN" >"$WORK/marks/second.out" \
+    2>"$WORK/marks/second.err") || SECOND_STATUS=$?
 }
 
-# Hands over to the running copy in WORK; checks that the start ended with 0, left both files
-# alone, and that the running window is viewable and focused and no second one appeared.
+# Hands over to the running copy in WORK (expect_hand_over FOLDER [ENV...]); checks that the start
+# ended with 0, left both files alone, and that the running window is viewable and focused and no
+# second one appeared.
 expect_hand_over() {
   local folder=$1 before
   before="$(files_state "$WORK")"
-  start_again_in "$folder"
+  start_again_in "$@"
   ((SECOND_STATUS == 0)) || fail "the second start ended with $SECOND_STATUS: $(cat "$WORK/marks/second.err")"
   [[ "$(files_state "$WORK")" == "$before" ]] || fail "the second start touched the files:
 before: $before
@@ -110,4 +114,58 @@ expect_hand_over "$OTHER/link to first"
 wait_until 10 topmost_is "$APP_WINDOW" || fail "the first window was not raised"
 [[ "$(main_window_count)" -eq 2 ]] || fail "expected two main windows, found $(main_window_count)"
 kill -0 "$OTHER_PID" 2>/dev/null || fail "the copy in the other folder ended"
+
+# The claim of WORK: its lock file and socket, in the place the running copy chose.
+identity="$(stat -c '%d:%i' "$WORK")"
+claim_dir=""
+for place in "/tmp/tessarin-$(id -u)" "/run/user/$(id -u)/tessarin"; do
+  [[ -S "$place/$identity.socket" ]] && claim_dir=$place && break
+done
+[[ -n "$claim_dir" ]] || fail "no claim of the running copy found"
+claim_files_back() { [[ -f "$claim_dir/$identity.lock" && -S "$claim_dir/$identity.socket" ]]; }
+
+# hold_silent_connections COUNT: opens COUNT connections to the running copy's socket that never
+# send anything, and holds them open until stop_silent_connections.
+SILENT_PID=""
+hold_silent_connections() {
+  rm -f "$WORK/marks/held"
+  python3 -c '
+import socket, sys, time
+held = []
+for _ in range(int(sys.argv[2])):
+    connection = socket.socket(socket.AF_UNIX)
+    connection.connect(sys.argv[1])
+    held.append(connection)
+open(sys.argv[3], "w").close()
+time.sleep(600)
+' "$claim_dir/$identity.socket" "$1" "$WORK/marks/held" &
+  SILENT_PID=$!
+  wait_until 10 test -e "$WORK/marks/held" || fail "the silent connections were not made"
+}
+stop_silent_connections() { kill "$SILENT_PID" 2>/dev/null || true; wait "$SILENT_PID" 2>/dev/null || true; }
+trap 'rc=$?; set +e; stop_other; stop_silent_connections; (exit $rc); cleanup' EXIT
+
+mkdir -p "$WORK/env/runtime" "$WORK/env/tmp" "$WORK/env/home"
+chmod 0700 "$WORK/env/runtime"
+# Each case: what it is, what is done before the start (a shell command), and the start's changes
+# to its environment.
+cases=(
+  "another XDG_RUNTIME_DIR|:|XDG_RUNTIME_DIR=$WORK/env/runtime"
+  "no XDG_RUNTIME_DIR|:|-u XDG_RUNTIME_DIR"
+  "another TMPDIR and HOME|:|TMPDIR=$WORK/env/tmp HOME=$WORK/env/home"
+  "the claim's files removed|rm -f \"\$claim_dir/\$identity.lock\" \"\$claim_dir/\$identity.socket\"; wait_until 10 claim_files_back|"
+  "twenty silent connections held open|hold_silent_connections 20|"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r what prepare environment <<<"$case"
+  echo "second start: $what"
+  eval "$prepare" || fail "$what: could not prepare"
+  # shellcheck disable=SC2086 # the environment is words for env
+  expect_hand_over "$WORK" $environment
+  [[ "$(main_window_count)" -eq 2 ]] || fail "$what: expected two main windows, found $(main_window_count)"
+  names_are "A B" || fail "$what: the item file changed"
+  stop_silent_connections
+done
+# The window still answers a start after all of them.
+expect_hand_over "$WORK"
 echo "one window per folder: ok"

@@ -1,7 +1,10 @@
 # A start that ends without a window says why where the user looks: an error box titled "启动失败"
 # (and the reason on standard error), closed with Return, after which the start ends with status
 # 1. Made here: the data folder cannot be made, the working folder was removed, the copy running
-# in the folder does not answer.
+# in the folder does not answer, the folder of the one-window claim belongs to another user.
+# A claim that cannot be made at all (its folder is read-only) is no reason to end: the window
+# opens and says so in an information box. Both claim cases run as root, each in a mount
+# namespace of its own where the claim's folder is replaced, so nothing outside it changes.
 # Without a display Tk cannot start and no box can be shown: the reason goes to standard error
 # alone and the start ends at once.
 source "$(dirname "$0")/lib.sh"
@@ -46,6 +49,33 @@ kill -STOP "$APP_PID"
 expect_failure_box "$WORK" "did not answer" "$TESSARIN"
 kill -CONT "$APP_PID"
 app_running || fail "the running copy ended"
+
+# The claim's cases run the program behind this command, which mounts an empty tmpfs with the
+# options in its first argument over the claim's folder under /tmp (the second argument).
+claim_place="/tmp/tessarin-$(id -u)"
+in_claim_namespace=(unshare -m sh -c 'mount -t tmpfs -o "$0" tessarin-claim "$1" && exec "$2"')
+if [[ "$(id -u)" -eq 0 && ! -d "/run/user/0" ]]; then
+  mkdir -p -m 0700 "$claim_place"
+  stop_app
+
+  echo "the claim's folder belongs to another user"
+  expect_failure_box "$WORK" "belongs to another user" \
+    "${in_claim_namespace[@]}" uid=65534,mode=0700 "$claim_place" "$TESSARIN"
+
+  echo "the claim cannot be made: the window opens and says so"
+  export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
+  (cd "$WORK" && exec "${in_claim_namespace[@]}" ro,mode=0700 "$claim_place" "$TESSARIN" \
+    >"$WORK/app.out" 2>"$WORK/app.err") &
+  APP_PID=$!
+  wait_for_dialog "提示"
+  answer_dialog Return
+  await_main_window ""
+  grep -q "单窗口检查不可用" "$WORK/dialogs.txt" || fail "the box said: $(cat "$WORK/dialogs.txt")"
+  grep -q "without the one-window guard" "$WORK/app.err" || fail "standard error: $(cat "$WORK/app.err")"
+  unset TESSARIN_DIALOG_TRANSCRIPT
+else
+  echo "the claim's cases: skipped (they need root and no /run/user/0)"
+fi
 
 echo "no display"
 stop_app

@@ -1,14 +1,16 @@
-// The folder claim on Windows when the running copy's objects exist but are not ours to open (it
-// runs as administrator, or as another user): the start counts it as running and hands over to its
-// window where it can, or says why it does not start, and never runs beside it. Under Wine every
-// process may open every object, so the denial comes through the claim's system calls, with the
-// system's own error code.
+// The folder claim on Windows: the identity of a folder, and the claim when the running copy's
+// objects exist but are not ours to open (it runs as administrator, or as another user): the start
+// counts it as running and hands over to its window where it can, or says why it does not start,
+// and never runs beside it. Under Wine every process may open every object, so the denial comes
+// through the claim's system calls, with the system's own error code.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/single_instance.h"
@@ -20,6 +22,31 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::TempFolder;
+
+namespace fs = std::filesystem;
+
+TEST(FolderIdentity, EveryNameOfAFolderGivesTheFolderItselfAndARenameKeepsIt) {
+  TempFolder temp;
+  const fs::path folder = temp / "列表 Folder";
+  fs::create_directories(folder / "sub");
+  const std::string identity = folder_identity(folder);
+  std::wstring upper = folder.wstring();
+  for (wchar_t& c : upper) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  const fs::path names[] = {folder, folder / ".", folder / "sub" / "..",
+                            fs::path(folder.wstring() + L"\\"), fs::path(upper)};
+  for (const fs::path& name : names) {
+    EXPECT_EQ(folder_identity(name), identity) << "name " << (&name - names);
+  }
+  EXPECT_NE(folder_identity(folder / "sub"), identity);
+  EXPECT_NE(folder_identity(temp.path()), identity);
+  fs::rename(folder, temp / "renamed");
+  EXPECT_EQ(folder_identity(temp / "renamed"), identity);
+  std::ofstream(temp / "renamed" / "file") << "x";
+  EXPECT_THROW(folder_identity(temp / "renamed" / "file"), fs::filesystem_error);
+  EXPECT_THROW(folder_identity(temp / "missing"), fs::filesystem_error);
+}
 
 HANDLE access_denied(const wchar_t* /*name*/) {
   SetLastError(ERROR_ACCESS_DENIED);
