@@ -94,10 +94,10 @@ inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =
     "此文件夹中已在运行的 Tessarin 没有响应，本次没有启动。\n请切换到已打开的 Tessarin "
     "窗口，或稍后再试。";
+// The one-window claim cannot be made safely (its folder is another user's, or a copy with other
+// rights runs in the folder): the reason says which.
 inline constexpr const char* kClaimRefused =
-    "无法安全地确认此文件夹中是否已有 Tessarin "
-    "在运行，本次没有启动。\n下方原因中的文件夹应只属于当前用户"
-    "，且不对其他用户开放。";
+    "无法安全地确认此文件夹中是否已有 Tessarin 在运行，本次没有启动。";
 inline constexpr const char* kDataFolderUnusable = "无法使用数据文件夹，Tessarin 没有启动。";
 inline constexpr const char* kWorkingFolderUnusable = "无法使用当前文件夹，Tessarin 没有启动。";
 inline constexpr const char* kScriptLibrariesMissing =
