@@ -57,7 +57,7 @@ start_again_in() {
 # ended with 0, left both files alone, and that the running window is viewable and focused and no
 # second one appeared.
 expect_hand_over() {
-  local folder=$1 before
+  local before
   before="$(files_state "$WORK")"
   start_again_in "$@"
   ((SECOND_STATUS == 0)) || fail "the second start ended with $SECOND_STATUS: $(cat "$WORK/marks/second.err")"
