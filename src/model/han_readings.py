@@ -5,7 +5,9 @@ han_readings.py READINGS OUTPUT NAME: READINGS is Unihan_Readings.txt from Unico
 (compressed with bzip2 when its name ends in .bz2); OUTPUT is the C++ file written, defining the
 HanReadingTable NAME (model/han_readings.h) for every code point the database gives a Mandarin
 reading: the basic block, every extension (A, B and later), the compatibility ideographs that have
-readings of their own, and 〇. Each character gets every reading the database gives it
+readings of their own, and 〇 (the other compatibility ideographs are read as the unified ones
+they stand for: finding composes every text first). Each character gets every reading the
+database gives it
 in kMandarin, kHanyuPinlu, kTGHZ2013 and kXHC1983, in that order, without tone marks, with
 u-umlaut written v, each once. Those are the readings of modern usage, and simplified characters
 often have no kHanyuPinyin entry (乐 is yue only in them). kHanyuPinyin, the historical

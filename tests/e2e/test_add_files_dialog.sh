@@ -1,7 +1,7 @@
 # Adding files through the real file dialog of the "添加快捷方式/程序" button (Tk's own dialog on
 # Linux), driven by the keyboard: several files typed into its name box at once are added in the
 # order typed, each under its file's name, with the duplicate and the unsupported file passed over
-# and one summary box; one file still goes on to the name prompt. A file that is not there is
+# and one summary box; one file still goes on to the name prompt, which proposes its file's name. A file that is not there is
 # refused by the dialog itself, which names it, and nothing is added.
 source "$(dirname "$0")/lib.sh"
 
@@ -58,9 +58,9 @@ type_into_dialog "$pick/one.sh"
 answer_dialog Return
 wait_for_dialog "项目名称"
 expect_shown "name prompt" string "项目名称" "请输入显示名称："
-type_into_dialog "第一"
+[[ "$(tk_read '.tessarin_prompt.entry get')" == "one" ]] || fail "the proposed name: $(tk_read '.tessarin_prompt.entry get')"
 answer_dialog Return
-expected="${expected%]}"', ["第一", "file", "'"$pick"'/one.sh"]]'
+expected="${expected%]}"', ["one", "file", "'"$pick"'/one.sh"]]'
 wait_until 10 items_are_json "$expected" || fail "item file after adding one: $(cat "$WORK/shortcuts.json")"
 
 app_running || fail "the program exited"
