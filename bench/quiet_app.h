@@ -28,6 +28,10 @@ class NoDialogs final : public tessarin::Dialogs {
                                            const std::vector<tessarin::FileFilter>&) override {
     fail();
   }
+  std::vector<std::string> ask_open_files(const std::string&,
+                                          const std::vector<tessarin::FileFilter>&) override {
+    fail();
+  }
 };
 
 class NoDrops final : public tessarin::DropSource {

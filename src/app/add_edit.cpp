@@ -61,8 +61,16 @@ std::optional<std::string> chosen_path(std::optional<std::string> path, FilePath
 void Launcher::add_file_item() {
   if (busy()) return;
   const CommandScope scope(*this);
-  const std::optional<std::string> path =
-      chosen_path(dialogs_.ask_open_file(texts::kChooseFileTitle, add_file_filters()), path_rule_);
+  std::vector<std::string> paths;
+  for (std::string& chosen : dialogs_.ask_open_files(texts::kChooseFileTitle, add_file_filters())) {
+    if (std::optional<std::string> path = chosen_path(std::move(chosen), path_rule_)) {
+      paths.push_back(std::move(*path));
+    }
+  }
+  if (paths.empty()) return;
+  // Several files are taken as a drop takes them: no prompt per file, one summary.
+  if (paths.size() > 1) return _add_files(paths, texts::kAddDoneTitle);
+  const std::optional<std::string> path = _existing_or_notice(paths.front());
   if (!path) return;
   const std::string type = tessarin::detect_item_type(*path);
   const std::optional<std::string> name =
@@ -84,6 +92,14 @@ void Launcher::add_url_item() {
   const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, address));
   if (!name) return;
   _append_new_item({*name, type, address}, texts::kUrlExists);
+}
+
+// The dialog's own check of a typed name is not to be relied on (a path typed into its name
+// box comes back as it was typed): a file that is not there would become an item that never opens.
+std::optional<std::string> Launcher::_existing_or_notice(const std::string& path) {
+  if (file_exists(path)) return path;
+  dialogs_.show_error(texts::kChosenFileMissingTitle, texts::chosen_file_missing_message(path));
+  return std::nullopt;
 }
 
 std::optional<std::string> Launcher::_ask_new_item_name(const std::string& default_name) {
@@ -172,9 +188,12 @@ std::optional<std::string> Launcher::_ask_edited_path(const LaunchItem& item) {
     return complete_url(trimmed);
   }
   switch (dialogs_.ask_yes_no_cancel(texts::kEditPathTitle, texts::kEditPathQuestion)) {
-    case Answer::yes:
-      return chosen_path(dialogs_.ask_open_file(texts::kReselectFileTitle, reselect_file_filters()),
-                         path_rule_);
+    case Answer::yes: {
+      const std::optional<std::string> path = chosen_path(
+          dialogs_.ask_open_file(texts::kReselectFileTitle, reselect_file_filters()), path_rule_);
+      if (!path) return std::nullopt;
+      return _existing_or_notice(*path);
+    }
     case Answer::no:
       return item.path;
     case Answer::cancel:

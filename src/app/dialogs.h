@@ -28,6 +28,10 @@ class Dialogs {
   // The first filter is in force when the dialog opens.
   virtual std::optional<std::string> ask_open_file(const std::string& title,
                                                    const std::vector<FileFilter>& filters) = 0;
+  // As ask_open_file, where several files may be chosen at once; the files in the order the
+  // dialog gives them, none when cancelled.
+  virtual std::vector<std::string> ask_open_files(const std::string& title,
+                                                  const std::vector<FileFilter>& filters) = 0;
 };
 
 }  // namespace tessarin

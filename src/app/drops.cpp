@@ -1,4 +1,5 @@
-// Files dropped onto the list: each path is added, skipped as a duplicate, or ignored.
+// Files dropped onto the list or chosen several at once: each path is added, skipped as a
+// duplicate, or ignored.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,14 +14,10 @@
 
 namespace tessarin {
 
-namespace {
-
-bool exists(const std::string& path) {
+bool file_exists(const std::string& path) {
   std::error_code error;  // a path that cannot be examined counts as missing
   return std::filesystem::exists(path_from_utf8(path), error);
 }
-
-}  // namespace
 
 std::optional<std::string> own_item_name(const std::string& path) {
   const std::optional<std::string> own = own_display_name(path);
@@ -30,13 +27,13 @@ std::optional<std::string> own_item_name(const std::string& path) {
   return name;
 }
 
-void Launcher::_add_dropped(const std::vector<std::string>& paths) {
+void Launcher::_add_files(const std::vector<std::string>& paths, const char* summary_title) {
   int added = 0;
   int duplicate = 0;
   int unsupported = 0;
   std::optional<int> last_index;
   for (const std::string& path : paths) {
-    if (path.empty() || detect_item_type(path) == kTypeUrl || !exists(path) ||
+    if (path.empty() || detect_item_type(path) == kTypeUrl || !file_exists(path) ||
         !is_supported_drop_file(path)) {
       ++unsupported;
       continue;
@@ -56,7 +53,7 @@ void Launcher::_add_dropped(const std::vector<std::string>& paths) {
     refresh_listbox(last_index);
   }
   const std::string summary = texts::drop_summary(added, duplicate, unsupported);
-  if (!summary.empty()) dialogs_.show_info(texts::kDropDoneTitle, summary);
+  if (!summary.empty()) dialogs_.show_info(summary_title, summary);
 }
 
 }  // namespace tessarin

@@ -207,6 +207,12 @@ void Launcher::end_find() {
   view_.show_mode(single_click_mode());
 }
 
+void Launcher::open_on_enter() {
+  if (busy()) return;
+  if (finder_.active() && !finder_.matched()) return end_find();
+  launch_selected_item();
+}
+
 void Launcher::on_files_dropped(std::vector<std::string> paths) {
   pending_drops_.push_back(std::move(paths));
   view_.schedule_pending_drops();
@@ -218,7 +224,7 @@ void Launcher::process_pending_drops() {
     const std::vector<std::string> paths = std::move(pending_drops_.front());
     pending_drops_.erase(pending_drops_.begin());
     const CommandScope scope(*this);
-    _add_dropped(paths);
+    _add_files(paths, texts::kDropDoneTitle);
   }
 }
 

@@ -25,6 +25,9 @@ namespace tessarin {
 // stored name; nothing when it has none or only blanks.
 std::optional<std::string> own_item_name(const std::string& path);
 
+// Whether anything exists at path (UTF-8); a path that cannot be examined counts as missing.
+bool file_exists(const std::string& path);
+
 // The selected row and a copy of its item.
 struct SelectedItem {
   int row;
@@ -102,6 +105,10 @@ class Launcher {
   void find_type(const std::string& typed);
   void find_back();
   void end_find();
+  // Enter on the list: opens the selected item, the one found when a find is in force; while
+  // the find text matches nothing it ends the find and opens nothing, as the selection is then
+  // not what the user typed.
+  void open_on_enter();
   bool finding() const { return finder_.active(); }
 
   // Paths dropped onto the list. They are held and added once the event loop is idle and no
@@ -133,8 +140,10 @@ class Launcher {
   void _answer_open_result(const std::string& target, const Status& result);
   void _remove_missing_path(const std::string& target);
   void _move_selected(int step);
-  // Adds dropped paths, then shows one summary.
-  void _add_dropped(const std::vector<std::string>& paths);
+  // Adds dropped or chosen paths, then shows one summary under summary_title.
+  void _add_files(const std::vector<std::string>& paths, const char* summary_title);
+  // The chosen path when a file is there; otherwise nothing, after telling the user.
+  std::optional<std::string> _existing_or_notice(const std::string& path);
   // The selected item, or nothing after telling the user to select one first.
   std::optional<SelectedItem> _selected_item_or_notice();
   // The row that holds item now, preferring row; none when it is gone.

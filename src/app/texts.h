@@ -63,6 +63,13 @@ inline constexpr const char* kEditPathTitle = "编辑路径";
 inline constexpr const char* kEditPathQuestion =
     "是否重新选择文件/快捷方式路径？\n\n是：重新选择\n否：保留原路径，仅修改名称\n取消：放弃编辑";
 inline constexpr const char* kEditMakesDuplicate = "修改后会与现有项目重复。";
+// A path chosen in the file dialog (or typed into its name box) that names no file.
+inline constexpr const char* kChosenFileMissingTitle = "文件不存在";
+inline std::string chosen_file_missing_message(const std::string& path) {
+  return "所选的文件不存在：\n" + path + "\n\n项目列表没有改变。";
+}
+// The title of the summary after several files were chosen at once in the add dialog.
+inline constexpr const char* kAddDoneTitle = "添加完成";
 
 inline std::string confirm_remove_question(const std::string& name) {
   return "确定要移除这个项目吗？\n\n" + name;

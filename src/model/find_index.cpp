@@ -1,7 +1,10 @@
 // The units of item names and the matching of typed keys against them.
 #include "model/find_index.h"
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <bit>
@@ -13,33 +16,118 @@ namespace {
 // What a code point of a name or a typed text counts as.
 enum class CharClass { letter, digit, separator, other };
 
-// Full-width ASCII forms (U+FF01..U+FF5E) as ASCII, ASCII letters in lower case, other
-// characters lower-cased by their simple mapping.
-char32_t fold(char32_t c) {
-  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+// Letters that keep their own form in canonical decomposition, written as the plain letters a
+// reader types for them. Letters that decompose into a plain letter and marks are folded by
+// their decomposition instead.
+struct LetterFold {
+  char32_t letter;
+  const char* plain;
+};
+constexpr LetterFold kLetterFolds[] = {
+    {U'ß', "ss"}, {U'æ', "ae"}, {U'œ', "oe"}, {U'ø', "o"}, {U'ł', "l"},
+    {U'đ', "d"},  {U'ı', "i"},  {U'ħ', "h"},  {U'ŧ', "t"},
+};
+
+const icu::Normalizer2* normalizer(bool compose) {
+  auto get = [](bool nfc) -> const icu::Normalizer2* {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* found =
+        nfc ? icu::Normalizer2::getNFCInstance(error) : icu::Normalizer2::getNFDInstance(error);
+    return U_SUCCESS(error) ? found : nullptr;
+  };
+  static const icu::Normalizer2* const nfc = get(true);
+  static const icu::Normalizer2* const nfd = get(false);
+  return compose ? nfc : nfd;
 }
 
-// c folded.
+// Marks (accents, variation selectors, enclosing keycaps) and format characters (joiners, soft
+// hyphens, direction marks) change how a character looks, never which one it is.
+bool is_ignorable(char32_t c) {
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_FORMAT_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The Latin letter c with its accents taken off: the plain letter its canonical decomposition
+// starts with (é, ǖ, ư), or one of kLetterFolds; nothing for any other character.
+std::string_view plain_latin(char32_t c) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+  if (c < 0xC0 || c >= 0x2000) return {};
+  for (const LetterFold& fold : kLetterFolds) {
+    if (fold.letter == c) return fold.plain;
+  }
+  const icu::Normalizer2* nfd = normalizer(false);
+  icu::UnicodeString decomposed;
+  if (nfd == nullptr || !nfd->getDecomposition(static_cast<UChar32>(c), decomposed)) return {};
+  const UChar32 base = decomposed.char32At(0);
+  if (base < 'a' || base > 'z') return {};
+  return kLetters.substr(static_cast<std::size_t>(base - 'a'), 1);
+}
+
+// Calls f(c, upper) with each character of UTF-8 text as finding compares it, upper telling
+// whether the text had it in upper case. The text is composed first (NFC), so that a letter
+// followed by a combining accent is one letter and a compatibility ideograph is its unified
+// form; then full-width ASCII forms become ASCII, letters are lower-cased, Latin letters lose
+// their accents, and marks and format characters are passed over. An ill-formed sequence is
+// U+FFFD.
+template <typename F>
+void for_each_find_char(std::string_view text, F f) {
+  std::string composed;
+  if (const icu::Normalizer2* nfc = normalizer(true)) {
+    const icu::StringPiece piece(text.data(), static_cast<int32_t>(text.size()));
+    UErrorCode error = U_ZERO_ERROR;
+    if (!nfc->isNormalizedUTF8(piece, error) && U_SUCCESS(error)) {
+      icu::StringByteSink<std::string> sink(&composed);
+      nfc->normalizeUTF8(0, piece, sink, nullptr, error);
+      if (U_SUCCESS(error)) text = composed;
+    }
+  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 read;
+    U8_NEXT(bytes, i, length, read);
+    char32_t c = read < 0 ? 0xFFFD : static_cast<char32_t>(read);
+    if (c < 0x80) {
+      const bool upper = c >= 'A' && c <= 'Z';
+      f(upper ? c + ('a' - 'A') : c, upper);
+      continue;
+    }
+    const bool upper = u_isupper(static_cast<UChar32>(c)) != 0;
+    if (c >= 0xFF01 && c <= 0xFF5E) {
+      c -= 0xFEE0;
+      f(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c, upper);
+      continue;
+    }
+    if (is_ignorable(c)) continue;
+    c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+    const std::string_view plain = plain_latin(c);
+    if (plain.empty()) f(c, upper);
+    for (const char letter : plain) f(static_cast<char32_t>(letter), upper);
+  }
+}
+
+// c as for_each_find_char hands it on.
 CharClass classify(char32_t c) {
   if (c >= 'a' && c <= 'z') return CharClass::letter;
   if (c >= '0' && c <= '9') return CharClass::digit;
   if (c < 0x80 || c == 0x3000) return CharClass::separator;
   const auto u = static_cast<UChar32>(c);
   if (u_isUWhiteSpace(u) || u_ispunct(u) || u_iscntrl(u)) return CharClass::separator;
-  return CharClass::other;
-}
-
-// Calls f with each code point of UTF-8 text; an ill-formed sequence is U+FFFD.
-template <typename F>
-void for_each_code_point(std::string_view text, F f) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    f(static_cast<char32_t>(c < 0 ? 0xFFFD : c), c >= 'A' && c <= 'Z');
+  // Symbols, emoji among them, only separate the words around them, as punctuation does.
+  switch (u_charType(u)) {
+    case U_MATH_SYMBOL:
+    case U_CURRENCY_SYMBOL:
+    case U_MODIFIER_SYMBOL:
+    case U_OTHER_SYMBOL:
+      return CharClass::separator;
+    default:
+      return CharClass::other;
   }
 }
 
@@ -65,8 +153,7 @@ std::size_t agreeing(std::u32string_view key, std::size_t at, std::string_view s
 
 std::u32string make_find_key(std::string_view typed) {
   std::u32string key;
-  for_each_code_point(typed, [&key](char32_t c, bool) {
-    c = fold(c);
+  for_each_find_char(typed, [&key](char32_t c, bool) {
     if (classify(c) != CharClass::separator) key.push_back(c);
   });
   return key;
@@ -110,11 +197,9 @@ void FindIndex::build(std::span<const LaunchItem> items) {
                        static_cast<std::uint16_t>(words_.size() - word_start), Kind::word});
       in_word = CharClass::separator;
     };
-    for_each_code_point(item.name, [&](char32_t original, bool upper) {
-      const char32_t c = fold(original);
+    for_each_find_char(item.name, [&](char32_t c, bool upper) {
       const CharClass kind = classify(c);
       if (kind == CharClass::letter || kind == CharClass::digit) {
-        upper = upper || (original >= 0xFF21 && original <= 0xFF3A);
         const bool camel_break = kind == CharClass::letter && upper && !last_upper;
         // A word holds at most what its 16-bit length can say; a longer one goes on as a next.
         if (kind != in_word || camel_break || words_.size() - word_start == 0xFFFF) {
@@ -129,9 +214,8 @@ void FindIndex::build(std::span<const LaunchItem> items) {
       end_word();
       last_upper = false;
       if (kind == CharClass::separator) return;
-      if (c >= table_.first && c <= table_.last) {
-        const std::uint16_t set = table_.char_sets[c - table_.first];
-        if (set != 0) return add_unit(entry, {c, set, Kind::han});
+      if (const std::uint16_t set = han_set(table_, c); set != 0) {
+        return add_unit(entry, {c, set, Kind::han});
       }
       add_unit(entry, {c, 0, Kind::other});
     });

@@ -18,7 +18,9 @@ namespace tessarin {
 enum class FindRank : std::uint8_t { none, later, start };
 
 // A typed text as it is compared: ASCII letters in lower case, full-width Latin letters, digits
-// and signs as their ASCII forms, other letters in lower case, blanks and punctuation left out.
+// and signs as their ASCII forms, Latin letters without their accents (é as e, with a combining
+// accent too; ß as ss), other letters in lower case; blanks, punctuation, symbols (emoji among
+// them), marks and format characters left out.
 std::u32string make_find_key(std::string_view typed);
 
 // The longest key that can match anything; longer keys match nothing.
@@ -26,7 +28,8 @@ inline constexpr std::size_t kMaxFindKey = 63;
 
 // A name is read as a row of units: each Chinese character with its readings, each Latin word
 // (a run of letters, a run of digits; an upper-case letter after a lower-case one starts a new
-// word), and each other letter; blanks and punctuation only separate them. A key matches from
+// word), and each other letter, read as make_find_key reads a typed text; blanks, punctuation
+// and symbols only separate them, marks and format characters are passed over. A key matches from
 // a unit when it is a row of non-empty starts of the spellings of that unit and the ones after
 // it, one each: a Chinese character is spelled by any of its readings or by itself, a word by
 // its letters. So full pinyin (weixin), initials (wx), a mix (weix) and the name itself match.

@@ -16,8 +16,11 @@ ItemFinder::Level ItemFinder::make_level(std::string typed) const {
   Level level{std::move(typed), {}, {}};
   level.key = make_find_key(level.typed);
   if (level.key.empty()) return level;
-  // A longer key finds only items that the shorter one found: only those are asked again.
-  const bool narrow = !levels_.empty() && !levels_.back().key.empty();
+  // A longer key finds only items that the shorter one found: only those are asked again. (A
+  // key that is not the last one lengthened, as when a combining mark typed alone joins the
+  // character before it, is asked of every item.)
+  const bool narrow =
+      !levels_.empty() && !levels_.back().key.empty() && level.key.starts_with(levels_.back().key);
   auto consider = [&](std::uint32_t item) {
     const FindRank rank = index_.rank(item, level.key);
     if (rank != FindRank::none) level.found.push_back({item, rank});

@@ -72,6 +72,7 @@ void AppLauncher::_register_commands() {
   });
   simple("find_back", &Launcher::find_back);
   simple("end_find", &Launcher::end_find);
+  simple("open_on_enter", &Launcher::open_on_enter);
   interp.create_command("::tessarin::on_toggle_single_click", [this](const auto&) {
     launcher_->on_toggle_single_click(single_click_launch_var.get_bool());
     return std::string();
@@ -169,7 +170,7 @@ void AppLauncher::_build_ui(const Opener& opener) {
   // class binding. Only fixed scripts are bound; every value arrives as a %-substitution.
   const std::vector<std::pair<const char*, const char*>> bindings = {
       {"<Double-Button-1>", "::tessarin::on_double_click %y"},
-      {"<Return>", "::tessarin::launch_selected_item"},
+      {"<Return>", "::tessarin::open_on_enter"},
       {"<Control-Button-1>", "if {[::tessarin::ctrl_click_launch %y]} break"},
       {"<Button-3>", "::tessarin::show_context_menu %y %X %Y"},
       {"<<ListboxSelect>>", "::tessarin::update_detail"},

@@ -61,4 +61,10 @@ std::optional<std::string> DialogTranscript::ask_open_file(const std::string& ti
   return shown_.ask_open_file(title, filters);
 }
 
+std::vector<std::string> DialogTranscript::ask_open_files(const std::string& title,
+                                                          const std::vector<FileFilter>& filters) {
+  record("open_files", title, "");
+  return shown_.ask_open_files(title, filters);
+}
+
 }  // namespace tessarin

@@ -131,18 +131,28 @@ std::optional<std::string> TkDialogs::ask_string(const std::string& title,
   return parts->back();
 }
 
-std::optional<std::string> TkDialogs::ask_open_file(const std::string& title,
-                                                    const std::vector<FileFilter>& filters) {
+tk::Obj TkDialogs::open_file_dialog(const std::string& title,
+                                    const std::vector<FileFilter>& filters, bool multiple) {
   std::vector<tk::Obj> types;
   for (const FileFilter& filter : filters) {
     types.push_back(tk::Obj::list({filter.label, extensions_of(filter.patterns)}));
   }
-  const std::string path = interp_
-                               .call({"tk_getOpenFile", "-parent", ".", "-title", title,
-                                      "-filetypes", tk::Obj::list(types)})
-                               .str();
+  return interp_.call({"tk_getOpenFile", "-parent", ".", "-title", title, "-filetypes",
+                       tk::Obj::list(types), "-multiple", multiple ? 1 : 0});
+}
+
+std::optional<std::string> TkDialogs::ask_open_file(const std::string& title,
+                                                    const std::vector<FileFilter>& filters) {
+  const std::string path = open_file_dialog(title, filters, false).str();
   if (path.empty()) return std::nullopt;
   return path;
+}
+
+// With -multiple the dialog answers a list of paths, empty when cancelled.
+std::vector<std::string> TkDialogs::ask_open_files(const std::string& title,
+                                                   const std::vector<FileFilter>& filters) {
+  return interp_.split_list(open_file_dialog(title, filters, true).str())
+      .value_or(std::vector<std::string>());
 }
 
 }  // namespace tessarin

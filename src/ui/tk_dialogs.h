@@ -18,8 +18,13 @@ class TkDialogs : public Dialogs {
                                         const std::optional<std::string>& initial) override;
   std::optional<std::string> ask_open_file(const std::string& title,
                                            const std::vector<FileFilter>& filters) override;
+  std::vector<std::string> ask_open_files(const std::string& title,
+                                          const std::vector<FileFilter>& filters) override;
 
  private:
+  // Runs tk_getOpenFile (the event loop runs until it closes) and answers its result.
+  tk::Obj open_file_dialog(const std::string& title, const std::vector<FileFilter>& filters,
+                           bool multiple);
   std::string message_box(const std::string& title, const std::string& text, const char* icon,
                           const char* type);
   tk::Interp& interp_;

@@ -16,7 +16,8 @@ namespace tessarin::testing {
 
 // One dialog the program showed.
 struct ShownDialog {
-  std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file"
+  std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file",
+                     // "open_files"
   std::string title;
   std::string text;                    // the message, or the prompt of a text prompt
   std::optional<std::string> initial;  // the initial value of a text prompt
@@ -32,6 +33,7 @@ class FakeDialogs : public Dialogs {
   std::deque<Answer> yes_no_cancel_answers;
   std::deque<std::optional<std::string>> string_answers;
   std::deque<std::optional<std::string>> file_answers;
+  std::deque<std::vector<std::string>> files_answers;  // for the dialog of several files
   // Runs while each dialog is open, after it was recorded.
   std::function<void(const ShownDialog&)> on_show;
 
@@ -58,6 +60,11 @@ class FakeDialogs : public Dialogs {
                                            const std::vector<FileFilter>& filters) override {
     record({"open_file", title, "", std::nullopt, filters});
     return next(file_answers, std::optional<std::string>());
+  }
+  std::vector<std::string> ask_open_files(const std::string& title,
+                                          const std::vector<FileFilter>& filters) override {
+    record({"open_files", title, "", std::nullopt, filters});
+    return next(files_answers, std::vector<std::string>());
   }
 
  private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -150,11 +151,34 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// The working folder is the test's folder while it lives.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// An empty file, with its folders, where the launcher will look for path (UTF-8).
+void make_file(const std::string& path) {
+  const std::filesystem::path file = path_from_utf8(path);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  write_bytes(file, "");
+}
+
 // The file dialog's paths are stored and told apart by the rule of the system the launcher is
 // given, whichever system runs the test. Windows: Tk's dialog answers with '/', the item keeps
 // '\\' as the system writes it, and letter case or either slash finds the same file, also one
 // stored with '/' before. Linux: the dialog's path as it is, and names that differ only in letter
-// case are two files.
+// case are two files. The paths are relative, so that each names a file in the test's folder
+// under either rule on either system.
 TEST_F(LauncherTest, FilePathsAreStoredAndToldApartByTheSystemsRule) {
   struct Case {
     const char* what;
@@ -168,26 +192,28 @@ TEST_F(LauncherTest, FilePathsAreStoredAndToldApartByTheSystemsRule) {
   const std::vector<Case> cases = {
       {"Windows",
        FilePathRule::windows,
-       "C:/Tools/Old.exe",
-       {"Z:/工具/目标 脚本/记录 目录.bat", "z:/工具/目标 脚本/记录 目录.BAT", "c:\\tools\\old.exe",
-        "Z:/工具/other.bat"},
-       "C:/New/Place.exe",
-       {"C:\\New\\Place.exe", "Z:\\工具\\目标 脚本\\记录 目录.bat", "Z:\\工具\\other.bat"},
+       "Tools/Old.exe",
+       {"工具/目标 脚本/记录 目录.bat", "工具/目标 脚本/记录 目录.BAT", "tools\\old.exe",
+        "工具/other.bat"},
+       "New/Place.exe",
+       {"New\\Place.exe", "工具\\目标 脚本\\记录 目录.bat", "工具\\other.bat"},
        2},
       {"Linux",
        FilePathRule::exact,
-       "/home/u/Backup.sh",
-       {"/home/u/backup.sh", "/home/u/Backup.sh", "/home/u/a\\b.sh", "/home/u/a/b.sh"},
-       "/home/u/New/Place.sh",
-       {"/home/u/New/Place.sh", "/home/u/backup.sh", "/home/u/a\\b.sh", "/home/u/a/b.sh"},
+       "u/Backup.sh",
+       {"u/backup.sh", "u/Backup.sh", "u/a\\b.sh", "u/a/b.sh"},
+       "u/New/Place.sh",
+       {"u/New/Place.sh", "u/backup.sh", "u/a\\b.sh", "u/a/b.sh"},
        1},
   };
+  const InFolder in_folder(folder_.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dialogs_ = FakeDialogs();
     start_with(R"([{"name":"Old","type":"file","path":")" + c.stored + R"("}])", true, c.rule);
     for (const std::string& chosen : c.chosen) {
-      dialogs_.file_answers = {chosen};
+      make_file(native_path(chosen, c.rule));
+      dialogs_.files_answers = {{chosen}};
       dialogs_.string_answers = {"N"};
       launcher_->add_file_item();
     }
@@ -197,6 +223,7 @@ TEST_F(LauncherTest, FilePathsAreStoredAndToldApartByTheSystemsRule) {
     view_.select_row(0);
     dialogs_.string_answers = {"Old"};
     dialogs_.yes_no_cancel_answers = {Answer::yes};
+    make_file(native_path(c.reselected, c.rule));
     dialogs_.file_answers = {c.reselected};
     launcher_->edit_selected_item();
     std::vector<std::string> paths;
@@ -205,6 +232,84 @@ TEST_F(LauncherTest, FilePathsAreStoredAndToldApartByTheSystemsRule) {
     }
     EXPECT_EQ(paths, c.paths_after);
   }
+}
+
+// A chosen file that is not there (a path typed into the dialog's name box) is refused with a
+// box that names it, before any name is asked; the list and its file stay as they were. The
+// same holds for the file chosen anew in an edit.
+TEST_F(LauncherTest, AChosenFileThatIsNotThereIsRefusedAndNamed) {
+  start_with(kThreeItems);
+  make_file((folder_ / "there.exe").string());
+  const std::string before = read_bytes(folder_ / "shortcuts.json");
+  const std::vector<std::string> missing = {
+      (folder_ / "fake.bat").string(),
+      (folder_ / "nothere" / "fake.bat").string(),
+      (folder_ / "there.exe" / "fake.bat").string(),
+  };
+  for (const std::string& path : missing) {
+    SCOPED_TRACE(path);
+    for (const bool edit : {false, true}) {
+      dialogs_ = FakeDialogs();
+      view_.select_row(1);
+      if (edit) {
+        dialogs_.string_answers = {"B2"};
+        dialogs_.yes_no_cancel_answers = {Answer::yes};
+        dialogs_.file_answers = {path};
+        launcher_->edit_selected_item();
+      } else {
+        dialogs_.files_answers = {{path}};
+        dialogs_.string_answers = {"X"};
+        launcher_->add_file_item();
+      }
+      ASSERT_FALSE(dialogs_.shown.empty());
+      const ShownDialog& refusal = dialogs_.shown.back();
+      EXPECT_EQ(refusal.kind, "error");
+      EXPECT_EQ(refusal.title, "文件不存在");
+      EXPECT_EQ(refusal.text, "所选的文件不存在：\n" + path + "\n\n项目列表没有改变。");
+      EXPECT_EQ(dialogs_.shown.size(), edit ? 4u : 2u);  // no name prompt after it
+      EXPECT_EQ(names(), "A B C ");
+      EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), before);
+    }
+  }
+}
+
+// Several files chosen at once are added as a drop adds them, in the order the dialog gives
+// them: each named after its file, without a prompt, duplicates and files a drop would not take
+// passed over, one summary.
+TEST_F(LauncherTest, SeveralChosenFilesAreAddedInTheirOrderWithOneSummary) {
+  const nlohmann::json old = {
+      {"name", "Old"}, {"type", "file"}, {"path", (folder_ / "old.exe").string()}};
+  start_with(nlohmann::json::array({old}).dump());
+  for (const char* name : {"zeta.exe", "alpha.bat", "old.exe", "notes.txt", "site.url"}) {
+    make_file((folder_ / name).string());
+  }
+  std::filesystem::create_directory(folder_ / "folder.exe");
+  const auto chosen = [&](const char* name) { return (folder_ / name).string(); };
+  dialogs_.files_answers = {{chosen("zeta.exe"), chosen("old.exe"), chosen("notes.txt"),
+                             chosen("alpha.bat"), chosen("gone.exe"), chosen("folder.exe"),
+                             chosen("site.url"), chosen("zeta.exe")}};
+  launcher_->add_file_item();
+
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].kind, "open_files");
+  EXPECT_EQ(dialogs_.shown[0].title, "选择快捷方式或程序");
+  EXPECT_EQ(dialogs_.shown[1].kind, "info");
+  EXPECT_EQ(dialogs_.shown[1].title, "添加完成");
+  EXPECT_EQ(dialogs_.shown[1].text, "已添加 3 个项目，跳过重复 2 个，忽略不支持/不存在 3 个");
+  EXPECT_EQ(names(), "Old zeta alpha site ");
+  EXPECT_EQ(launcher_->items()[3].type, "url_file");
+  EXPECT_EQ(read_item_file(folder_ / "shortcuts.json").items, launcher_->items());
+  EXPECT_EQ(view_.selection, 3);
+
+  // Nothing new among them: the file is not written, the summary says why.
+  std::filesystem::remove(folder_ / "shortcuts.json");
+  dialogs_ = FakeDialogs();
+  dialogs_.files_answers = {{chosen("alpha.bat"), chosen("gone.exe")}};
+  launcher_->add_file_item();
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[1].text, "跳过重复 1 个，忽略不支持/不存在 1 个");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "shortcuts.json"));
+  EXPECT_EQ(names(), "Old zeta alpha site ");
 }
 
 TEST_F(LauncherTest, DropsAreAnsweredBeforeAnyDialogAndEachGetsItsSummary) {
@@ -313,7 +418,7 @@ TEST_F(LauncherTest, TypingFindsSelectsAndEndsWithAnyCommand) {
   launcher_->find_back();
   EXPECT_EQ(view_.find_shown, "wyy");
   EXPECT_TRUE(opener_.opened.empty());
-  launcher_->launch_selected_item();  // Enter
+  launcher_->open_on_enter();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/wyy"});
   EXPECT_FALSE(launcher_->finding());
   EXPECT_EQ(view_.find_shown, "");
@@ -334,6 +439,34 @@ TEST_F(LauncherTest, TypingFindsSelectsAndEndsWithAnyCommand) {
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), before);
   EXPECT_EQ(read_bytes(folder_ / "launcher_settings.json"), settings);
   EXPECT_EQ(opener_.opened.size(), 1u);
+}
+
+// Enter while the find text matches nothing ends the find and opens nothing: the selection is
+// where it was before the miss, not what was typed. Once the find has ended, or while it
+// matches, Enter opens the selected item.
+TEST_F(LauncherTest, EnterAfterAFindThatMatchesNothingOpensNothing) {
+  start_with(kFindItems);
+  view_.select_row(1);
+  launcher_->find_type("xyzzy");
+  EXPECT_EQ(view_.find_shown, "xyzzy (none)");
+  launcher_->open_on_enter();
+  EXPECT_TRUE(opener_.opened.empty());
+  EXPECT_FALSE(launcher_->finding());
+  EXPECT_EQ(view_.selection, 1);
+  launcher_->open_on_enter();
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/wx"});
+
+  // A find that matched, then missed, then matched again after Backspace.
+  launcher_->find_type("j");
+  launcher_->find_type("q");
+  launcher_->open_on_enter();
+  EXPECT_EQ(opener_.opened.size(), 1u);
+  launcher_->find_type("j");
+  launcher_->find_type("q");
+  launcher_->find_back();
+  launcher_->open_on_enter();
+  EXPECT_EQ(opener_.opened, (std::vector<std::string>{"/t/wx", "/t/jsb"}));
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(LauncherTest, FindingReadsTheNamesOfTheChangedList) {

@@ -443,3 +443,44 @@ menu_entry() {
 
 # clipboard_is TEXT: the X clipboard holds exactly TEXT (as UTF-8 text).
 clipboard_is() { [[ "$(timeout 5 xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null)" == "$1" ]]; }
+
+# start_tk_reader: lets tk_read SCRIPT answer the result of a fixed script in the program's
+# interpreter (Tk's send over X), through one wish that stays running, so that a read takes
+# milliseconds (and never outlasts a pause the test waits within).
+start_tk_reader() {
+  coproc READER { exec wish8.6; }
+  READER_PID_KEPT=$READER_PID
+  trap 'stop_reader; cleanup' EXIT
+  echo 'wm withdraw .; puts [lsearch -inline -glob [winfo interps] tessarin*]; flush stdout' >&"${READER[1]}"
+  read -r -t 20 TK_APP <&"${READER[0]}" || fail "no answer from wish"
+  [[ -n "$TK_APP" ]] || fail "the program's interpreter is not registered for send"
+}
+# Keeps the exit status for the cleanup after it.
+stop_reader() {
+  local rc=$?
+  kill "$READER_PID_KEPT" 2>/dev/null || true
+  return $rc
+}
+tk_read() {
+  printf 'puts [string map {"\n" " "} [send {%s} {%s}]]; flush stdout\n' "$TK_APP" "$1" >&"${READER[1]}"
+  local answer
+  read -r -t 20 answer <&"${READER[0]}" || fail "no answer from the program to: $1"
+  printf '%s' "$answer"
+}
+
+# expect_shown WHAT KIND TITLE TEXT: the last dialog the program opened, from the transcript that
+# TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt" makes it write.
+expect_shown() {
+  local shown
+  shown="$(tail -n 1 "$WORK/dialogs.txt")"
+  [[ "$shown" == "$2"$'\t'"$3"$'\t'"$4" ]] || fail "the $1 was: $shown"
+}
+
+# items_are_json JSON: the item file holds exactly these items (a JSON list of [name, type, path]).
+items_are_json() {
+  python3 - "$WORK/shortcuts.json" "$1" <<'PY'
+import json, sys
+got = [[i["name"], i["type"], i["path"]] for i in json.load(open(sys.argv[1], encoding="utf-8"))]
+sys.exit(0 if got == json.loads(sys.argv[2]) else 1)
+PY
+}

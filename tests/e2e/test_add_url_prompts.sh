@@ -11,22 +11,6 @@ export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 start_app
 locate_button "#d8f0ff"
 
-# expect_shown WHAT KIND TITLE TEXT: the last dialog the program opened, from its transcript.
-expect_shown() {
-  local shown
-  shown="$(tail -n 1 "$WORK/dialogs.txt")"
-  [[ "$shown" == "$2"$'\t'"$3"$'\t'"$4" ]] || fail "the $1 was: $shown"
-}
-
-# items_are JSON: the item file holds exactly these items (a JSON list of [name, type, path]).
-items_are() {
-  python3 - "$WORK/shortcuts.json" "$1" <<'EOF'
-import json, sys
-got = [[i["name"], i["type"], i["path"]] for i in json.load(open(sys.argv[1], encoding="utf-8"))]
-sys.exit(0 if got == json.loads(sys.argv[2]) else 1)
-EOF
-}
-
 # click_add_url: presses the button and waits for the address prompt.
 click_add_url() {
   let_double_click_expire
@@ -45,7 +29,7 @@ expect_shown "name prompt" string "项目名称" "请输入显示名称："
 type_into_dialog "  Site 例子　"
 answer_dialog Return
 expected='[["A", "file", "'"$WORK"'/targets/A.sh"], ["Site 例子", "url", "https://Example.org/Path"]]'
-wait_until 10 items_are "$expected" || fail "item file after adding: $(cat "$WORK/shortcuts.json")"
+wait_until 10 items_are_json "$expected" || fail "item file after adding: $(cat "$WORK/shortcuts.json")"
 check_file_layout
 grep -q 'Site 例子' "$WORK/shortcuts.json" || fail "the name is not stored as UTF-8 text"
 cp "$WORK/shortcuts.json" "$WORK/after_add.json"
@@ -84,7 +68,7 @@ answer_dialog Return
 wait_for_dialog "项目名称"
 answer_dialog Return
 expected="${expected%]}"', ["b.example", "url", "http://b.example"]]'
-wait_until 10 items_are "$expected" || fail "item file after the last addition: $(cat "$WORK/shortcuts.json")"
+wait_until 10 items_are_json "$expected" || fail "item file after the last addition: $(cat "$WORK/shortcuts.json")"
 
 app_running || fail "the program exited"
 [[ ! -s "$WORK/app.err" ]] || fail "the program reported errors"

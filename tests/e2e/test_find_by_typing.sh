@@ -1,6 +1,7 @@
 # Finding an item by typing on the real keyboard: wyy selects 网易云音乐 (not 网页, which only
-# wy finds) without opening it in single-click mode, Enter opens it; the status text shows the
-# find, says when nothing matches, and shows the mode again after Enter and after a pause.
+# wy finds) without opening it in single-click mode, Enter opens it, and Enter after a find that
+# matches nothing opens nothing; the status text shows the find, says when nothing matches, and
+# shows the mode again after Enter and after a pause.
 # Keys held with Ctrl are no find. The status text and the selection are read through Tk's send.
 source "$(dirname "$0")/lib.sh"
 
@@ -8,27 +9,7 @@ write_items 记事本 网页 网易云音乐 微信
 write_settings true
 start_app
 
-# tk_read SCRIPT: the result of a fixed script in the program's interpreter (Tk's send over X),
-# through one wish that stays running, so that a read takes milliseconds and never outlasts the
-# find's pause.
-coproc READER { exec wish8.6; }
-reader_pid=$READER_PID
-# Keeps the exit status for lib.sh's cleanup.
-stop_reader() {
-  local rc=$?
-  kill "$reader_pid" 2>/dev/null || true
-  return $rc
-}
-trap 'stop_reader; cleanup' EXIT
-echo 'wm withdraw .; puts [lsearch -inline -glob [winfo interps] tessarin*]; flush stdout' >&"${READER[1]}"
-read -r -t 20 app <&"${READER[0]}" || fail "no answer from wish"
-[[ -n "$app" ]] || fail "the program's interpreter is not registered for send"
-tk_read() {
-  printf 'puts [string map {"\n" " "} [send {%s} {%s}]]; flush stdout\n' "$app" "$1" >&"${READER[1]}"
-  local answer
-  read -r -t 20 answer <&"${READER[0]}" || fail "no answer from the program to: $1"
-  printf '%s' "$answer"
-}
+start_tk_reader
 status_text() { tk_read 'set ::tessarin::status_var'; }
 status_is() { [[ "$(status_text)" == "$1" ]]; }
 selected_row() { tk_read '.list_frame.list_inner.listbox curselection'; }
@@ -57,6 +38,17 @@ xdotool key Return
 expect_runs "记事本=1 网页=0 网易云音乐=1 微信=0"
 status_is "$mode_text" || fail "status after Enter: $(status_text)"
 
+# Enter while nothing matches ends the find and opens nothing: x selects 微信 by its second
+# character, xyzzy then matches nothing and the selection stays on 微信. The next Enter, with
+# the find over, opens 微信 once; had the first one opened it too, it would have run twice.
+xdotool type --delay 120 xyzzy
+wait_until 5 status_is "查找：xyzzy（无匹配）" || fail "status after xyzzy: $(status_text)"
+[[ "$(selected_row)" == 3 ]] || fail "xyzzy left row $(selected_row) selected"
+xdotool key Return
+wait_until 5 status_is "$mode_text" || fail "Enter did not end the find: $(status_text)"
+xdotool key Return
+expect_runs "记事本=1 网页=0 网易云音乐=1 微信=1"
+
 # After a pause of about 1.5 s the find ends by itself; typing then starts afresh.
 xdotool type --delay 120 wx
 wait_until 5 status_is "查找：wx" || fail "status after wx: $(status_text)"
@@ -67,6 +59,6 @@ wait_until 5 status_is "查找：jsb" || fail "status after jsb: $(status_text)"
 [[ "$(selected_row)" == 0 ]] || fail "jsb selected row $(selected_row)"
 xdotool key Escape
 wait_until 5 status_is "$mode_text" || fail "status after Escape: $(status_text)"
-expect_runs "记事本=1 网页=0 网易云音乐=1 微信=0"
+expect_runs "记事本=1 网页=0 网易云音乐=1 微信=1"
 
 app_running || fail "the program exited"

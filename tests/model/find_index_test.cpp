@@ -36,13 +36,18 @@ TEST(HanReadings, GeneratorReadsEveryMandarinFieldOfTheExtract) {
   // ê with two marks (ê̄) is e; ế, ề are e too.
   EXPECT_EQ(readings(kExtractReadings, U'欸'), (Readings{"ai", "e", "ei"}));
   EXPECT_EQ(readings(kExtractReadings, U'\u3400'), (Readings{"qiu"}));
-  // Only a definition, outside the range, not in the extract, not a character at all.
+  // Outside the basic block and extension A: extension B, a compatibility ideograph with a
+  // reading of its own, and 〇, which this database version leaves without one.
+  EXPECT_EQ(readings(kExtractReadings, U'\U00020000'), (Readings{"he"}));
+  EXPECT_EQ(readings(kExtractReadings, U'\U0002F835'), (Readings{"hui"}));
+  EXPECT_EQ(readings(kExtractReadings, U'〇'), (Readings{"ling"}));
+  EXPECT_EQ(kExtractReadings.last, U'\U0002F835');
+  // Only a definition, not in the extract, past the last reading, not a character at all.
   EXPECT_TRUE(readings(kExtractReadings, U'\u3402').empty());
-  EXPECT_TRUE(readings(kExtractReadings, U'\U00020000').empty());
   EXPECT_TRUE(readings(kExtractReadings, U'微').empty());
+  EXPECT_TRUE(readings(kExtractReadings, U'\U0002F836').empty());
+  EXPECT_TRUE(readings(kExtractReadings, U'\U0010FFFF').empty());
   EXPECT_TRUE(readings(kExtractReadings, U'a').empty());
-  EXPECT_EQ(kExtractReadings.first, U'\u3400');
-  EXPECT_EQ(kExtractReadings.last, U'\u9fff');
 }
 
 TEST(HanReadings, TheProgramsTableCoversTheCommonCharacters) {
@@ -53,8 +58,18 @@ TEST(HanReadings, TheProgramsTableCoversTheCommonCharacters) {
   for (char32_t cp = U'\u4e00'; cp <= U'\u9fa5'; ++cp)
     without += han_syllables(kHanReadings, cp).empty();
   EXPECT_LT(without, 20);
-  EXPECT_GT(kHanReadings.bytes, 50'000u);
-  EXPECT_LT(kHanReadings.bytes, 150'000u);
+  // The blocks beyond: extensions B and later, compatibility ideographs with readings of their
+  // own, 〇.
+  EXPECT_EQ(readings(kHanReadings, U'\U0002A6A5'), (Readings{"zhe"}));
+  EXPECT_EQ(readings(kHanReadings, U'\U00030EDD'), (Readings{"biang"}));
+  EXPECT_EQ(readings(kHanReadings, U'\uFA18'), (Readings{"li"}));
+  EXPECT_EQ(readings(kHanReadings, U'〇'), (Readings{"ling"}));
+  int beyond = 0;
+  for (char32_t cp = U'\U00020000'; cp <= U'\U0002A6DF'; ++cp)
+    beyond += !han_syllables(kHanReadings, cp).empty();
+  EXPECT_GT(beyond, 10'000);
+  EXPECT_GT(kHanReadings.bytes, 100'000u);
+  EXPECT_LT(kHanReadings.bytes, 250'000u);
 }
 
 struct FindCase {
@@ -130,10 +145,43 @@ TEST(FindIndex, MatchesNamesPinyinAndInitialsFromTheStartOrLater) {
       {"记事本（旧版）", "jsbjb", start},
       {"记事本（旧版）", "jiubanx", none},
       {"Python3.11 解释器", "p311jsq", start},
-      // Other letters lower-case; other signs and blanks alone find nothing.
-      {"Ärger", "ä", start},
+      // Latin letters without their accents, precomposed or with a combining accent, in the
+      // name and in the text typed; letters of other scripts stay as they are.
+      {"Pokémon GO", "pokemon", start},
+      {"Pokémon GO", "pg", start},
+      {"Pokémon GO", "Pokémon", start},
+      {"Café", "cafe", start},
+      {"Cafe\u0301", "cafe", start},
+      {"Cafe\u0301", "café", start},
+      {"Cafe\u0301s", "cs", none},
+      {"Ärger", "a", start},
       {"Ärger", "är", start},
-      {"Ärger", "a", none},
+      {"Łódź Straße", "lodzs", start},
+      {"Łódź Straße", "strasse", later},
+      {"Œuvre", "oe", start},
+      {"Tiếng Việt", "tiengviet", start},
+      {"Йога", "йо", start},
+      {"Йога", "ио", none},
+      {"ガイド", "ガ", start},
+      {"ガイド", "カ", none},
+      // Symbols and emoji separate like punctuation; marks, variation selectors and format
+      // characters are passed over (an invisible soft hyphen does not split a word).
+      {"微信💬测试", "wxcs", start},
+      {"微信💬测试", "cs", later},
+      {"音乐♪播放器", "yybfq", start},
+      {"❤️音乐", "yy", start},
+      {"Office™ 2021", "o2021", start},
+      {"1\uFE0F\u20E3 Password", "1p", start},
+      {"👨\u200D💻 Code", "c", start},
+      {"Down\u00ADload", "download", start},
+      {"Down\u00ADload", "dl", none},
+      {"微信💬测试", "💬", none},
+      // Characters beyond the basic block, and compatibility ideographs as their unified forms.
+      {"〇号", "lh", start},
+      {"\U0002A6A5\U00030EDD面", "zbm", start},
+      {"\uF900", "qi", start},
+      {"豈", "\uF900", start},
+      // Other signs and blanks alone find nothing.
       {"记事本", "---", none},
       {"记事本", " ", none},
       {"记事本", "", none},
@@ -215,6 +263,9 @@ TEST(ItemFinder, ChoosesTheRowKeyByKey) {
       {{"Word", "微信"}, {{"微信", 0, 1, "微信"}, {nullptr, 1, 1, "微"}}},
       // Signs alone find nothing; with a letter after them they are passed over.
       {{"7-Zip", "记事本"}, {{"-", 0, std::nullopt, "-"}, {"z", 1, 0, "-z"}}},
+      // A combining mark typed after its letter makes another character of it: every item is
+      // asked again, not only those the letter alone found.
+      {{"か", "が"}, {{"か", 0, 0, "か"}, {"\u3099", 0, 1, "か\u3099"}}},
   };
   for (const FinderCase& c : cases) {
     ItemFinder finder;

@@ -1,5 +1,6 @@
 // Tests of adding, editing and the text prompt: the real window with the fake dialogs, and the
 // real prompt answered from Tcl.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -58,6 +59,33 @@ class AddEditTest : public GuiTest {
   bool settings_say_single_click() {
     return load_settings("launcher_settings.json").single_click_launch;
   }
+
+  // An empty file (and its folders) at relative ('/' between folders) in a folder of its own,
+  // beside the list's; answers its path as Tk's file dialog gives it, with '/' on Windows too.
+  std::string make_target(const std::string& relative) {
+    const std::filesystem::path file =
+        (targets_.path() / path_from_utf8(relative)).make_preferred();
+    std::filesystem::create_directories(file.parent_path());
+    write_bytes(file, "");
+    return dialog_form(targets_.path() / path_from_utf8(relative));
+  }
+  // relative in the folder of targets as the list stores it: in the system's own form.
+  std::string native(const std::string& relative) {
+    return path_to_utf8((targets_.path() / path_from_utf8(relative)).make_preferred());
+  }
+  static std::string dialog_form(const std::filesystem::path& path) {
+    std::string text = path_to_utf8(path);
+    if (system_file_path_rule() == FilePathRule::windows)
+      std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  }
+  // An item of the item file as its JSON array element.
+  static std::string element(const std::string& name, const std::string& type,
+                             const std::string& path) {
+    return nlohmann::json{{"name", name}, {"type", type}, {"path", path}}.dump();
+  }
+
+  TempFolder targets_;
 };
 
 // The edit tests read "not written" from a count of zero: the counter sees every way the file is
@@ -86,37 +114,28 @@ TEST(WriteCounterTest, SeesEachWriteOfItsFileOnly) {
 
 TEST_F(AddEditTest, AddFileItemAppendsTheChosenPathUnderTheGivenName) {
   struct Case {
-    const char* path;
+    const char* file;  // in the folder of targets
     const char* name_answer;
     const char* default_name;
-    LaunchItem expected;
+    const char* name;
+    const char* type;
   };
   const Case cases[] = {
-      {"C:\\Tools\\记事本.exe",
-       "  我的 记事本　",
-       "记事本",
-       {"我的 记事本", "file", "C:\\Tools\\记事本.exe"}},
-      {"D:\\Links\\Site.URL", " \u3000\t", "Site", {"Site", "url_file", "D:\\Links\\Site.URL"}},
-      {"/opt/tools/run.py",
-       "",
-       "run",
-       {"run", "file", stored_form("/opt/tools/run.py", "\\opt\\tools\\run.py")}},
-      {" /x/a.bat ", "B", "a", {"B", "file", stored_form(" /x/a.bat ", " \\x\\a.bat ")}},
-      {"Z:/工具/目标 脚本/记录 目录.bat",
-       "",
-       "记录 目录",
-       {"记录 目录", "file",
-        stored_form("Z:/工具/目标 脚本/记录 目录.bat", "Z:\\工具\\目标 脚本\\记录 目录.bat")}},
+      {"记事本.exe", "  我的 记事本　", "记事本", "我的 记事本", "file"},
+      {"Site.URL", " \u3000\t", "Site", "Site", "url_file"},
+      {"run.py", "", "run", "run", "file"},
+      {"工具/目标 脚本/记录 目录.bat", "", "记录 目录", "记录 目录", "file"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.file);
     fresh();
     start_with_names("AB");
-    dialogs_.file_answers = {c.path};
+    const LaunchItem expected{c.name, c.type, native(c.file)};
+    dialogs_.files_answers = {{make_target(c.file)}};
     dialogs_.string_answers = {c.name_answer};
     tcl({app_->add_file_button, "invoke"});
 
-    ASSERT_EQ(kinds_of(dialogs_.shown), "open_file string");
+    ASSERT_EQ(kinds_of(dialogs_.shown), "open_files string");
     EXPECT_EQ(dialogs_.shown[0].title, "选择快捷方式或程序");
     EXPECT_EQ(filters_of(dialogs_.shown[0]), kAddFilters);
     EXPECT_EQ(dialogs_.shown[1].title, "项目名称");
@@ -124,11 +143,11 @@ TEST_F(AddEditTest, AddFileItemAppendsTheChosenPathUnderTheGivenName) {
     EXPECT_EQ(dialogs_.shown[1].initial, std::optional<std::string>(c.default_name));
 
     ASSERT_EQ(app_->items().size(), 3u);
-    EXPECT_EQ(app_->items().back(), c.expected);
+    EXPECT_EQ(app_->items().back(), expected);
     EXPECT_EQ(stored_items(), app_->items());
     EXPECT_EQ(selected(), 2);
-    EXPECT_EQ(detail()[0], c.expected.name);
-    EXPECT_EQ(detail()[2], c.expected.path);
+    EXPECT_EQ(detail()[0], expected.name);
+    EXPECT_EQ(detail()[2], expected.path);
   }
 }
 
@@ -174,14 +193,14 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
   struct Case {
     const char* label;
     bool url;
-    std::deque<std::optional<std::string>> files;
+    std::deque<std::vector<std::string>> files;
     std::deque<std::optional<std::string>> strings;
     const char* dialogs;
   };
   const Case cases[] = {
-      {"file dialog cancelled", false, {}, {}, "open_file"},
-      {"file dialog empty", false, {""}, {"X"}, "open_file"},
-      {"file name cancelled", false, {"/x/n.exe"}, {}, "open_file string"},
+      {"file dialog cancelled", false, {}, {}, "open_files"},
+      {"file dialog empty", false, {{""}}, {"X"}, "open_files"},
+      {"file name cancelled", false, {{make_target("n.exe")}}, {}, "open_files string"},
       {"address cancelled", true, {}, {}, "string"},
       {"address blank", true, {}, {" \u3000\t", "X"}, "string"},
       {"url name cancelled", true, {}, {"example.com", std::nullopt}, "string string"},
@@ -192,7 +211,7 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
     start_with_names("ABC");
     app_->select_row(1);
     std::filesystem::remove("shortcuts.json");
-    dialogs_.file_answers = c.files;
+    dialogs_.files_answers = c.files;
     dialogs_.string_answers = c.strings;
     if (c.url) {
       app_->launcher().add_url_item();
@@ -211,40 +230,42 @@ TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
   const bool windows = system_file_path_rule() == FilePathRule::windows;
   struct Case {
     bool url;
-    const char* answer;
+    const char* answer;  // a file: its path in the folder of targets
     const char* notice;  // nullptr: another item, added
   };
   const char* const kFileExists = "该项目已存在。";
   const Case cases[] = {
-      {false, "C:\\Apps\\Tool.exe", kFileExists},
-      // One file on Windows; other names on Linux, where letter case, blanks and '\\' count.
-      {false, "c:\\apps\\TOOL.EXE", windows ? kFileExists : nullptr},
-      {false, " C:\\Apps\\Tool.exe\u3000", windows ? kFileExists : nullptr},
-      {false, "C:/Apps/Tool.exe", windows ? kFileExists : nullptr},
+      {false, "Apps/Tool.exe", kFileExists},
+      // One file on Windows; other names on Linux, where letter case and '\\' count.
+      {false, "apps/TOOL.EXE", windows ? kFileExists : nullptr},
+      {false, "Apps\\Tool.exe", windows ? kFileExists : nullptr},
       {true, "HTTPS://EXAMPLE.COM/X", "该网址已存在。"},
       {true, "example.com/X", "该网址已存在。"},
   };
+  make_target("Apps/Tool.exe");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     fresh();
-    start_with({R"({"name":"T","type":"file","path":"C:\\Apps\\Tool.exe"})",
+    start_with({element("T", "file", native("Apps/Tool.exe")),
                 R"({"name":"W","type":"url","path":"https://Example.com/x"})"});
     std::filesystem::remove("shortcuts.json");
     if (c.url) {
       dialogs_.string_answers = {c.answer, "新"};
       app_->launcher().add_url_item();
     } else {
-      dialogs_.file_answers = {c.answer};
+      // The name as it stands, its folders made with '/' alone.
+      make_target(c.answer);
+      dialogs_.files_answers = {{dialog_form(targets_.path()) + "/" + c.answer}};
       dialogs_.string_answers = {"新"};
       app_->launcher().add_file_item();
     }
     if (c.notice == nullptr) {
-      ASSERT_EQ(kinds_of(dialogs_.shown), "open_file string");
+      ASSERT_EQ(kinds_of(dialogs_.shown), "open_files string");
       EXPECT_EQ(names(), "TW新");
       EXPECT_EQ(stored_items(), app_->items());
       continue;
     }
-    ASSERT_EQ(kinds_of(dialogs_.shown), c.url ? "string string info" : "open_file string info");
+    ASSERT_EQ(kinds_of(dialogs_.shown), c.url ? "string string info" : "open_files string info");
     EXPECT_EQ(dialogs_.shown.back().title, "提示");
     EXPECT_EQ(dialogs_.shown.back().text, c.notice);
     EXPECT_EQ(names(), "TW");
@@ -298,6 +319,9 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
     const char* last_title;
     const char* last_text;
   };
+  make_target("a.exe");
+  const std::string chosen_missing =
+      "所选的文件不存在：\n" + native("gone.exe") + "\n\n项目列表没有改变。";
   const Case cases[] = {
       {"nothing selected",
        std::nullopt,
@@ -354,19 +378,27 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
        {"X"},
        {Answer::yes},
        // The path of A, as each system tells files apart.
-       {stored_form("C:\\a.exe", "c:/A.EXE ")},
+       {dialog_form(targets_.path()) + stored_form("/a.exe", "/A.EXE")},
        "string yes_no_cancel open_file info",
        "提示",
        "修改后会与现有项目重复。"},
+      {"re-selected file not there",
+       0,
+       {"X"},
+       {Answer::yes},
+       {dialog_form(targets_.path() / "gone.exe")},
+       "string yes_no_cancel open_file error",
+       "文件不存在",
+       chosen_missing.c_str()},
   };
   for (const bool single_click : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.label) +
                    (single_click ? " in single-click mode" : " in edit mode"));
       fresh();
-      start_with({R"({"name":"A","type":"file","path":"C:\\a.exe"})",
+      start_with({element("A", "file", native("a.exe")),
                   R"({"name":"W","type":"url","path":"https://w.example"})",
-                  R"({"name":"B","type":"file","path":"C:\\b.exe"})"},
+                  element("B", "file", native("b.exe"))},
                  single_click);
       const std::vector<LaunchItem> before = app_->items();
       if (c.row) {
@@ -411,7 +443,7 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
     LaunchItem item;
     const char* name_answer;
     Answer question;
-    std::optional<std::string> file;
+    std::optional<std::string> file;  // in the folder of targets
     LaunchItem expected;
   };
   const Case cases[] = {
@@ -420,19 +452,21 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
       {{"A", "file", "C:\\x\\a.exe"},
        "\u3000 \t",
        Answer::yes,
-       "D:\\y\\b.url",
-       {"A", "url_file", "D:\\y\\b.url"}},
+       "y/b.url",
+       {"A", "url_file", native("y/b.url")}},
       {{"A", "url_file", "C:\\x\\a.url"},
        "A",
        Answer::yes,
-       " D:\\y\\c.lnk",
-       {"A", "file", " D:\\y\\c.lnk"}},
-      {{"A", "file", "C:\\x\\a.exe"},
+       "y/c d.lnk",
+       {"A", "file", native("y/c d.lnk")}},
+      // Its own path in other letters: no duplicate of itself.
+      {{"A", "file", native("x/a.exe")},
        "A",
        Answer::yes,
-       "c:\\X\\A.EXE",
-       {"A", "file", "c:\\X\\A.EXE"}},
+       "X/A.EXE",
+       {"A", "file", native("X/A.EXE")}},
   };
+  make_target("x/a.exe");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item.type + " " + c.item.path);
     fresh();
@@ -442,7 +476,7 @@ TEST_F(AddEditTest, EditedItemTakesTheTypeOfItsPathAndKeepsItsRow) {
     app_->select_row(1);
     dialogs_.string_answers = {c.name_answer};
     dialogs_.yes_no_cancel_answers = {c.question};
-    if (c.file) dialogs_.file_answers = {c.file};
+    if (c.file) dialogs_.file_answers = {make_target(*c.file)};
     app_->launcher().edit_selected_item();
 
     ASSERT_EQ(kinds_of(dialogs_.shown), c.question == Answer::yes ? "string yes_no_cancel open_file"
@@ -479,7 +513,7 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
   struct Case {
     const char* label;
     void (Launcher::*command)();
-    std::deque<std::optional<std::string>> files;
+    std::deque<std::vector<std::string>> files;
     std::deque<std::optional<std::string>> strings;
     std::deque<bool> yes_no;
     std::deque<Answer> questions;
@@ -487,7 +521,7 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     int selected_after;
   };
   const Case cases[] = {
-      {"add file", &Launcher::add_file_item, {"/t/N.exe"}, {" N "}, {}, {}, "ABCN", 3},
+      {"add file", &Launcher::add_file_item, {{make_target("N.exe")}}, {" N "}, {}, {}, "ABCN", 3},
       {"add url", &Launcher::add_url_item, {}, {"n.example", "N"}, {}, {}, "ABCN", 3},
       {"edit", &Launcher::edit_selected_item, {}, {"N"}, {}, {Answer::no}, "ANC", 1},
       {"remove", &Launcher::remove_selected_item, {}, {}, {true}, {}, "AC", 1},
@@ -504,7 +538,7 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     fs::permissions("shortcuts.json",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string bytes_before = read_bytes("shortcuts.json");
-    dialogs_.file_answers = c.files;
+    dialogs_.files_answers = c.files;
     dialogs_.string_answers = c.strings;
     dialogs_.yes_no_answers = c.yes_no;
     dialogs_.yes_no_cancel_answers = c.questions;

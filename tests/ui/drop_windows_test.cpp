@@ -261,7 +261,7 @@ TEST_F(WindowsDropTest, AFileAddedThroughTheDialogAndByADropIsOneItem) {
     SCOPED_TRACE(dialog_first ? "dialog first" : "drop first");
     start_with({}, true, /*with_drops=*/true);
     const auto add_through_dialog = [&] {
-      dialogs_.file_answers = {tk_form};
+      dialogs_.files_answers = {{tk_form}};
       dialogs_.string_answers = {""};
       app_->launcher().add_file_item();
     };
