@@ -23,7 +23,7 @@ const std::vector<LaunchItem> kOwnList = {
     {"A", "file", "/t/A"}, {"B", "file", "/t/B"}, {"C", "file", "/t/C"}};
 const std::vector<LaunchItem> kAppended = {
     {"A", "file", "/t/A"}, {"B", "file", "/t/B"}, {"C", "file", "/t/C"}, {"D", "file", "/t/D"}};
-// The same bytes in another order: the same size, written in place within the same moment.
+// The same items in another order: the same size.
 const std::vector<LaunchItem> kReordered = {
     {"C", "file", "/t/C"}, {"A", "file", "/t/A"}, {"B", "file", "/t/B"}};
 const std::string kInvalid = "[\r\n  {\r\n    \"name\": \"A\",\r\n    \"type\": \"fi";
@@ -72,7 +72,14 @@ struct OutsideCase {
 
 const OutsideCase kListChanges[] = {
     {"appended", [](const fs::path& file) { write_bytes(file, format_item_file(kAppended)); }},
-    {"reordered", [](const fs::path& file) { write_bytes(file, format_item_file(kReordered)); }},
+    // The same size, written in place within the same step of the file system's clock (coarse
+    // on many systems, two seconds on FAT): the stamp alone cannot tell.
+    {"reordered",
+     [](const fs::path& file) {
+       const fs::file_time_type written = fs::last_write_time(file);
+       write_bytes(file, format_item_file(kReordered));
+       fs::last_write_time(file, written);
+     }},
     {"replaced by rename",
      [](const fs::path& file) {
        const fs::path temporary = file.parent_path() / ".shortcuts.json.sync";
