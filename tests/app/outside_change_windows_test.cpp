@@ -58,7 +58,8 @@ TEST(OutsideChangeWindowsTest, AChangedFileHeldOpenIsShownAndNeverOverwritten) {
     EXPECT_EQ(read_bytes(file), format_item_file(outside));
     EXPECT_EQ(launcher.items(), outside);
     EXPECT_EQ(view.rows, (std::vector<std::string>{"B", "A", "D"}));
-    EXPECT_EQ(view.rows[static_cast<std::size_t>(view.selection.value_or(-1))], "A");
+    ASSERT_TRUE(view.selection.has_value());
+    EXPECT_EQ(view.rows[static_cast<std::size_t>(*view.selection)], "A");
 
     // Still held: the user's next change is made on the file's list, and its save fails
     // without touching the file.
