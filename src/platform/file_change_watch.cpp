@@ -1,5 +1,5 @@
 // The timer of a file change watch, through Tcl's notifier: it waits for a burst of changes to
-// end, or looks at the file once a second where the system tells of none.
+// end, or looks at the file twice a second where the system tells of none.
 #include <tcl.h>
 
 #include <exception>
@@ -11,7 +11,8 @@ namespace tessarin::platform {
 
 namespace {
 
-constexpr int kPollingMs = 1000;
+// Often enough that a change shows within about a second, redrawing included.
+constexpr int kPollingMs = 500;
 
 void on_timer(void* data) {
   auto* state = static_cast<FileChangeWatch::State*>(data);

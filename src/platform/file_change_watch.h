@@ -13,7 +13,7 @@ namespace tessarin::platform {
 // may have been written, replaced, created or removed, by this program or any other. It may
 // also call it when nothing changed: on_change compares for itself. Where the system tells of
 // changes in a folder (inotify), the idle program does nothing at all; elsewhere a timer looks
-// at the file once a second. An exception thrown by on_change becomes a background error of
+// at the file twice a second. An exception thrown by on_change becomes a background error of
 // interp, never a crash.
 class FileChangeWatch {
  public:
