@@ -7,6 +7,8 @@
 # name when the user changes the list after the notice. "At once" is exact: the program is
 # stopped while the file is written and the key is queued.
 #   outside_change_windows_test.sh ZIP
+# Not yet among the registered tests: under Wine the first part passes, but after the program is
+# stopped and continued around the outside copy, the Ctrl+Down of the second part brings no box.
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
 top="$(cd "$(dirname "$0")/../.." && pwd)"
