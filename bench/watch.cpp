@@ -11,6 +11,9 @@
 //     Once idle, clicks the "launch all" button, then measures the time until COUNT targets have
 //     written their start to RECORD, and the longest time the window went without processing
 //     events.
+//   bench_watch idle VARIANT SECONDS -- PROGRAM ARGS...
+//     Once idle, leaves the window alone for SECONDS and measures the CPU time the program spent
+//     meanwhile (its timers, watches and wake-ups), in milliseconds.
 //
 // The idle moment: the watcher sees the MapNotify of the program's top-level window, then sends
 // the window _NET_WM_PING client messages back to back, each after the previous answer, and reads
@@ -301,7 +304,8 @@ int main(int argc, char** argv) {
   while (dashes < argc && std::strcmp(argv[dashes], "--") != 0) ++dashes;
   if (dashes + 1 >= argc || dashes < 3) {
     die("usage: bench_watch start|start-wine VARIANT [SMAPS_COPY] -- PROGRAM...\n"
-        "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...");
+        "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...\n"
+        "       bench_watch idle VARIANT SECONDS -- PROGRAM...");
   }
   const std::string mode = argv[1];
   const std::string variant = argv[2];
@@ -334,6 +338,12 @@ int main(int argc, char** argv) {
     for (long long start : starts) last = std::max(last, start);
     bench::print_sample("launch_all_total_ms", variant, (last - clicked) / 1e6);
     bench::print_sample("launch_all_freeze_ms", variant, longest / 1e6);
+  } else if (mode == "idle" && dashes == 4) {
+    const unsigned seconds = static_cast<unsigned>(std::stoul(argv[3]));
+    const double before = watch.cpu_ms();
+    // Nothing is sent meanwhile: a ping would cost the program CPU time of its own.
+    for (unsigned left = seconds; left > 0;) left = sleep(left);
+    bench::print_sample("idle_cpu_ms", variant, watch.cpu_ms() - before);
   } else {
     die("unknown mode " + mode);
   }

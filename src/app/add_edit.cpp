@@ -115,6 +115,7 @@ void Launcher::_append_new_item(const LaunchItem& item, const char* duplicate_te
     dialogs_.show_info(texts::kNoticeTitle, duplicate_text);
     return;
   }
+  if (_changed_elsewhere()) return;
   items_.push_back(item);
   save_items();
   refresh_listbox(static_cast<int>(items_.size()) - 1);
@@ -170,6 +171,7 @@ void Launcher::edit_selected_item() {
     dialogs_.show_info(texts::kNoticeTitle, texts::kEditMakesDuplicate);
     return;
   }
+  if (_changed_elsewhere()) return;
   items_[*row] = edited;
   save_items();
   refresh_listbox(static_cast<int>(*row));

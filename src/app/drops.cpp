@@ -44,6 +44,8 @@ void Launcher::_add_files(const std::vector<std::string>& paths, const char* sum
       ++duplicate;
       continue;
     }
+    // The list is checked against its file once, before the drop's first change of it.
+    if (added == 0 && _changed_elsewhere()) return;
     items_.push_back(std::move(item));
     ++added;
     last_index = static_cast<int>(items_.size()) - 1;

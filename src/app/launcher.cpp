@@ -20,7 +20,8 @@ constexpr const char* kSettingsFileName = "launcher_settings.json";
 }  // namespace
 
 Launcher::CommandScope::~CommandScope() {
-  if (--launcher_.command_depth_ == 0 && !launcher_.pending_drops_.empty()) {
+  if (--launcher_.command_depth_ == 0 &&
+      (!launcher_.pending_drops_.empty() || launcher_.item_file_check_pending_)) {
     launcher_.view_.schedule_pending_drops();
   }
 }
@@ -79,8 +80,66 @@ void Launcher::_report(const ItemSaveResult& result) {
 
 bool Launcher::save_items() {
   const ItemSaveResult result = item_file_.save(items_);
+  if (result.status.ok()) unreadable_told_ = false;
   _report(result);
   return result.status.ok();
+}
+
+bool Launcher::_changed_elsewhere() {
+  // A removed file is no change to follow: a sync client may remove it and write it again, and
+  // the save writes it anew either way.
+  if (item_file_.drift() != FileDrift::changed) return false;
+  return _follow_item_file(/*action_refused=*/true);
+}
+
+void Launcher::on_item_file_changed() {
+  if (busy()) {
+    item_file_check_pending_ = true;
+    return;
+  }
+  item_file_check_pending_ = false;
+  if (item_file_.drift() != FileDrift::changed) return;
+  const CommandScope scope(*this);
+  _follow_item_file(/*action_refused=*/false);
+}
+
+bool Launcher::_follow_item_file(bool action_refused) {
+  const std::string file = path_to_utf8(item_file_.file());
+  ItemFileRead read = item_file_.reread();
+  // Removed since it was found changed: as for any removed file, the list stays.
+  if (read.state == ItemFileState::missing) return false;
+  if (read.state == ItemFileState::loaded) {
+    // The file's list replaces the one in memory, the selection staying on its item where the
+    // file still has it. A gesture under way refers to the old rows: it ends here.
+    const std::optional<SelectedItem> selected = get_selected_item();
+    items_ = std::move(read.items);
+    gestures_ = GestureMachine{};
+    std::optional<int> row;
+    if (selected) {
+      const std::optional<std::size_t> found = _find_row(selected->item, selected->row);
+      row = found ? static_cast<int>(*found) : selected->row;
+    }
+    refresh_listbox(row.value_or(0));
+    unreadable_told_ = false;
+    if (unsaved_) {
+      unsaved_ = false;
+      view_.show_unsaved(false);
+    }
+    if (action_refused) dialogs_.show_info(texts::kNoticeTitle, texts::kListChangedElsewhere);
+    return true;
+  }
+  // Never written over while it stays unreadable; the list on screen is not what it holds.
+  if (!unsaved_) {
+    unsaved_ = true;
+    view_.show_unsaved(true);
+  }
+  if (unreadable_told_ && !action_refused) return true;
+  unreadable_told_ = true;
+  const std::string reason =
+      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  dialogs_.show_info(texts::kNoticeTitle,
+                     texts::unreadable_outside_message(file, reason, action_refused));
+  return true;
 }
 
 void Launcher::save_settings() {
@@ -135,6 +194,7 @@ void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
   const GestureActions actions =
       gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode());
   if (consumed) *consumed = actions.consumed;
+  if (actions.move && _changed_elsewhere()) return;
   if (actions.move) {
     const auto from = items_.begin() + actions.move->from;
     LaunchItem moved = std::move(*from);
@@ -219,6 +279,7 @@ void Launcher::on_files_dropped(std::vector<std::string> paths) {
 }
 
 void Launcher::process_pending_drops() {
+  if (item_file_check_pending_) on_item_file_changed();
   // A command waiting for the user takes the held drops on when it ends.
   while (!busy() && !pending_drops_.empty()) {
     const std::vector<std::string> paths = std::move(pending_drops_.front());

@@ -58,6 +58,7 @@ class Launcher {
   Launcher& operator=(const Launcher&) = delete;
 
   const std::vector<LaunchItem>& items() const { return items_; }
+  const std::filesystem::path& item_file() const { return item_file_.file(); }
   // The mode in force: the user's choice, off while an edit runs.
   bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
   // A command is waiting for the user.
@@ -114,7 +115,14 @@ class Launcher {
   // Paths dropped onto the list. They are held and added once the event loop is idle and no
   // command waits for the user, so the drop is answered before any dialog opens.
   void on_files_dropped(std::vector<std::string> paths);
+  // Adds the held drops, after taking in a change of the item file held while a command ran.
   void process_pending_drops();
+
+  // The item file may have been changed by another writer (its folder changed, or a timer came
+  // round): a changed file's list is shown in place of the one in memory, without a box and
+  // without writing anything; an unreadable one is left alone and the list shows as unsaved.
+  // While a command waits for the user this is held until it ends.
+  void on_item_file_changed();
 
  private:
   // Marks a command as running; the last one to end hands held drops on.
@@ -132,6 +140,14 @@ class Launcher {
   };
 
   bool save_items();
+  // To be asked right before a change of the list that will be saved: true when the item file
+  // was changed elsewhere, in which case its list is shown now, the user is told that the
+  // change was not made, and the caller must not make it.
+  bool _changed_elsewhere();
+  // Takes in the item file after it changed on disk; action_refused says that a change of the
+  // user's is given up for it, which the box then says. False when the file is gone by now:
+  // nothing to follow.
+  bool _follow_item_file(bool action_refused);
   void save_settings();
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
   void run_gesture(GestureEvent event, int row, bool* consumed);
@@ -170,6 +186,11 @@ class Launcher {
   bool unsaved_ = false;
   int command_depth_ = 0;
   std::vector<std::vector<std::string>> pending_drops_;
+  // A change of the item file was noticed while a command ran.
+  bool item_file_check_pending_ = false;
+  // The user was told that the item file on disk cannot be read; told again only after it was
+  // read or written since.
+  bool unreadable_told_ = false;
 };
 
 }  // namespace tessarin

@@ -62,7 +62,7 @@ void Launcher::_answer_open_result(const std::string& target, const Status& resu
 void Launcher::_remove_missing_path(const std::string& target) {
   const auto found = std::find_if(items_.begin(), items_.end(),
                                   [&](const LaunchItem& item) { return item.path == target; });
-  if (found == items_.end()) return;
+  if (found == items_.end() || _changed_elsewhere()) return;
   const int removed_row = static_cast<int>(found - items_.begin());
   items_.erase(found);
   save_items();

@@ -17,7 +17,7 @@ void Launcher::remove_selected_item() {
   }
   // The question ran the event loop: the item is looked up again.
   const std::optional<std::size_t> row = _find_row(selected->item, selected->row);
-  if (!row) return;
+  if (!row || _changed_elsewhere()) return;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*row));
   save_items();
   // The clamp selects the item that followed, or the new last one; nothing when none is left.
@@ -38,7 +38,7 @@ void Launcher::_move_selected(int step) {
   const std::optional<SelectedItem> selected = _selected_item_or_notice();
   if (!selected) return;
   const int neighbour = selected->row + step;
-  if (!is_row(neighbour)) return;
+  if (!is_row(neighbour) || _changed_elsewhere()) return;
   std::swap(items_[static_cast<std::size_t>(selected->row)],
             items_[static_cast<std::size_t>(neighbour)]);
   save_items();

@@ -96,6 +96,21 @@ inline std::string lossy_file_kept_message(const std::string& file, const std::s
   return "项目文件 " + file + " 中有无法使用的内容，整理后不再保留。原文件已原样保留为：\n" + kept;
 }
 
+// The item file was changed by another writer (a hand edit, a sync client, another computer).
+inline constexpr const char* kListChangedElsewhere =
+    "项目列表已在别处被修改，现已重新读取并显示文件中的列表。\n\n刚才的操作没有执行，如仍需要请再做"
+    "一次。";
+// Why an item file holds no list when its bytes could be read.
+inline constexpr const char* kNotAnItemList = "内容不是有效的项目列表";
+
+inline std::string unreadable_outside_message(const std::string& file, const std::string& reason,
+                                              bool action_refused) {
+  return "项目文件 " + file + " 已在别处被修改，但现在无法读取。\n原因：" + reason +
+         "\n\n窗口仍显示上次读取的列表（未保存），该文件不会被覆盖；文件再次改动时会重新读取。"
+         "如果在此修改列表，原文件会先原样另存一份。" +
+         (action_refused ? "\n\n刚才的操作没有执行。" : "");
+}
+
 // A start that ends without a window.
 inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =

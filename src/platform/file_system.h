@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -51,5 +53,19 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
                              const std::filesystem::path& spare);
 // Makes a rename inside folder durable; failures are passed over.
 void flush_folder(const std::filesystem::path& folder);
+
+// What a quick look tells of a file without reading it: which file it is (a file put in its
+// place by a rename is another one), its size and when its content last changed.
+struct FileStamp {
+  std::uint64_t volume = 0;  // the device or volume the file is on
+  std::uint64_t index = 0;   // the file's number there
+  std::uint64_t size = 0;
+  std::chrono::system_clock::time_point modified;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// Stamps the file that path names, following symbolic links; no_such_file_or_directory when
+// nothing has the name. Works on a file another program holds open without sharing it.
+std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp);
 
 }  // namespace tessarin::platform

@@ -1,7 +1,9 @@
 // The item file: its strict reading, its normalising and its exact writing.
 #include "storage/item_file.h"
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -70,16 +72,22 @@ bool loses_data(const json& element, const LaunchItem& item) {
 
 }  // namespace
 
-ItemFileRead read_item_file(const fs::path& file) {
+namespace {
+
+// The strict read; bytes receives what was read (nothing when the file could not be read).
+ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
   ItemFileRead result;
+  bytes.clear();
   try {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    std::string bytes;
-    if (!read_whole_file(file, bytes).ok()) return result;
+    if (const Status read = read_whole_file(file, bytes); !read.ok()) {
+      result.read_failure = read.reason;
+      return result;
+    }
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_array()) return result;
 
@@ -94,6 +102,18 @@ ItemFileRead read_item_file(const fs::path& file) {
     result.items.clear();
   }
   return result;
+}
+
+// A stamp decides only when the content changed this long before it was taken: file systems
+// keep modification times in steps (a few milliseconds, two seconds on FAT), and a write in
+// place within the same step, of the same size, leaves the stamp as it was.
+constexpr auto kStampSettled = std::chrono::seconds(3);
+
+}  // namespace
+
+ItemFileRead read_item_file(const fs::path& file) {
+  std::string bytes;
+  return read_item_file_bytes(file, bytes);
 }
 
 std::string format_item_file(std::span<const LaunchItem> items) {
@@ -124,12 +144,65 @@ std::string format_item_file(std::span<const LaunchItem> items) {
 ItemFile::ItemFile(fs::path file, WriteFaults faults)
     : file_(std::move(file)), faults_(std::move(faults)) {}
 
-std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
+void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
+  known_.exists = true;
+  known_.stamp = stamp;
+  known_.stamp_decides = stamp.modified + kStampSettled < std::chrono::system_clock::now();
+  known_.size = bytes.size();
+  known_.hash = std::hash<std::string_view>{}(bytes);
+}
+
+ItemFileRead ItemFile::read_and_remember() {
   keep_before_replace_.reset();
   kept_as_.reset();
-  ItemFileRead read = read_item_file(file_);
+  // The stamp before the bytes: a change between the two makes the next drift() read again.
+  platform::FileStamp stamp;
+  const std::error_code stamped = platform::stamp_file(file_, stamp);
+  std::string bytes;
+  ItemFileRead read = read_item_file_bytes(file_, bytes);
+  if (read.state == ItemFileState::missing) {
+    known_ = Known{};
+  } else {
+    remember(stamped ? platform::FileStamp{} : stamp, bytes);
+  }
   if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
   if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
+  return read;
+}
+
+ItemFileRead ItemFile::reread() {
+  return read_and_remember();
+}
+
+FileDrift ItemFile::drift() {
+  try {
+    platform::FileStamp stamp;
+    if (const std::error_code error = platform::stamp_file(file_, stamp)) {
+      if (error == std::errc::no_such_file_or_directory) {
+        return known_.exists ? FileDrift::removed : FileDrift::same;
+      }
+      // Not even a look was possible: the save will meet the same obstacle and say so.
+      return FileDrift::same;
+    }
+    if (!known_.exists) return FileDrift::changed;
+    if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
+    std::string bytes;
+    if (!read_whole_file(file_, bytes).ok()) {
+      // Held open by another program: only the stamp can tell.
+      return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
+    }
+    if (bytes.size() != known_.size || std::hash<std::string_view>{}(bytes) != known_.hash) {
+      return FileDrift::changed;
+    }
+    remember(stamp, bytes);  // touched, or copied over with the same bytes
+    return FileDrift::same;
+  } catch (const std::exception&) {
+    return FileDrift::same;
+  }
+}
+
+std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
+  ItemFileRead read = read_and_remember();
   if (read.state == ItemFileState::loaded) {
     // Puts the file into the written format at once, "[]" when nothing was kept.
     ItemSaveResult saved = save(read.items);
@@ -178,7 +251,14 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
         return result;
       }
     }
-    result.status = write_file_safely(file_, format_item_file(items), faults_);
+    const std::string bytes = format_item_file(items);
+    result.status = write_file_safely(file_, bytes, faults_);
+    if (result.status.ok()) {
+      platform::FileStamp stamp;
+      // A stamp that cannot be taken never matches: the next drift() compares the bytes.
+      if (platform::stamp_file(file_, stamp)) stamp = {};
+      remember(stamp, bytes);
+    }
     if (result.status.ok() && keep_before_replace_) {
       if (kept_as_) result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
       keep_before_replace_.reset();

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/launch_item.h"
+#include "platform/file_system.h"
 #include "storage/safe_file.h"
 
 namespace tessarin {
@@ -28,6 +29,9 @@ struct ItemFileRead {
   std::vector<LaunchItem> items;  // normalised; empty unless state is loaded
   // The normalised list leaves out something the file held (an element, a member, text).
   bool write_back_loses_data = false;
+  // Why an unusable file could not be read (the system's words); empty when its bytes were read
+  // but hold no list.
+  std::string read_failure;
 };
 
 // Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, or a top level
@@ -48,25 +52,59 @@ struct ItemSaveResult {
   std::optional<KeptCopy> kept;
 };
 
+// What the item file on disk is next to what was last read from it or written to it.
+enum class FileDrift {
+  same,     // the same content (or the file is still missing)
+  removed,  // it was there and is gone: nothing to follow, the next save writes it anew
+  changed,  // another writer changed, replaced or created it
+};
+
 // The item file of one run: reads it at start-up and writes it after every change. A file that
 // cannot be read, or whose write-back would leave out something it held, is kept beside it
-// under a new name before the first write replaces it.
+// under a new name before the first write replaces it. It remembers what it last read or wrote
+// (a stamp, and a hash of the bytes) so that a change made by another writer is noticed before
+// a save would overwrite it.
 class ItemFile {
  public:
   explicit ItemFile(std::filesystem::path file, WriteFaults faults = {});
 
   // Reads and normalises the file; when it held an array, writes the list back at once.
   std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr);
+  // Writes items whatever the file on disk holds now: ask drift() first.
   ItemSaveResult save(const std::vector<LaunchItem>& items);
+
+  // Compares the file on disk with what was last read or written: the stamp alone where it can
+  // tell, the bytes (read again) where the stamp was taken too close to a write to be trusted.
+  FileDrift drift();
+  // Reads the file again after it changed, and remembers it as read, whatever it holds; writes
+  // nothing. An unusable file, or one whose write-back would leave something out, is kept
+  // under a new name before a later save replaces it, as at start-up.
+  ItemFileRead reread();
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  // What the file held when it was last read or written.
+  struct Known {
+    bool exists = false;
+    platform::FileStamp stamp;
+    // The stamp was taken long enough after the content last changed that a later change in
+    // place must change it too; otherwise (within the file system's clock steps) only the bytes
+    // can tell.
+    bool stamp_decides = false;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+  };
+  // Reads the file, remembering its stamp (taken first) and bytes as what it holds now.
+  ItemFileRead read_and_remember();
+  void remember(const platform::FileStamp& stamp, std::string_view bytes);
+
   std::filesystem::path file_;
   WriteFaults faults_;
   // Set while the file on disk must be copied before it is first replaced.
   std::optional<KeptBecause> keep_before_replace_;
   std::optional<std::filesystem::path> kept_as_;  // that copy, once made
+  Known known_;
 };
 
 }  // namespace tessarin

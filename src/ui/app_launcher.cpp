@@ -19,7 +19,8 @@ std::string bound_name(const char* field) {
 
 }  // namespace
 
-// Reads and writes the two files in folder through the Launcher it starts.
+// Reads and writes the two files in folder through the Launcher it starts, and watches the item
+// file for other writers from then on.
 AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
                          const std::filesystem::path& folder)
     : interp(interp),
@@ -44,6 +45,8 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
   _enable_drops(drops);
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
+  item_file_watch_ = std::make_unique<platform::FileChangeWatch>(
+      interp, launcher_->item_file(), [this] { launcher_->on_item_file_changed(); });
 }
 
 AppLauncher::~AppLauncher() {

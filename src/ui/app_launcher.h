@@ -10,6 +10,7 @@
 #include "app/launcher.h"
 #include "app/list_view.h"
 #include "platform/drop_source.h"
+#include "platform/file_change_watch.h"
 #include "platform/opener.h"
 #include "tk/interp.h"
 #include "ui/screen_sizes.h"
@@ -77,6 +78,8 @@ class AppLauncher : public ListView {
   ScreenSizes sizes_;                  // every size below given in pixels goes through it
   std::string list_frame_foreground_;  // its title's colour while the list is saved
   std::unique_ptr<Launcher> launcher_;
+  // Shows a list another writer put in the item file (ended before the launcher).
+  std::unique_ptr<platform::FileChangeWatch> item_file_watch_;
   std::string find_timer_;  // the pending "after" that ends the find, if any
 };
 

@@ -284,11 +284,34 @@ same_order() {
   python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1], encoding="utf-8")) != json.load(open(sys.argv[2], encoding="utf-8")))' "$1" "$2"
 }
 
+# rows_shown: how many rows of the list show something, counted from the top (after locate_rows,
+# or with LIST_X LIST_Y LIST_H ROW_TOP ROW_H set otherwise): a row shows something when a strip at
+# the start of its text has more than the one colour of the list's background.
+rows_shown() {
+  import -window root -crop "60x$((LIST_H - ROW_TOP))+$((LIST_X + 4))+$((LIST_Y + ROW_TOP))" txt:- 2>/dev/null |
+    python3 -c '
+import collections, re, sys
+row_h = int(sys.argv[1])
+pixels = collections.defaultdict(set)
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+):.*?(#[0-9A-Fa-f]{6})", line)
+    if m:
+        pixels[int(m.group(2)) // row_h].add(m.group(3))
+# The background is in every row, filled or not; a row that shows something has more.
+count = 0
+while len(pixels.get(count, ())) > 1:
+    count += 1
+print(count)
+' "$ROW_H"
+}
+rows_shown_are() { [[ "$(rows_shown)" == "$1" ]]; }
+
 # visible_rows: how many whole rows the list shows (after locate_rows).
 visible_rows() { echo $(((LIST_H - ROW_TOP) / ROW_H)); }
 
-# locate_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the one button of the main window
-# whose background has that colour ("#d8f0ff"). Widgets are real X windows: among the windows of
+# locate_button COLOUR [NTH]: sets BUTTON_X BUTTON_Y to the middle of the one button of the main
+# window whose background has that colour ("#d8f0ff"), or of the NTH of those (0 the leftmost,
+# by rows top to bottom) when several share it. Widgets are real X windows: among the windows of
 # the main window without children of their own, the one whose pixel 6 px in from its left edge,
 # half-way down, has the colour. Call it while the pointer is not over a button (a button under
 # the pointer shows its active colour).
@@ -297,9 +320,9 @@ locate_button() {
   while ((SECONDS <= deadline)) && [[ -z "$found" ]]; do
     xwininfo -tree -id "$APP_WINDOW" >"$WORK/locate.tree"
     import -window root -depth 8 "ppm:$shot" || fail "cannot take a screenshot"
-    found="$(python3 - "$1" "$WORK/locate.tree" "$shot" <<'PYEOF'
+    found="$(python3 - "$1" "$WORK/locate.tree" "$shot" "${2:-}" <<'PYEOF'
 import re, sys
-colour, tree, shot = sys.argv[1].lower(), sys.argv[2], sys.argv[3]
+colour, tree, shot, nth = sys.argv[1].lower(), sys.argv[2], sys.argv[3], sys.argv[4]
 data = open(shot, "rb").read()
 m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
 width, pixels = int(m.group(1)), data[m.end():]
@@ -313,6 +336,8 @@ for i, line in enumerate(lines):
     at = ((y + h // 2) * width + x + 6) * 3
     if "#%02x%02x%02x" % tuple(pixels[at:at + 3]) == colour:
         hits.append((x + w // 2, y + h // 2))
+if nth:
+    hits = sorted(hits, key=lambda hit: (hit[1], hit[0]))[int(nth):int(nth) + 1]
 if len(hits) != 1:
     sys.exit(1)
 print(*hits[0])

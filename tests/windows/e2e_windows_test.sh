@@ -51,53 +51,6 @@ before="$(main_window_ids)"
 APP_PID=$!
 await_main_window "$before"
 
-# The list on the screen: Wine draws Tk's widgets inside one X window, so the list is found in a
-# screenshot as the largest white area of the main window with the band of the selected row 0
-# (selected after start) on top of it; the band's height is the row height.
-locate_list() {
-  local geometry
-  geometry="$(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
-  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
-  python3 - "$WORK_PARENT/shot.ppm" $geometry <<'PY'
-import re, sys
-data = open(sys.argv[1], "rb").read()
-m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-width, px = int(m.group(1)), data[m.end():]
-wx, wy, ww, wh = map(int, sys.argv[2:6])
-def at(x, y):
-    i = (y * width + x) * 3
-    return px[i:i + 3]
-white = b"\xff\xff\xff"
-def longest(cells):
-    best, start, run = (0, 0), None, 0
-    for n, cell in enumerate(cells + [False]):
-        if cell:
-            start = n if start is None else start
-        elif start is not None:
-            best = max(best, (n - start, start))
-            start = None
-    return best[1], best[0]
-cx = wx + ww // 2
-top, height = longest([at(cx, y) == white for y in range(wy, wy + wh)])
-top += wy
-left, w = longest([at(x, top + height // 2) == white for x in range(wx, wx + ww)])
-left += wx
-# Row 0 is selected: its band sits on the white area's top edge (the longest white run starts
-# below it); the run of the band's colour up from there is one row.
-band = at(cx, top - 1)
-row_h = 0
-while row_h < 80 and at(cx, top - 1 - row_h) == band:
-    row_h += 1
-if not 8 <= row_h < 60:
-    sys.exit(1)
-top -= row_h
-height += row_h
-row_top = 0
-print(left, top, w, height, row_top, row_h)
-PY
-}
-list_found() { read -r LIST_X LIST_Y LIST_W LIST_H ROW_TOP ROW_H < <(locate_list) && [[ -n "$ROW_H" ]]; }
 wait_until 20 list_found || fail "cannot find the list with its selected first row"
 echo "list at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H, rows from $ROW_TOP, $ROW_H high"
 

@@ -1,0 +1,76 @@
+// The list and another writer of its file on Windows: a changed file that another program holds
+// open, as a sync client or a virus scanner does, is read but can be neither replaced nor lost.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fakes.h"
+#include "app/launcher.h"
+#include "app/texts.h"
+#include "storage/item_file.h"
+#include "storage/temp_folder.h"
+#include "windows/file_holder.h"
+
+namespace tessarin::testing {
+namespace {
+
+TEST(OutsideChangeWindowsTest, AChangedFileHeldOpenIsShownAndNeverOverwritten) {
+  const std::vector<LaunchItem> own = {{"A", "file", "C:\\t\\A.exe"},
+                                       {"B", "file", "C:\\t\\B.exe"}};
+  const std::vector<LaunchItem> outside = {
+      {"B", "file", "C:\\t\\B.exe"}, {"A", "file", "C:\\t\\A.exe"}, {"D", "file", "C:\\t\\D.exe"}};
+  struct Case {
+    const char* action;
+    void (*run)(Launcher&, FakeDialogs&);
+  };
+  const Case cases[] = {
+      {"move", [](Launcher& l, FakeDialogs&) { l.move_selected_down(); }},
+      {"add",
+       [](Launcher& l, FakeDialogs& d) {
+         d.string_answers = {"e.example", "E"};
+         l.add_url_item();
+       }},
+      {"remove",
+       [](Launcher& l, FakeDialogs& d) {
+         d.yes_no_answers = {true};
+         l.remove_selected_item();
+       }},
+      {"idle", [](Launcher& l, FakeDialogs&) { l.on_item_file_changed(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    TempFolder folder;
+    const std::filesystem::path file = folder / "shortcuts.json";
+    write_bytes(file, format_item_file(own));
+    FakeDialogs dialogs;
+    FakeOpener opener;
+    FakeView view;
+    Launcher launcher(dialogs, opener, view, folder.path());
+    launcher.start();
+    view.select_row(0);
+    write_bytes(file, format_item_file(outside));
+    const FileHolder holder(file, 60000, folder / "ready");
+
+    c.run(launcher, dialogs);
+    EXPECT_EQ(read_bytes(file), format_item_file(outside));
+    EXPECT_EQ(launcher.items(), outside);
+    EXPECT_EQ(view.rows, (std::vector<std::string>{"B", "A", "D"}));
+    ASSERT_TRUE(view.selection.has_value());
+    EXPECT_EQ(view.rows[static_cast<std::size_t>(*view.selection)], "A");
+
+    // Still held: the user's next change is made on the file's list, and its save fails
+    // without touching the file.
+    launcher.move_selected_down();
+    EXPECT_EQ(read_bytes(file), format_item_file(outside));
+    EXPECT_EQ(view.rows, (std::vector<std::string>{"B", "D", "A"}));
+    EXPECT_TRUE(view.unsaved_shown);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, texts::kSaveFailedTitle);
+  }
+}
+
+}  // namespace
+}  // namespace tessarin::testing

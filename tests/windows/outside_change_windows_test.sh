@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The shipped zip under Wine, on the X display in DISPLAY, with real input, while another writer
+# changes shortcuts.json with Windows' own copy command: an item appended by a batch file while
+# the window is idle shows up by itself; an outside append (cmd /c copy)
+# followed at once by Ctrl+Down keeps the outside item and says so in a box; an unreadable
+# outside file is byte for byte the same after Ctrl+Up (上移's key), and is kept under a backup
+# name when the user changes the list after the notice. "At once" is exact: the program is
+# stopped while the file is written and the key is queued.
+#   outside_change_windows_test.sh ZIP
+# Not yet among the registered tests: under Wine the first part passes, but after the program is
+# stopped and continued around the outside copy, the Ctrl+Down of the second part brings no box.
+set -euo pipefail
+zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=unpacked_zip.sh
+source "$top/tests/windows/unpacked_zip.sh" "$zip_file"
+# shellcheck source=wine_ui.sh
+source "$top/tests/windows/wine_ui.sh"
+
+# list_json FILE NAME...: a list of "file" items with those names, as another program writes it.
+list_json() {
+  local file=$1
+  shift
+  python3 - "$file" "$@" <<'PY'
+import json, sys
+items = [{"name": n, "type": "file", "path": "C:\\outside\\" + n + ".exe"} for n in sys.argv[2:]]
+open(sys.argv[1], "w", encoding="utf-8", newline="\r\n").write(json.dumps(items, indent=2))
+PY
+}
+list_json "$WORK/shortcuts.json" A B C
+list_json "$WORK_PARENT/four.json" A B C D
+list_json "$WORK_PARENT/five.json" A B C D E
+printf '[{"name": "A", "type": "fi' >"$WORK_PARENT/invalid.json"
+printf '@copy /y "%s" "%s" >nul\r\n' "$(windows_path "$WORK_PARENT/four.json")" \
+  "$(windows_path "$WORK/shortcuts.json")" >"$WORK_PARENT/append.bat"
+write_settings false
+export TESSARIN_DIALOG_TRANSCRIPT
+TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
+transcript="$WORK_PARENT/dialogs.txt"
+# copy_over FROM: Windows' copy command puts FROM in the place of the item file.
+copy_over() {
+  wine cmd /c copy /y "$(windows_path "$1")" "$(windows_path "$WORK/shortcuts.json")" \
+    >/dev/null 2>&1 || fail "cmd /c copy failed"
+}
+last_box_says() { [[ "$(tail -n 1 "$transcript" 2>/dev/null)" == info$'\t提示\t'*"$1"* ]]; }
+
+before="$(main_window_ids)"
+(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+await_main_window "$before"
+wait_until 20 list_found || fail "cannot find the list with its selected first row"
+wait_until 10 rows_shown_are 3 || fail "the list does not show three rows at start: $(rows_shown)"
+
+# 1. Idle: a batch file appends an item; it shows up by itself.
+wine cmd /c "$(windows_path "$WORK_PARENT/append.bat")" >/dev/null 2>&1 || fail "append.bat failed"
+appended=$(date +%s%N)
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/four.json" || fail "append.bat did not copy"
+# Under Wine on a loaded machine the row showed after 3 to 5 s (the watch looks twice a second;
+# where the rest goes is not known yet), so the test waits up to 10 s and prints the time.
+while ! rows_shown_are 4; do
+  (($(date +%s%N) - appended < 10000000000)) || fail "the appended item was not shown within 10 s"
+  sleep 0.05
+done
+[[ ! -s "$transcript" ]] || fail "a box after an idle reload: $(cat "$transcript")"
+echo "ok: an item appended by a batch file shows up by itself, after $((($(date +%s%N) - appended) / 1000000)) ms"
+
+# 2. cmd /c copy appends, Ctrl+Down at once: the move is not made and a box says so.
+click_row 0
+sleep 0.5
+kill -STOP "$APP_PID"
+copy_over "$WORK_PARENT/five.json"
+xdotool key ctrl+Down
+kill -CONT "$APP_PID"
+wait_for_dialog "提示"
+last_box_says "已在别处被修改" || fail "the box: $(tail -n 1 "$transcript")"
+answer_dialog Return
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/five.json" || fail "the outside file was changed"
+wait_until 5 rows_shown_are 5 || fail "the window does not show the file's five rows"
+echo "ok: an outside append followed at once by Ctrl+Down keeps the outside item and says so"
+
+# 3. An unreadable outside file and Ctrl+Up at once: the file stays byte for byte as it is.
+let_double_click_expire
+click_row 1
+sleep 0.5
+kill -STOP "$APP_PID"
+copy_over "$WORK_PARENT/invalid.json"
+xdotool key ctrl+Up
+kill -CONT "$APP_PID"
+wait_for_dialog "提示"
+last_box_says "刚才的操作没有执行" || fail "the box: $(tail -n 1 "$transcript")"
+answer_dialog Return
+sleep 1
+cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/invalid.json" || fail "the unreadable file was changed"
+[[ ! -e "$WORK/shortcuts.json.bak" ]] || fail "a copy was kept before any change of the user's"
+echo "ok: an unreadable outside file stays as it is after Ctrl+Up"
+
+# After the notice, Ctrl+Up is the user's change: the file is kept first, then the list written.
+let_double_click_expire
+click_row 1
+sleep 0.5
+xdotool key ctrl+Up
+wait_for_dialog "提示"
+last_box_says "shortcuts.json.bak" || fail "the box: $(tail -n 1 "$transcript")"
+answer_dialog Return
+cmp -s "$WORK/shortcuts.json.bak" "$WORK_PARENT/invalid.json" || fail "the kept copy differs"
+wait_until 5 names_are "B A C D E" || fail "the item file after Ctrl+Up: $(item_names | tr '\n' ' ')"
+check_file_layout
+echo "ok: the unreadable file is kept under a backup name before the user's change is written"
+app_running || fail "the program exited"
