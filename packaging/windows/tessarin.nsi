@@ -3,8 +3,9 @@
 ; Installs for the current user without administrator rights into
 ; %LOCALAPPDATA%\Programs\Tessarin, adds a Start menu shortcut (and a desktop one if ticked) that
 ; starts "tessarin.exe --user-data", so the list lives in %LOCALAPPDATA%\Tessarin, and an
-; uninstall entry under HKCU. Installing over an existing copy replaces the program in place;
-; uninstalling removes the program and its shortcuts and keeps the list and settings.
+; uninstall entry under HKCU. Installing over an existing copy replaces the program in place; a
+; folder that holds other files but no tessarin.exe is refused. Uninstalling removes the files
+; the installer wrote and its shortcuts, and keeps the list, the settings and anything else.
 ; Pages in Simplified Chinese; English on a Windows in any other language.
 ; This file holds Chinese text: it is UTF-8 with a byte order mark, as makensis expects.
 Unicode true
@@ -44,6 +45,8 @@ ShowUninstDetails show
 
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
+; The text names the button exactly as the page shows it.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}/LICENSE.txt"
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
@@ -65,6 +68,8 @@ ShowUninstDetails show
 
 LangString WelcomeText ${LANG_ENGLISH} "This installs Tessarin ${VERSION} for you alone; no administrator rights are needed.$\r$\n$\r$\nStarted from the Start menu entry $\"${SHORTCUT_NAME}$\", Tessarin keeps your list and settings in $LOCALAPPDATA\Tessarin. Upgrading and uninstalling leave them there.$\r$\n$\r$\nClick Next to continue."
 LangString WelcomeText ${LANG_SIMPCHINESE} "此程序将为当前用户安装 Tessarin ${VERSION}，无需管理员权限。$\r$\n$\r$\n从开始菜单中的“${SHORTCUT_NAME}”启动时，Tessarin 把您的列表和设置保存在 $LOCALAPPDATA\Tessarin 中。升级或卸载都不会删除它们。$\r$\n$\r$\n点击 [下一步(N)] 继续。"
+LangString LicenseBottom ${LANG_ENGLISH} "If you accept the terms of the agreement, click I Agree to continue. You must accept the agreement to install Tessarin."
+LangString LicenseBottom ${LANG_SIMPCHINESE} "如果您接受许可证的条款，请点击 [我接受(I)] 继续安装。您必须接受后才能安装 Tessarin。"
 LangString SectionProgram ${LANG_ENGLISH} "Tessarin"
 LangString SectionProgram ${LANG_SIMPCHINESE} "Tessarin"
 LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
@@ -81,6 +86,10 @@ LangString StillRunning ${LANG_ENGLISH} "Tessarin is running from $INSTDIR.$\r$\
 LangString StillRunning ${LANG_SIMPCHINESE} "Tessarin 正在运行（$INSTDIR）。$\r$\n$\r$\n请先关闭它的窗口，然后点击“重试”。"
 LangString StillRunningAbort ${LANG_ENGLISH} "Tessarin is still running from $INSTDIR: nothing was changed."
 LangString StillRunningAbort ${LANG_SIMPCHINESE} "Tessarin 仍在运行（$INSTDIR），未做任何更改。"
+LangString FolderOfOthers ${LANG_ENGLISH} "The folder $INSTDIR already holds other files, and Tessarin is not installed there.$\r$\n$\r$\nInstalling into it could overwrite another program's files. Please choose an empty or new folder (for example, add \Tessarin to the end of the path)."
+LangString FolderOfOthers ${LANG_SIMPCHINESE} "文件夹 $INSTDIR 中已有其他文件，且其中没有安装 Tessarin。$\r$\n$\r$\n安装到这里可能覆盖其他程序的文件。请选择一个空文件夹或新文件夹（例如在路径末尾加上 \Tessarin）。"
+LangString FolderOfOthersAbort ${LANG_ENGLISH} "$INSTDIR holds other files and no Tessarin: nothing was installed."
+LangString FolderOfOthersAbort ${LANG_SIMPCHINESE} "$INSTDIR 中已有其他文件且没有 Tessarin，未安装任何内容。"
 LangString ListKeptShort ${LANG_ENGLISH} "Your list and settings stay in $LOCALAPPDATA\Tessarin."
 LangString ListKeptShort ${LANG_SIMPCHINESE} "您的列表和设置保留在 $LOCALAPPDATA\Tessarin 中。"
 LangString ListKept ${LANG_ENGLISH} "Tessarin has been removed from your computer.$\r$\n$\r$\nYour list and settings are kept in $LOCALAPPDATA\Tessarin (shortcuts.json and launcher_settings.json): installing Tessarin again finds them. Delete that folder yourself if you no longer need them."
@@ -147,9 +156,36 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; Removes the program's own files from $INSTDIR (the upgrade before copying the new ones, the
-; uninstaller for good). Only what the installer put there: a folder the user chose may hold
-; other files, and a portable list kept beside the exe stays.
+; Sets $0 to 1 when $INSTDIR holds files but no tessarin.exe: another program's folder or one of
+; the user's, where the installer's files could replace theirs. A folder that does not exist yet,
+; an empty one and one with Tessarin in it (an upgrade, or an unzipped copy) give 0.
+Function FolderOfOthers
+  StrCpy $0 0
+  ${If} ${FileExists} "$INSTDIR\tessarin.exe"
+    Return
+  ${EndIf}
+  ClearErrors
+  FindFirst $1 $2 "$INSTDIR\*.*"
+  ${DoUntil} ${Errors}
+    ${If} $2 != "."
+    ${AndIf} $2 != ".."
+      StrCpy $0 1
+      ${ExitDo}
+    ${EndIf}
+    FindNext $1 $2
+  ${Loop}
+  FindClose $1
+FunctionEnd
+
+; What the uninstaller removes: the files this installer writes, listed when it is built.
+!tempfile INSTALLED_FILES
+!system 'python3 "${__FILEDIR__}/file-list" "${SOURCE}" "${INSTALLED_FILES}"' = 0
+!include "${INSTALLED_FILES}"
+!delfile "${INSTALLED_FILES}"
+
+; Removes an earlier version's files from a folder that holds tessarin.exe before the new ones
+; are copied, so that none of its script files outlives it. A portable list kept beside the exe
+; stays.
 !macro REMOVE_PROGRAM_FILES
   Delete "$INSTDIR\tessarin.exe"
   Delete "$INSTDIR\LICENSE.txt"
@@ -159,8 +195,14 @@ FunctionEnd
   RMDir "$INSTDIR\lib"
 !macroend
 
-; On the folder page: a running copy there is asked to close before the files are copied.
+; On the folder page: a folder of other files is refused (the page stays), and a running copy
+; there is asked to close before the files are copied.
 Function DirectoryLeave
+  Call FolderOfOthers
+  ${If} $0 = 1
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(FolderOfOthers)"
+    Abort
+  ${EndIf}
   Call AskToClose
   ${If} $0 = 1
     Abort
@@ -169,6 +211,13 @@ FunctionEnd
 
 Section "$(SectionProgram)" SectionProgramFiles
   SectionIn RO
+  ; A silent install (/D=folder) passes no folder page: the same check, ending with status 2.
+  Call FolderOfOthers
+  ${If} $0 = 1
+    DetailPrint "$(FolderOfOthersAbort)"
+    SetErrorLevel 2
+    Abort "$(FolderOfOthersAbort)"
+  ${EndIf}
   !insertmacro STOP_IF_RUNNING ""
   SetOutPath "$INSTDIR"
   !insertmacro REMOVE_PROGRAM_FILES
@@ -223,10 +272,11 @@ FunctionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktopShortcut} "$(DescDesktop)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
-; The list and settings in %LOCALAPPDATA%\Tessarin are the user's: they stay.
+; The list and settings in %LOCALAPPDATA%\Tessarin are the user's: they stay, as does anything
+; else in the folder that the installer did not write (the folder then stays too).
 Section "Uninstall"
   !insertmacro STOP_IF_RUNNING "un."
-  !insertmacro REMOVE_PROGRAM_FILES
+  !insertmacro REMOVE_INSTALLED_FILES
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${SHORTCUT_NAME}.lnk"

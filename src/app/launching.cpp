@@ -56,6 +56,10 @@ void Launcher::_answer_open_result(const std::string& target, const Status& resu
     case Status::Code::failed:
       dialogs_.show_error(texts::kErrorTitle, texts::open_failed_message(target, result.reason));
       return;
+    case Status::Code::untrusted:
+      dialogs_.show_error(texts::kUntrustedTitle, texts::untrusted_entry_message(
+                                                      target, result.claimed_name, result.reason));
+      return;
   }
 }
 

@@ -83,6 +83,17 @@ inline std::string open_failed_message(const std::string& target, const std::str
   return "打开失败：\n" + target + "\n\n原因：" + reason;
 }
 
+// A desktop entry from outside the menus' folders that the user has not allowed to run.
+inline constexpr const char* kUntrustedTitle = "未运行";
+inline std::string untrusted_entry_message(const std::string& target, const std::string& name,
+                                           const std::string& command) {
+  return "没有运行这个桌面启动文件：\n" + target + "\n\n它自称“" + name + "”，打开它会执行：\n" +
+         command +
+         "\n\n它不在应用程序菜单的文件夹中，也没有被允许运行。如果信任它，请在文件管理器中允许它运"
+         "行"
+         "（设为可执行，GNOME 中为“允许启动”）后再打开。";
+}
+
 inline std::string save_failed_message(const std::string& file, const std::string& reason) {
   return "无法保存项目列表：\n" + file + "\n\n原因：" + reason;
 }

@@ -27,6 +27,9 @@ struct Functions {
   decltype(&g_app_info_get_default_for_uri_scheme) app_info_get_default_for_uri_scheme;
   decltype(&g_file_new_for_uri) file_new_for_uri;
   decltype(&g_file_query_default_handler) file_query_default_handler;
+  decltype(&g_file_new_for_path) file_new_for_path;
+  decltype(&g_file_query_info) file_query_info;
+  decltype(&g_file_info_get_attribute_string) file_info_get_attribute_string;
   decltype(&g_key_file_new) key_file_new;
   decltype(&g_key_file_free) key_file_free;
   decltype(&g_key_file_load_from_file) key_file_load_from_file;

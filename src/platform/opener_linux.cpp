@@ -22,6 +22,7 @@
 
 #include "model/text.h"
 #include "platform/child_reaper_linux.h"
+#include "platform/desktop_entry_trust_linux.h"
 #include "platform/gio_linux.h"
 #include "platform/internet_shortcut.h"
 #include "platform/opener.h"
@@ -200,8 +201,8 @@ Status open_uri(const gio::Functions& g, const char* uri, bool missing_is_not_fo
   return failed_gerror(raw);
 }
 
-// A desktop entry of type Application starts its application; one of type Link opens its
-// address, as file managers do.
+// A desktop entry of type Application starts its application, when it may; one of type Link
+// opens its address, as file managers do (as an internet shortcut does, it runs no command).
 Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
   gio::KeyFilePtr keys(g.key_file_new());
   GError* raw = nullptr;
@@ -222,6 +223,15 @@ Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
   gio::ObjectPtr<GDesktopAppInfo> app(g.desktop_app_info_new_from_filename(path.c_str()));
   if (!app) {
     return failed("桌面文件描述的不是可以启动的应用程序");
+  }
+  // Anyone can write an entry that calls itself a document: one from outside the menus runs
+  // only once the user has let it, and the refusal shows what it calls itself and would run.
+  if (!desktop_entry_may_run(g, path)) {
+    CharPtr name(g.key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                              G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
+    CharPtr command(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                          G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+    return Status::untrusted(name ? name.get() : "", command ? command.get() : "");
   }
   return launch_application(g, app.get(), nullptr);
 }

@@ -123,6 +123,7 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
       {"missing, removed", Status::missing(""), {true}, "yes_no 项目不存在;", "A C "},
       {"missing, kept", Status::missing(""), {false}, "yes_no 项目不存在;", "A B C "},
       {"failed", Status::failure("no way"), {}, "error 错误;", "A B C "},
+      {"untrusted", Status::untrusted("报告.pdf", "sh -c x"), {}, "error 未运行;", "A B C "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,6 +14,8 @@ default_applications "$sleeper browser" "$sleeper viewer"
 
 printf '[Desktop Entry]\nType=Application\nName=App\nExec=%s entry\n' "$sleeper" >"$WORK/app.desktop"
 printf '[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.com/link\n' >"$WORK/link.desktop"
+# An entry outside the menus' folders runs once it is executable.
+chmod +x "$WORK/app.desktop"
 printf 'some text\n' >"$WORK/letter.txt"
 printf '[InternetShortcut]\r\nURL=https://example.com/shortcut\r\n' >"$WORK/site.url"
 python3 - "$WORK/shortcuts.json" "$WORK" <<'PY'

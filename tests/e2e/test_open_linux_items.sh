@@ -2,8 +2,9 @@
 # applications: an internet shortcut opens the address inside it in the browser; a shell script
 # without "#!" runs with /bin/sh in its own folder; a program reached through a link runs in the
 # link's folder; a text document with an execute bit opens in the viewer and is never run; an
-# internet shortcut without an address shows an error in Chinese that names the file. The
-# program links no GLib: GIO comes into the process with the first open, not at start.
+# internet shortcut without an address shows an error in Chinese that names the file; a desktop
+# entry that is not executable, outside the menus' folders, is not run, and the error gives the
+# name it calls itself and its command. The program links no GLib: GIO comes into the process with the first open, not at start.
 source "$(dirname "$0")/lib.sh"
 
 # The default applications: a recording browser and text viewer.
@@ -22,6 +23,10 @@ printf '#!/bin/sh\npwd -P >> "%s"\n' "$WORK/marks/linked" >"$items/工具/progra
 ln -s "../项目/工具/program" "$WORK/links/program"
 printf 'echo ran >> "%s"\n' "$WORK/marks/document-ran" >"$items/letter.txt"
 printf '[InternetShortcut]\r\nIconIndex=0\r\n' >"$items/空.url"
+printf '#!/bin/sh\necho ran >> "%s"\n' "$WORK/marks/entry-ran" >"$WORK/entry.sh"
+chmod +x "$WORK/entry.sh"
+printf '[Desktop Entry]\nType=Application\nName=报告\nExec=%s\n' "$WORK/entry.sh" \
+  >"$items/报告.pdf.desktop"
 chmod +x "$items/工具/run.sh" "$items/工具/program" "$items/letter.txt"
 python3 - "$WORK/shortcuts.json" "$items" "$WORK/links" <<'PY'
 import json, sys
@@ -30,7 +35,8 @@ json.dump([{"name": "站点", "type": "url_file", "path": items + "/站点.url"}
            {"name": "脚本", "type": "file", "path": items + "/工具/run.sh"},
            {"name": "链接", "type": "file", "path": links + "/program"},
            {"name": "文档", "type": "file", "path": items + "/letter.txt"},
-           {"name": "空", "type": "url_file", "path": items + "/空.url"}],
+           {"name": "空", "type": "url_file", "path": items + "/空.url"},
+           {"name": "报告", "type": "file", "path": items + "/报告.pdf.desktop"}],
           open(out, "w", encoding="utf-8"), ensure_ascii=False)
 PY
 write_settings true
@@ -48,6 +54,11 @@ error="$(tail -n 1 "$WORK/dialogs.txt")"
 [[ "$error" == $'error\t错误\t打开失败：\\n'"$items/空.url"$'\\n\\n原因：网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）' ]] ||
   fail "error: $error"
 answer_dialog Return
+wait_for_dialog "未运行"
+refused="$(tail -n 1 "$WORK/dialogs.txt")"
+[[ "$refused" == $'error\t未运行\t'*"$items/报告.pdf.desktop"*"“报告”"*"$WORK/entry.sh"* ]] ||
+  fail "refusal: $refused"
+answer_dialog Return
 
 marks_are() {
   [[ "$(cat "$WORK/marks/browser" 2>/dev/null)" == "https://example.com/路径" &&
@@ -59,5 +70,6 @@ wait_until 10 marks_are || fail "what ran: $(head "$WORK"/marks/* 2>&1)"
 gio_loaded || fail "the items were opened, yet GIO is not in the process"
 sleep 1
 [[ ! -e "$WORK/marks/document-ran" ]] || fail "the document was run as commands"
+[[ ! -e "$WORK/marks/entry-ran" ]] || fail "the desktop entry ran"
 marks_are || fail "something ran twice: $(head "$WORK"/marks/* 2>&1)"
 app_running || fail "the program exited"

@@ -145,6 +145,28 @@ class DefaultAppsSandbox : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const sandbox =
     ::testing::AddGlobalTestEnvironment(new DefaultAppsSandbox);
 
+// Sets an environment variable for one scope and puts back what it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // Each test works in a fresh folder that is also the working directory, so relative targets and
 // anything a shell might wrongly create land there.
 class OpenerTest : public ::testing::Test {
@@ -437,9 +459,10 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
   write_file(app_script, marker_script(marker), fs::perms::owner_all);
   const std::string app_entry =
       "[Desktop Entry]\nType=Application\nName=App\nExec=" + app_script.string() + "\n";
-  // Entries are often marked executable; they are still read, not run as programs.
+  // Outside the menus' folders an entry runs once it is executable; it is still read, not run
+  // as a program.
   write_file(dir_ / "app.desktop", app_entry, fs::perms::owner_all);
-  write_file(dir_ / "-App.DESKTOP", app_entry, fs::perms::owner_read | fs::perms::owner_write);
+  write_file(dir_ / "-App.DESKTOP", app_entry, fs::perms::owner_all);
   for (const char* target : {"app.desktop", "-App.DESKTOP"}) {
     SCOPED_TRACE(target);
     fs::remove(marker);
@@ -463,7 +486,8 @@ TEST_F(OpenerTest, ApplicationsStartedThroughGioRunInASessionOfTheirOwn) {
   const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
   const std::string handler = (DefaultAppsSandbox::root / "handler.sh").string();
   write_file(dir_ / "app.desktop",
-             "[Desktop Entry]\nType=Application\nName=A\nExec=" + handler + " started\n", rw);
+             "[Desktop Entry]\nType=Application\nName=A\nExec=" + handler + " started\n",
+             fs::perms::owner_all);
   write_file(dir_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=tessarintest:link\n",
              rw);
   write_file(dir_ / "site.url", "[InternetShortcut]\r\nURL=tessarintest:shortcut\r\n", rw);
@@ -501,7 +525,6 @@ TEST_F(OpenerTest, ApplicationsStartedThroughGioRunInASessionOfTheirOwn) {
 }
 
 TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {
-  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
   const std::vector<std::pair<std::string, std::string>> entries = {
       {"garbage.desktop", "this is not a key file\n"},
       {"no-program.desktop",
@@ -513,10 +536,104 @@ TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {
   };
   for (const auto& [name, text] : entries) {
     SCOPED_TRACE(name);
-    write_file(dir_ / name, text, rw);
+    // Executable, so that what fails is the entry itself.
+    write_file(dir_ / name, text, fs::perms::owner_all);
     const Status result = opener_->open_target(name);
     EXPECT_EQ(result.code, Status::Code::failed);
     EXPECT_FALSE(result.reason.empty());
+  }
+}
+
+// Outside the folders the menus read, an entry that anyone could have sent runs only once the
+// user has made it executable (in a GNOME session also marked trusted, which nothing here can
+// mark); inside them it is installed and runs as it is. A refusal gives the name the entry calls
+// itself and the command it would have run.
+TEST_F(OpenerTest, DesktopEntriesRunFromOutsideTheMenusOnlyWhenAllowed) {
+  const fs::path data = DefaultAppsSandbox::root / "data";
+  const fs::path apps = data / "applications";
+  const fs::path system = dir_ / "system";
+  // A second data folder, and a relative one that must count for nothing.
+  ScopedVariable data_dirs("XDG_DATA_DIRS", data.string() + ":relative:" + system.string() + "/");
+  ScopedVariable desktop("XDG_CURRENT_DESKTOP", "");
+  fs::create_directories(apps / "sub");
+  fs::create_directories(data / "applications-other");
+  fs::create_directories(system / "applications");
+  fs::create_directories(dir_ / "relative" / "applications");
+  // Writes the marker ran-N beside itself, N being its argument.
+  write_file(dir_ / "record.sh",
+             "#!/bin/sh\ncd \"$(dirname \"$0\")\" && : > \"ran-$1.tmp\" && mv \"ran-$1.tmp\" "
+             "\"ran-$1\"\n",
+             fs::perms::owner_all);
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms rwx = fs::perms::owner_all;
+  struct Case {
+    const char* what;
+    fs::path entry;
+    fs::perms mode;
+    const char* session;  // XDG_CURRENT_DESKTOP
+    fs::path opened;      // "" = the entry itself; else this path to it
+    bool link;            // opened is a link to the entry, made here
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"downloaded, not executable", dir_ / "报告.pdf.desktop", rw, "", {}, false, false},
+      {"outside, executable", dir_ / "tool.desktop", rwx, "", {}, false, true},
+      {"outside, executable, GNOME without its mark",
+       dir_ / "g.desktop",
+       rwx,
+       "ubuntu:GNOME",
+       {},
+       false,
+       false},
+      {"the user's applications folder", apps / "user.desktop", rw, "", {}, false, true},
+      {"a folder below it, GNOME", apps / "sub" / "nested.desktop", rw, "GNOME", {}, false, true},
+      {"a system data folder", system / "applications" / "sys.desktop", rw, "", {}, false, true},
+      {"a relative data folder",
+       dir_ / "relative" / "applications" / "rel.desktop",
+       rw,
+       "",
+       {},
+       false,
+       false},
+      {"a folder beside the applications folder",
+       data / "applications-other" / "o.desktop",
+       rw,
+       "",
+       {},
+       false,
+       false},
+      {"out of the applications folder through ..", data / "up.desktop", rw, "",
+       apps / ".." / "up.desktop", false, false},
+      {"a link elsewhere to an installed entry", apps / "installed.desktop", rw, "",
+       dir_ / "to-installed.desktop", true, true},
+      {"a link in the applications folder to an entry elsewhere", dir_ / "placed.desktop", rw, "",
+       apps / "placed.desktop", true, true},
+      {"a link elsewhere to an entry elsewhere", dir_ / "far.desktop", rw, "",
+       dir_ / "to-far.desktop", true, false},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string exec = (dir_ / "record.sh").string() + " " + std::to_string(i);
+    write_file(c.entry, "[Desktop Entry]\nType=Application\nName=报告.pdf\nExec=" + exec + "\n",
+               c.mode);
+    if (c.link) fs::create_symlink(c.entry, c.opened);
+    setenv("XDG_CURRENT_DESKTOP", c.session, 1);
+    const Status result = opener_->open_target((c.opened.empty() ? c.entry : c.opened).string());
+    if (c.runs) {
+      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+      EXPECT_TRUE(wait_for_file(dir_ / ("ran-" + std::to_string(i))).has_value());
+    } else {
+      EXPECT_EQ(result.code, Status::Code::untrusted);
+      EXPECT_EQ(result.claimed_name, "报告.pdf");
+      EXPECT_EQ(result.reason, exec);
+    }
+  }
+  // The entries that were allowed have all run by now; the refused ones started nothing.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].runs) {
+      EXPECT_FALSE(fs::exists(dir_ / ("ran-" + std::to_string(i)))) << cases[i].what;
+    }
   }
 }
 

@@ -7,13 +7,16 @@
 # installing again replaces the program and leaves the list alone; the quiet uninstall command
 # removes program, shortcuts and entry and keeps the list; then the interactive installer is
 # clicked through its Chinese pages (with the desktop shortcut ticked and the program started
-# from its last page). The installer and uninstaller carry icon, version and manifest.
-#   installer_test.sh SETUP_EXE ZIP
+# from its last page; its licence page names the button it has). The installer and uninstaller
+# carry icon, version and manifest. A silent install into a folder of another program's files is
+# refused and changes nothing; an uninstall leaves the files a user put into the install folder.
+#   installer_test.sh SETUP_EXE ZIP WINDOW_TEXTS_EXE
 # With INSTALLER_SCREENSHOT=FILE.png it also keeps a picture of two of the Chinese pages.
 set -euo pipefail
 setup="$(realpath "${1:?usage: bash $0 tessarin-VERSION-setup.exe tessarin-VERSION-win64.zip}")"
 zip_file="$(realpath "${2:?usage: bash $0 tessarin-VERSION-setup.exe tessarin-VERSION-win64.zip}")"
-for file in "$setup" "$zip_file"; do
+window_texts="$(realpath "${3:?usage: bash $0 SETUP_EXE ZIP window_texts.exe}")"
+for file in "$setup" "$zip_file" "$window_texts"; do
   [[ -f "$file" ]] || { echo "missing: $file (scripts/build-windows writes it)" >&2; exit 2; }
 done
 top="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -225,6 +228,16 @@ current=welcome
 wait_until 20 page_changed_from /dev/null
 cp "$WORK_PARENT/now.png" "$shots/welcome.png"
 click_then_page $next_x $button_y licence
+# Every button the page's texts name in brackets ("[我接受(I)]", with its access key; "[PgDn]"
+# is a key) is a button it shows, its label without the "&", and the page does name one.
+wine_run "$window_texts" Tessarin >"$WORK_PARENT/licence.txt" || fail "cannot read the licence page"
+python3 - "$WORK_PARENT/licence.txt" <<'PY' || fail "the licence page: $(cat "$WORK_PARENT/licence.txt")"
+import re, sys
+windows = [line.rstrip("\n").split("\t", 1) for line in open(sys.argv[1], encoding="utf-8") if "\t" in line]
+buttons = {text.replace("&", "") for kind, text in windows if kind == "Button"}
+named = [name for kind, text in windows if kind == "Static" for name in re.findall(r"\[([^]]*\([A-Z]\))\]", text)]
+assert named and all(name in buttons for name in named), (named, buttons)
+PY
 click_then_page $next_x $button_y components
 desktop_box_x=214 desktop_box_y=212
 click_then_page $desktop_box_x $desktop_box_y components-ticked
@@ -255,6 +268,40 @@ wait_until 30 program_window || fail "the program did not start from the last pa
 diff -r "$WORK_PARENT/data-before" "$data" || fail "the program changed $data at start"
 wine_run taskkill /F /IM tessarin.exe >/dev/null 2>&1 || true
 echo "ok: installed through the Chinese pages with a desktop shortcut; the program started"
+
+echo "== a folder of another program's files, and files of the user's in the install folder"
+# Typed by hand, a folder that holds another program's files (some named as Tessarin's are) is
+# refused before anything changes: silently, with status 2. (No blank in the folder's name: NSIS
+# reads /D= only unquoted, and Wine quotes an argument with a blank.)
+others_windows="$local_appdata_windows\\Programs\\别的程序"
+others="$(unix_path "$others_windows")"
+[[ -n "$others" ]] || fail "no Unix path for $others_windows"
+mkdir -p "$others/lib/tk8.6"
+for file in tool.exe LICENSE.txt lib/tk8.6/tk.tcl; do echo "theirs" >"$others/$file"; done
+cp -a "$others" "$WORK_PARENT/others-before"
+status=0
+wine_run "$setup" /S "/D=$others_windows" || status=$?
+((status == 2)) || fail "installing into a folder of other files ended with status $status"
+diff -r "$WORK_PARENT/others-before" "$others" || fail "the refused install changed $others"
+check_shortcut "$start_menu/$shortcut_name.lnk"
+check_uninstall_entry
+echo "ok: a folder of other files was refused and left as it was"
+# Installed into a new folder that the user then keeps files of their own in, beside the program
+# and in its script folder: the uninstaller removes what the installer wrote, and only that.
+own_windows="$local_appdata_windows\\Programs\\我的工具"
+own="$(unix_path "$own_windows")"
+[[ -n "$own" ]] || fail "no Unix path for $own_windows"
+wine_run "$setup" /S "/D=$own_windows" || fail "installing into a new folder ended with status $?"
+[[ -f "$own/tessarin.exe" && -f "$own/lib/tk8.6/tk.tcl" ]] || fail "nothing installed in $own"
+echo "mine" >"$own/笔记.txt"
+echo "mine" >"$own/lib/tk8.6/mine.tcl"
+(cd "$elsewhere" && wine_run "$own_windows\\uninstall.exe" /S) || fail "the uninstaller ended with status $?"
+wait_until 30 entry_gone || fail "the uninstall entry is still there"
+left="$(cd "$own" && find . -type f | LC_ALL=C sort | paste -sd' ')"
+[[ "$left" == "./lib/tk8.6/mine.tcl ./笔记.txt" ]] || fail "after uninstalling, $own holds: $left"
+[[ "$(cat "$own/笔记.txt" "$own/lib/tk8.6/mine.tcl")" == $'mine\nmine' ]] || fail "the user's files changed"
+echo "ok: the uninstaller left the user's files in the install folder"
+
 if [[ -n "${INSTALLER_SCREENSHOT:-}" ]]; then
   convert "$shots/welcome.png" "$shots/components-ticked.png" -bordercolor white -border 8 \
     +append "$INSTALLER_SCREENSHOT"
