@@ -2,6 +2,8 @@
 #include "ui/app_launcher.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "app/texts.h"
 #include "model/item_rules.h"
@@ -12,6 +14,12 @@ namespace {
 
 // The colour of the list frame's title while the list is not saved.
 constexpr const char* kUnsavedColour = "#b00000";
+
+double to_double(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 std::string bound_name(const char* field) {
   return std::string("::tessarin::") + field;
@@ -133,6 +141,27 @@ void AppLauncher::update_detail() {
   detail_name_var.set(selected->item.name);
   detail_type_var.set(std::string(get_type_text(selected->item.type)));
   detail_path_var.set(selected->item.path);
+}
+
+void AppLauncher::select_by_key(const std::string& key) {
+  const int count = std::stoi(interp.call({listbox, "index", "end"}).str());
+  if (count == 0) return;
+  const int current = selected_row().value_or(0);
+  int row = current;
+  if (key == "home") {
+    row = 0;
+  } else if (key == "end") {
+    row = count - 1;
+  } else {
+    // The list's view as fractions of its rows: from the first shown row to the end of the last
+    // fully shown one.
+    const auto view = interp.split_list(interp.call({listbox, "yview"}).str());
+    const double shown =
+        view && view->size() == 2 ? (to_double(view->at(1)) - to_double(view->at(0))) * count : 1;
+    const int page = std::max(1, static_cast<int>(std::lround(shown)) - 1);
+    row = key == "page_up" ? current - page : current + page;
+  }
+  select_row(std::clamp(row, 0, count - 1));
 }
 
 int AppLauncher::nearest_row(int y) {

@@ -46,6 +46,10 @@ class AppLauncher : public ListView {
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();
+  // Selects the row a list key leads to: "home" the first, "end" the last, "page_up" and
+  // "page_down" the row a page of fully shown rows (less one, for context) before or after the
+  // selected one, kept within the list. Nothing happens in an empty list.
+  void select_by_key(const std::string& key);
   // The row nearest a pointer position in the list's own coordinates; -1 for an empty list.
   int nearest_row(int y);
 

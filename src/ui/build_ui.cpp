@@ -70,6 +70,11 @@ void AppLauncher::_register_commands() {
     if (printable) launcher_->find_type(typed);
     return std::string(printable ? "1" : "0");
   });
+  // Home, End, Page Up and Page Down: the key's name, as select_by_key takes it.
+  interp.create_command("::tessarin::select_by_key", [this](const auto& args) {
+    select_by_key(arg(args, 0));
+    return std::string();
+  });
   simple("find_back", &Launcher::find_back);
   simple("end_find", &Launcher::end_find);
   interp.create_command("::tessarin::on_toggle_single_click", [this](const auto&) {
@@ -191,6 +196,12 @@ void AppLauncher::_build_ui(const Opener& opener) {
       {"<Control-Down>", "::tessarin::move_selected_down; break"},
       {"<Control-c>", "::tessarin::copy_selected_path; break"},
       {"<Control-C>", "::tessarin::copy_selected_path; break"},
+      // Home and End select the first and last item, Page Up and Page Down move the selection
+      // by a page, as in the system's own lists (the class bindings only scroll).
+      {"<Home>", "::tessarin::select_by_key home; break"},
+      {"<End>", "::tessarin::select_by_key end; break"},
+      {"<Prior>", "::tessarin::select_by_key page_up; break"},
+      {"<Next>", "::tessarin::select_by_key page_down; break"},
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 
