@@ -13,6 +13,7 @@
 #include "platform/opener.h"
 #include "tk/interp.h"
 #include "ui/screen_sizes.h"
+#include "ui/tooltip.h"
 
 namespace tessarin {
 
@@ -46,6 +47,9 @@ class AppLauncher : public ListView {
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();
+  // Shows each of the detail panel's values on one line, shortened in the middle where it is
+  // wider than the panel; the whole value is then the value's tooltip.
+  void fit_detail_values();
   // Selects the row a list key leads to: "home" the first, "end" the last, "page_up" and
   // "page_down" the row a page of fully shown rows (less one, for context) before or after the
   // selected one, kept within the list. Nothing happens in an empty list.
@@ -71,6 +75,8 @@ class AppLauncher : public ListView {
   std::string launch_all_button;
   std::string open_button;
   std::string context_menu;
+  std::vector<std::string> detail_values;  // the labels of the detail panel's name, type, path
+  std::unique_ptr<Tooltip> tooltip;
 
  private:
   // The menu has the entry to run as administrator where opener can.
@@ -81,7 +87,8 @@ class AppLauncher : public ListView {
   ScreenSizes sizes_;                  // every size below given in pixels goes through it
   std::string list_frame_foreground_;  // its title's colour while the list is saved
   std::unique_ptr<Launcher> launcher_;
-  std::string find_timer_;  // the pending "after" that ends the find, if any
+  std::string find_timer_;              // the pending "after" that ends the find, if any
+  std::vector<bool> detail_shortened_;  // per detail value: shown shortened
 };
 
 }  // namespace tessarin

@@ -60,6 +60,10 @@ void AppLauncher::_register_commands() {
     update_detail();
     return std::string();
   });
+  interp.create_command("::tessarin::fit_detail_values", [this](const auto&) {
+    fit_detail_values();
+    return std::string();
+  });
   // Finding by typing: one key's text (%A) from the list; it answers 1 when the key was taken,
   // so that the list's own binding does not run for it. Only printable text is taken, never
   // a blank (the list's space key keeps its meaning).
@@ -218,22 +222,32 @@ void AppLauncher::_build_ui(const Opener& opener) {
   tcl.call({"frame", ".detail_box.detail_inner"});
   tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx",
             sizes_.px(8), "-pady", sizes_.px(6)});
-  const std::vector<std::pair<const char*, const tk::Variable*>> detail_rows = {
-      {texts::kNameCaption, &detail_name_var},
-      {texts::kTypeCaption, &detail_type_var},
-      {texts::kPathCaption, &detail_path_var},
-  };
-  for (int row = 0; row < static_cast<int>(detail_rows.size()); ++row) {
+  // Each value stays on one line, shortened in the middle to the panel's width (fit_detail_values)
+  // with the whole value as its tooltip: the panel keeps its height, so the rows of the list do
+  // not move while the selection goes from item to item.
+  const std::vector<const char*> captions = {texts::kNameCaption, texts::kTypeCaption,
+                                             texts::kPathCaption};
+  tooltip = std::make_unique<Tooltip>(tcl, sizes_, ".tooltip");
+  for (int row = 0; row < static_cast<int>(captions.size()); ++row) {
     const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
     const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
     const tk::Obj pady = sizes_.pad(row == 0 ? 0 : 2, 0);
-    tcl.call({"label", caption, "-text", detail_rows[row].first, "-width", 8, "-anchor", "nw"});
-    tcl.call({"label", value, "-textvariable", detail_rows[row].second->name(), "-anchor", "nw",
-              "-justify", "left", "-wraplength", sizes_.px(540)});
+    tcl.call({"label", caption, "-text", captions[row], "-width", 8, "-anchor", "nw"});
+    // No border or padding: the text's measured width is the label's width.
+    tcl.call({"label", value, "-anchor", "nw", "-justify", "left", "-padx", 0, "-borderwidth", 0,
+              "-highlightthickness", 0});
     tcl.call({"grid", caption, "-row", row, "-column", 0, "-sticky", "nw", "-pady", pady});
     tcl.call({"grid", value, "-row", row, "-column", 1, "-sticky", "nw", "-pady", pady});
+    detail_values.push_back(value);
+    tooltip->attach(value, [this, row]() {
+      const tk::Variable* values[] = {&detail_name_var, &detail_type_var, &detail_path_var};
+      return row < static_cast<int>(detail_shortened_.size()) && detail_shortened_[row]
+                 ? values[row]->get()
+                 : std::string();
+    });
   }
   tcl.call({"grid", "columnconfigure", ".detail_box.detail_inner", 1, "-weight", 1});
+  tcl.call({"bind", ".detail_box.detail_inner", "<Configure>", "::tessarin::fit_detail_values"});
 
   // The button panel, centred at its natural size.
   tcl.call({"labelframe", ".btn_frame", "-text", texts::kButtonFrameTitle});
