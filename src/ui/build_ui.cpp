@@ -4,6 +4,7 @@
 
 #include "app/texts.h"
 #include "ui/app_launcher.h"
+#include "ui/check_box_images.h"
 
 namespace tessarin {
 
@@ -151,6 +152,7 @@ void AppLauncher::_build_ui(const Opener& opener) {
   tcl.call({"checkbutton", single_click_check, "-text", texts::kSingleClickCheck, "-variable",
             single_click_launch_var.name(), "-onvalue", 1, "-offvalue", 0, "-command",
             "::tessarin::on_toggle_single_click", "-anchor", "w"});
+  use_scaled_check_box(tcl, sizes_, single_click_check);
   tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
   tcl.call({"pack", single_click_check, "-side", "left"});

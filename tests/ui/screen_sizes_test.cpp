@@ -136,6 +136,38 @@ void ScreenSizesTest::check_every_widget_is_whole(int shortened_row) {
   EXPECT_EQ(tcl({".detail_box.detail_inner.caption2", "cget", "-text"}).str(), "路径：");
 }
 
+// The check box's indicator is 13 pixels at 96 DPI and grows with the display like its text; the
+// check box still switches the mode.
+TEST_P(ScreenSizesTest, TheCheckBoxGrowsWithTheDisplay) {
+  dpi_ = GetParam();
+  start_with({});
+  const std::string& check = app_->single_click_check;
+  EXPECT_EQ(tcl({check, "cget", "-indicatoron"}).str(), "0");
+  for (const char* option : {"-image", "-selectimage"}) {
+    const tk::Obj image = tcl({check, "cget", option});
+    EXPECT_EQ(number({"image", "width", image}), px(13)) << option;
+    EXPECT_EQ(number({"image", "height", image}), px(13)) << option;
+  }
+  // The check mark is drawn only in the checked image.
+  auto dark_pixels = [&](const char* option) {
+    const tk::Obj image = tcl({check, "cget", option});
+    int dark = 0;
+    for (int y = px(3); y < px(10); ++y) {
+      for (int x = px(3); x < px(10); ++x) {
+        const auto rgb = *interp_->split_list(tcl({image, "get", x, y}).str());
+        dark += std::stoi(rgb.at(0)) < 128;
+      }
+    }
+    return dark;
+  };
+  EXPECT_EQ(dark_pixels("-image"), 0);
+  EXPECT_GT(dark_pixels("-selectimage"), px(7));
+  EXPECT_TRUE(app_->single_click_launch_var.get_bool());
+  tcl({check, "invoke"});
+  EXPECT_FALSE(app_->single_click_launch_var.get_bool());
+  EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
+}
+
 // The text prompt's margins grow with the display as the window's do.
 TEST_P(ScreenSizesTest, ThePromptsMarginsGrowWithTheDisplay) {
   dpi_ = GetParam();
