@@ -12,6 +12,7 @@
 #include "platform/drop_source.h"
 #include "platform/opener.h"
 #include "tk/interp.h"
+#include "ui/compact_layout.h"
 #include "ui/screen_sizes.h"
 #include "ui/tooltip.h"
 
@@ -77,6 +78,7 @@ class AppLauncher : public ListView {
   std::string context_menu;
   std::vector<std::string> detail_values;  // the labels of the detail panel's name, type, path
   std::unique_ptr<Tooltip> tooltip;
+  std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
 
  private:
   // The menu has the entry to run as administrator where opener can.

@@ -289,6 +289,17 @@ void AppLauncher::_build_ui(const Opener& opener) {
     }
   }
 
+  // A short window (a small screen at a high scale) first gives up its margins, then the fixed
+  // panels' spare height, so that the list keeps three rows while the screen allows it.
+  layout = std::make_unique<CompactLayout>(tcl, listbox, ".detail_box", 3);
+  layout->measure();
+  interp.create_command("::tessarin::fit_layout", [this](const auto& args) {
+    if (arg(args, 0) == ".") layout->fit(to_int(arg(args, 1)));
+    return std::string();
+  });
+  // Bindings of "." run for every widget in the window too: only the window's own sizes count.
+  tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W %h"});
+
   // The pop-up menu of the list.
   context_menu = ".context_menu";
   tcl.call({"menu", context_menu, "-tearoff", 0});

@@ -168,6 +168,65 @@ TEST_P(ScreenSizesTest, TheCheckBoxGrowsWithTheDisplay) {
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
 }
 
+// A window as short as a small screen at a high scale leaves allows (1366 x 768 at 200 %, 1280 x
+// 720 at 150 %, with or without a task bar) gives up margins and the panels' spare height before
+// the list's rows: the list shows three rows whole and every panel is whole below it. A taller
+// window gets the full layout back.
+TEST(SmallScreenTest, TheListKeepsThreeRowsInAShortWindow) {
+  struct Case {
+    int dpi;
+    int width, height;  // the window's size inside its frame
+  };
+  const Case cases[] = {
+      {192, 1350, 688},                  // 1366 x 768 less the frame at 200 %, no task bar
+      {192, 1350, 600},                  // and less a task bar
+      {144, 1264, 660},                  // 1280 x 720 at 150 %
+      {144, 1264, 600}, {96, 680, 580},  // the smallest window at 100 %
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI, " + std::to_string(c.height) + " high");
+    struct Window : GuiTest {
+      void TestBody() override {}
+      using GuiTest::SetUp, GuiTest::TearDown, GuiTest::start_with_names, GuiTest::tcl,
+          GuiTest::run_until, GuiTest::dpi_, GuiTest::app_;
+    } window;
+    window.SetUp();
+    window.dpi_ = c.dpi;
+    window.start_with_names("ABCDEFGHIJ");
+    auto number = [&](std::initializer_list<tk::Obj> words) {
+      return std::stoi(window.tcl(words).str());
+    };
+    const std::string geometry = std::to_string(c.width) + "x" + std::to_string(c.height);
+    window.tcl({"wm", "minsize", ".", 1, 1});
+    window.tcl({"wm", "geometry", ".", geometry});
+    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) == c.height; }));
+    window.tcl({"update"});
+    const std::string& list = window.app_->listbox;
+    const auto row = *tk::Interp::split_list(window.tcl({list, "bbox", 2}).str());
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_LE(std::stoi(row[1]) + std::stoi(row[3]), number({"winfo", "height", list}));
+    // The panels below the list lie whole inside the window, their lines whole inside them.
+    for (const char* panel : {".detail_box", ".btn_frame"}) {
+      EXPECT_LE(number({"winfo", "y", panel}) + number({"winfo", "height", panel}), c.height)
+          << panel;
+      EXPECT_GE(number({"winfo", "height", panel}), number({"winfo", "reqheight", panel})) << panel;
+    }
+    const int inner_y = number({"winfo", "y", ".detail_box.detail_inner"});
+    EXPECT_LE(inner_y + number({"winfo", "y", ".detail_box.detail_inner.value2"}) +
+                  number({"winfo", "height", ".detail_box.detail_inner.value2"}),
+              number({"winfo", "height", ".detail_box"}));
+    EXPECT_LE(number({"winfo", "y", ".btn_frame.btn_inner"}) +
+                  number({"winfo", "height", ".btn_frame.btn_inner"}),
+              number({"winfo", "height", ".btn_frame"}));
+    // Tall again: the full margins are back.
+    window.tcl({"wm", "geometry", ".", std::to_string(c.width) + "x2000"});
+    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) == 2000; }));
+    window.tcl({"update"});
+    EXPECT_EQ(window.app_->layout->step(), 0);
+    window.TearDown();
+  }
+}
+
 // The text prompt's margins grow with the display as the window's do.
 TEST_P(ScreenSizesTest, ThePromptsMarginsGrowWithTheDisplay) {
   dpi_ = GetParam();
