@@ -2,9 +2,12 @@
 #include "ui/app_launcher.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "app/texts.h"
 #include "model/item_rules.h"
+#include "ui/elided_text.h"
 
 namespace tessarin {
 
@@ -12,6 +15,18 @@ namespace {
 
 // The colour of the list frame's title while the list is not saved.
 constexpr const char* kUnsavedColour = "#b00000";
+
+int to_int(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+double to_double(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 std::string bound_name(const char* field) {
   return std::string("::tessarin::") + field;
@@ -127,15 +142,64 @@ void AppLauncher::update_detail() {
   // Before the list's logic has started, nothing can be selected.
   const std::optional<SelectedItem> selected =
       launcher_ ? launcher_->get_selected_item() : std::nullopt;
-  if (!selected) {
+  if (selected) {
+    detail_name_var.set(selected->item.name);
+    detail_type_var.set(std::string(get_type_text(selected->item.type)));
+    detail_path_var.set(selected->item.path);
+  } else {
     detail_name_var.set(texts::kNothingSelectedName);
     detail_type_var.set(texts::kNothingSelectedValue);
     detail_path_var.set(texts::kNothingSelectedValue);
-    return;
   }
-  detail_name_var.set(selected->item.name);
-  detail_type_var.set(std::string(get_type_text(selected->item.type)));
-  detail_path_var.set(selected->item.path);
+  fit_detail_values();
+}
+
+void AppLauncher::fit_detail_values() {
+  const std::string inner = ".detail_box.detail_inner";
+  const int inner_width = to_int(interp.call({"winfo", "width", inner}).str());
+  // The values' column starts where the captions' column ends.
+  const auto cell = interp.split_list(interp.call({"grid", "bbox", inner, 1, 0}).str());
+  const int column_x = cell && cell->size() == 4 ? to_int(cell->at(0)) : 0;
+  const std::vector<const tk::Variable*> variables = {&detail_name_var, &detail_type_var,
+                                                      &detail_path_var};
+  detail_shortened_.assign(detail_values.size(), false);
+  for (std::size_t row = 0; row < detail_values.size() && row < variables.size(); ++row) {
+    const std::string& label = detail_values[row];
+    const std::string line = one_line(variables[row]->get());
+    // Until the panel has its width (before the window is first shown), the whole line.
+    if (inner_width <= 1) {
+      interp.call({label, "configure", "-text", line});
+      continue;
+    }
+    const tk::Obj font = interp.call({label, "cget", "-font"});
+    const std::string shown =
+        elide_middle(line, inner_width - column_x, [&](const std::string& text) {
+          return to_int(interp.call({"font", "measure", font, "-displayof", label, text}).str());
+        });
+    detail_shortened_[row] = shown != line;
+    interp.call({label, "configure", "-text", shown});
+  }
+}
+
+void AppLauncher::select_by_key(const std::string& key) {
+  const int count = std::stoi(interp.call({listbox, "index", "end"}).str());
+  if (count == 0) return;
+  const int current = selected_row().value_or(0);
+  int row = current;
+  if (key == "home") {
+    row = 0;
+  } else if (key == "end") {
+    row = count - 1;
+  } else {
+    // The list's view as fractions of its rows: from the first shown row to the end of the last
+    // fully shown one.
+    const auto view = interp.split_list(interp.call({listbox, "yview"}).str());
+    const double shown =
+        view && view->size() == 2 ? (to_double(view->at(1)) - to_double(view->at(0))) * count : 1;
+    const int page = std::max(1, static_cast<int>(std::lround(shown)) - 1);
+    row = key == "page_up" ? current - page : current + page;
+  }
+  select_row(std::clamp(row, 0, count - 1));
 }
 
 int AppLauncher::nearest_row(int y) {

@@ -13,7 +13,9 @@
 #include "platform/file_change_watch.h"
 #include "platform/opener.h"
 #include "tk/interp.h"
+#include "ui/compact_layout.h"
 #include "ui/screen_sizes.h"
+#include "ui/tooltip.h"
 
 namespace tessarin {
 
@@ -47,6 +49,13 @@ class AppLauncher : public ListView {
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();
+  // Shows each of the detail panel's values on one line, shortened in the middle where it is
+  // wider than the panel; the whole value is then the value's tooltip.
+  void fit_detail_values();
+  // Selects the row a list key leads to: "home" the first, "end" the last, "page_up" and
+  // "page_down" the row a page of fully shown rows (less one, for context) before or after the
+  // selected one, kept within the list. Nothing happens in an empty list.
+  void select_by_key(const std::string& key);
   // The row nearest a pointer position in the list's own coordinates; -1 for an empty list.
   int nearest_row(int y);
 
@@ -68,6 +77,9 @@ class AppLauncher : public ListView {
   std::string launch_all_button;
   std::string open_button;
   std::string context_menu;
+  std::vector<std::string> detail_values;  // the labels of the detail panel's name, type, path
+  std::unique_ptr<Tooltip> tooltip;
+  std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
 
  private:
   // The menu has the entry to run as administrator where opener can.
@@ -80,7 +92,8 @@ class AppLauncher : public ListView {
   std::unique_ptr<Launcher> launcher_;
   // Shows a list another writer put in the item file (ended before the launcher).
   std::unique_ptr<platform::FileChangeWatch> item_file_watch_;
-  std::string find_timer_;  // the pending "after" that ends the find, if any
+  std::string find_timer_;              // the pending "after" that ends the find, if any
+  std::vector<bool> detail_shortened_;  // per detail value: shown shortened
 };
 
 }  // namespace tessarin

@@ -4,6 +4,7 @@
 
 #include "app/texts.h"
 #include "ui/app_launcher.h"
+#include "ui/check_box_images.h"
 
 namespace tessarin {
 
@@ -60,6 +61,10 @@ void AppLauncher::_register_commands() {
     update_detail();
     return std::string();
   });
+  interp.create_command("::tessarin::fit_detail_values", [this](const auto&) {
+    fit_detail_values();
+    return std::string();
+  });
   // Finding by typing: one key's text (%A) from the list; it answers 1 when the key was taken,
   // so that the list's own binding does not run for it. Only printable text is taken, never
   // a blank (the list's space key keeps its meaning).
@@ -69,6 +74,11 @@ void AppLauncher::_register_commands() {
         !typed.empty() && static_cast<unsigned char>(typed[0]) > ' ' && typed[0] != '\x7f';
     if (printable) launcher_->find_type(typed);
     return std::string(printable ? "1" : "0");
+  });
+  // Home, End, Page Up and Page Down: the key's name, as select_by_key takes it.
+  interp.create_command("::tessarin::select_by_key", [this](const auto& args) {
+    select_by_key(arg(args, 0));
+    return std::string();
   });
   simple("find_back", &Launcher::find_back);
   simple("end_find", &Launcher::end_find);
@@ -143,6 +153,7 @@ void AppLauncher::_build_ui(const Opener& opener) {
   tcl.call({"checkbutton", single_click_check, "-text", texts::kSingleClickCheck, "-variable",
             single_click_launch_var.name(), "-onvalue", 1, "-offvalue", 0, "-command",
             "::tessarin::on_toggle_single_click", "-anchor", "w"});
+  use_scaled_check_box(tcl, sizes_, single_click_check);
   tcl.call({"label", ".mode_frame.status_label", "-textvariable", status_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
   tcl.call({"pack", single_click_check, "-side", "left"});
@@ -192,6 +203,12 @@ void AppLauncher::_build_ui(const Opener& opener) {
       {"<Control-Down>", "::tessarin::move_selected_down; break"},
       {"<Control-c>", "::tessarin::copy_selected_path; break"},
       {"<Control-C>", "::tessarin::copy_selected_path; break"},
+      // Home and End select the first and last item, Page Up and Page Down move the selection
+      // by a page, as in the system's own lists (the class bindings only scroll).
+      {"<Home>", "::tessarin::select_by_key home; break"},
+      {"<End>", "::tessarin::select_by_key end; break"},
+      {"<Prior>", "::tessarin::select_by_key page_up; break"},
+      {"<Next>", "::tessarin::select_by_key page_down; break"},
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 
@@ -208,22 +225,32 @@ void AppLauncher::_build_ui(const Opener& opener) {
   tcl.call({"frame", ".detail_box.detail_inner"});
   tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx",
             sizes_.px(8), "-pady", sizes_.px(6)});
-  const std::vector<std::pair<const char*, const tk::Variable*>> detail_rows = {
-      {texts::kNameCaption, &detail_name_var},
-      {texts::kTypeCaption, &detail_type_var},
-      {texts::kPathCaption, &detail_path_var},
-  };
-  for (int row = 0; row < static_cast<int>(detail_rows.size()); ++row) {
+  // Each value stays on one line, shortened in the middle to the panel's width (fit_detail_values)
+  // with the whole value as its tooltip: the panel keeps its height, so the rows of the list do
+  // not move while the selection goes from item to item.
+  const std::vector<const char*> captions = {texts::kNameCaption, texts::kTypeCaption,
+                                             texts::kPathCaption};
+  tooltip = std::make_unique<Tooltip>(tcl, sizes_, ".tooltip");
+  for (int row = 0; row < static_cast<int>(captions.size()); ++row) {
     const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
     const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
     const tk::Obj pady = sizes_.pad(row == 0 ? 0 : 2, 0);
-    tcl.call({"label", caption, "-text", detail_rows[row].first, "-width", 8, "-anchor", "nw"});
-    tcl.call({"label", value, "-textvariable", detail_rows[row].second->name(), "-anchor", "nw",
-              "-justify", "left", "-wraplength", sizes_.px(540)});
+    tcl.call({"label", caption, "-text", captions[row], "-width", 8, "-anchor", "nw"});
+    // No border or padding: the text's measured width is the label's width.
+    tcl.call({"label", value, "-anchor", "nw", "-justify", "left", "-padx", 0, "-borderwidth", 0,
+              "-highlightthickness", 0});
     tcl.call({"grid", caption, "-row", row, "-column", 0, "-sticky", "nw", "-pady", pady});
     tcl.call({"grid", value, "-row", row, "-column", 1, "-sticky", "nw", "-pady", pady});
+    detail_values.push_back(value);
+    tooltip->attach(value, [this, row]() {
+      const tk::Variable* values[] = {&detail_name_var, &detail_type_var, &detail_path_var};
+      return row < static_cast<int>(detail_shortened_.size()) && detail_shortened_[row]
+                 ? values[row]->get()
+                 : std::string();
+    });
   }
   tcl.call({"grid", "columnconfigure", ".detail_box.detail_inner", 1, "-weight", 1});
+  tcl.call({"bind", ".detail_box.detail_inner", "<Configure>", "::tessarin::fit_detail_values"});
 
   // The button panel, centred at its natural size.
   tcl.call({"labelframe", ".btn_frame", "-text", texts::kButtonFrameTitle});
@@ -262,6 +289,17 @@ void AppLauncher::_build_ui(const Opener& opener) {
       if (button.field != nullptr) this->*button.field = path;
     }
   }
+
+  // A short window (a small screen at a high scale) first gives up its margins, then the fixed
+  // panels' spare height, so that the list keeps three rows while the screen allows it.
+  layout = std::make_unique<CompactLayout>(tcl, listbox, ".detail_box", 3);
+  layout->measure();
+  interp.create_command("::tessarin::fit_layout", [this](const auto& args) {
+    if (arg(args, 0) == ".") layout->fit(to_int(arg(args, 1)));
+    return std::string();
+  });
+  // Bindings of "." run for every widget in the window too: only the window's own sizes count.
+  tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W %h"});
 
   // The pop-up menu of the list.
   context_menu = ".context_menu";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,17 @@ class GuiTest : public ::testing::Test {
     const tk::Obj substitutions = tk::Obj::list({"%D", tk::Obj::list({data})});
     const tk::Obj command = tcl({"string", "map", substitutions, script});
     return tcl({"uplevel", "#0", command}).str();
+  }
+
+  // Runs the event loop until state holds, for at most ten seconds; answers whether it held.
+  bool run_until(const std::function<bool()>& state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!state()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      tcl({"after", 10});
+      tcl({"update"});
+    }
+    return true;
   }
 
   std::vector<std::string> rows() {

@@ -108,5 +108,64 @@ TEST_F(MenuKeysTest, KeysOnTheListMoveCopyEditAndRemove) {
   EXPECT_EQ(names(), "WB");
 }
 
+// Home and End go to the first and last item; Page Up and Page Down move the selection by the rows
+// shown whole, less one; each selection reaches the detail panel and is scrolled into view.
+TEST_F(MenuKeysTest, HomeEndAndPageKeysMoveTheSelection) {
+  const std::string names = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";  // more rows than a page
+  start_with_names(names, /*single_click=*/false);
+  click_row(0);
+  tcl({"focus", "-force", app_->listbox});
+  tcl({"update"});
+  // The rows shown whole, counted from the list's geometry.
+  const int list_height = std::stoi(tcl({"winfo", "height", app_->listbox}).str());
+  int shown = 0;
+  for (int row = 0; row < static_cast<int>(names.size()); ++row) {
+    const auto box = *interp_->split_list(tcl({app_->listbox, "bbox", row}).str());
+    if (!box.empty() && std::stoi(box[1]) + std::stoi(box[3]) <= list_height) ++shown;
+  }
+  ASSERT_GE(shown, 3);
+  const int page = shown - 1;
+  const int last = static_cast<int>(names.size()) - 1;
+  struct Step {
+    const char* key;
+    int row;
+  };
+  const Step steps[] = {
+      {"<Next>", page}, {"<Next>", 2 * page}, {"<Prior>", page},
+      {"<End>", last},  {"<Next>", last},     {"<Prior>", last - page},
+      {"<Home>", 0},    {"<Prior>", 0},       {"<End>", last},
+      {"<Home>", 0},    {"<Down>", 1},        {"<Next>", 1 + page},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.key) + " to " + std::to_string(step.row));
+    tcl({"event", "generate", app_->listbox, step.key, "-when", "now"});
+    tcl({"update"});
+    EXPECT_EQ(selected(), step.row);
+    EXPECT_EQ(detail()[0], std::string(1, names[step.row]));
+    // The selected row is shown whole.
+    const auto box = *interp_->split_list(tcl({app_->listbox, "bbox", step.row}).str());
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_GE(std::stoi(box[1]), 0);
+    EXPECT_LE(std::stoi(box[1]) + std::stoi(box[3]), list_height);
+  }
+}
+
+// In an empty list the keys do nothing; in a list of one item they all stay on it.
+TEST_F(MenuKeysTest, PageKeysInShortLists) {
+  for (const std::string names : {"", "A"}) {
+    app_.reset();
+    interp_.reset();
+    start_with_names(names, /*single_click=*/false);
+    tcl({"focus", "-force", app_->listbox});
+    tcl({"update"});
+    for (const char* key : {"<Home>", "<End>", "<Prior>", "<Next>"}) {
+      tcl({"event", "generate", app_->listbox, key, "-when", "now"});
+      tcl({"update"});
+      EXPECT_EQ(selected(), names.empty() ? std::nullopt : std::optional<int>(0)) << key;
+      EXPECT_EQ(detail()[0], names.empty() ? "未选中项目" : "A") << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessarin::testing

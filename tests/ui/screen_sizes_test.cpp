@@ -32,16 +32,36 @@ class ScreenSizesTest : public GuiTest, public ::testing::WithParamInterface<int
     }
   }
 
+  // The window's geometry, and that of every widget in it, for the item the window was started
+  // with; only the detail panel's shortened_row (-1: none) is shown shortened.
+  void check_every_widget_is_whole(int shortened_row);
+
   // A size of 96-DPI pixels at this case's scale.
   int px(int pixels) const { return static_cast<int>(std::lround(pixels * GetParam() / 96.0)); }
 };
 
+// A name and a path of usual length, a path too long for one line (a real Start-menu shortcut),
+// and a name too long for one line; with the row of the detail panel shown shortened, if any.
+const std::vector<std::pair<std::string, int>> kDetailCases = {
+    {R"({"name":"记录 目录","type":"file","path":"/home/用户/工具/目标 脚本/记录 目录.sh"})", -1},
+    {R"({"name":"QQ音乐","type":"file","path":"C:\\Users\\张三丰\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\腾讯软件\\QQ音乐\\QQ音乐播放器（正式版）快捷方式.lnk"})",
+     2},
+    {R"({"name":"一个非常非常长的名字：公司内部报销审批流程与财务共享服务中心操作手册（二〇二六年第三次修订版，含附录与常见问题解答）最终稿","type":"url","path":"https://example.com/"})",
+     0},
+};
+
 TEST_P(ScreenSizesTest, EveryWidgetIsWholeInsideTheWindow) {
   dpi_ = GetParam();
-  start_with(
-      {R"({"name":"记录 目录","type":"file","path":"/home/用户/工具/目标 脚本/记录 目录.sh"})"});
-  ASSERT_EQ(detail()[0], "记录 目录");
+  for (const auto& [item, shortened_row] : kDetailCases) {
+    SCOPED_TRACE(item);
+    app_.reset();
+    interp_.reset();
+    start_with({item});
+    check_every_widget_is_whole(shortened_row);
+  }
+}
 
+void ScreenSizesTest::check_every_widget_is_whole(int shortened_row) {
   // The window has its scaled size, or as much of it as the screen leaves room for; its minimum
   // size is scaled the same way and never larger than the window.
   const int screen_width = number({"winfo", "screenwidth", "."});
@@ -61,7 +81,6 @@ TEST_P(ScreenSizesTest, EveryWidgetIsWholeInsideTheWindow) {
   EXPECT_EQ(std::stoi(minsize.at(0)), std::min(px(640), window.width));
   EXPECT_EQ(std::stoi(minsize.at(1)), std::min(px(580), window.height));
   EXPECT_EQ(number({".detail_box", "cget", "-height"}), px(110));
-  EXPECT_EQ(number({".detail_box.detail_inner.value2", "cget", "-wraplength"}), px(540));
 
   // Each widget lies inside its parent, so inside the window. Each has the size it asks for,
   // except the list with its frames and scroll bar: they take the height that is left.
@@ -81,15 +100,131 @@ TEST_P(ScreenSizesTest, EveryWidgetIsWholeInsideTheWindow) {
     EXPECT_GE(g.height, g.req_height) << widget;
   }
 
-  // The detail panel shows its three lines whole: the last one ends inside the panel.
+  // The detail panel shows its three lines whole: each value is one line of its font,
+  // as wide as its text, within the panel's width, and the last line ends inside the panel.
   const Geometry inner = geometry(".detail_box.detail_inner");
   const Geometry box = geometry(".detail_box");
-  for (const char* line :
-       {".detail_box.detail_inner.caption2", ".detail_box.detail_inner.value2"}) {
-    const Geometry g = geometry(line);
-    EXPECT_LE(inner.y + g.y + g.height, box.height) << line;
+  const std::vector<std::string> values = detail();
+  for (int row = 0; row < 3; ++row) {
+    const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
+    const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
+    SCOPED_TRACE(value);
+    const Geometry c = geometry(caption);
+    const Geometry v = geometry(value);
+    const int line_height =
+        number({"font", "metrics", tcl({value, "cget", "-font"}), "-linespace"}) +
+        2 * number({"winfo", "pixels", value, tcl({value, "cget", "-pady"})});
+    EXPECT_EQ(v.req_height, line_height);
+    EXPECT_GE(v.width, v.req_width);
+    EXPECT_LE(v.x + v.req_width, inner.width);
+    EXPECT_LE(inner.y + v.y + v.height, box.height);
+    EXPECT_LE(inner.y + c.y + c.height, box.height);
+    // What is shown is the whole value, or its start and end around "…" (the file's name whole).
+    const std::string shown = tcl({value, "cget", "-text"}).str();
+    const std::size_t mark = shown.find("…");
+    EXPECT_EQ(mark != std::string::npos, row == shortened_row) << shown;
+    if (mark == std::string::npos) {
+      EXPECT_EQ(shown, values[row]);
+      continue;
+    }
+    EXPECT_GT(values[row].size(), shown.size());
+    EXPECT_TRUE(values[row].starts_with(shown.substr(0, mark))) << shown;
+    EXPECT_TRUE(values[row].ends_with(shown.substr(mark + 3))) << shown;
+    EXPECT_GE(mark, 4u) << shown;
+    if (row == 2) EXPECT_TRUE(shown.ends_with("\\QQ音乐播放器（正式版）快捷方式.lnk")) << shown;
   }
   EXPECT_EQ(tcl({".detail_box.detail_inner.caption2", "cget", "-text"}).str(), "路径：");
+}
+
+// The check box's indicator is 13 pixels at 96 DPI and grows with the display like its text; the
+// check box still switches the mode.
+TEST_P(ScreenSizesTest, TheCheckBoxGrowsWithTheDisplay) {
+  dpi_ = GetParam();
+  start_with({});
+  const std::string& check = app_->single_click_check;
+  EXPECT_EQ(tcl({check, "cget", "-indicatoron"}).str(), "0");
+  for (const char* option : {"-image", "-selectimage"}) {
+    const tk::Obj image = tcl({check, "cget", option});
+    EXPECT_EQ(number({"image", "width", image}), px(13)) << option;
+    EXPECT_EQ(number({"image", "height", image}), px(13)) << option;
+  }
+  // The check mark is drawn only in the checked image.
+  auto dark_pixels = [&](const char* option) {
+    const tk::Obj image = tcl({check, "cget", option});
+    int dark = 0;
+    for (int y = px(3); y < px(10); ++y) {
+      for (int x = px(3); x < px(10); ++x) {
+        const auto rgb = *interp_->split_list(tcl({image, "get", x, y}).str());
+        dark += std::stoi(rgb.at(0)) < 128;
+      }
+    }
+    return dark;
+  };
+  EXPECT_EQ(dark_pixels("-image"), 0);
+  EXPECT_GT(dark_pixels("-selectimage"), px(7));
+  EXPECT_TRUE(app_->single_click_launch_var.get_bool());
+  tcl({check, "invoke"});
+  EXPECT_FALSE(app_->single_click_launch_var.get_bool());
+  EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
+}
+
+// A window as short as a small screen at a high scale leaves allows (1366 x 768 at 200 %, 1280 x
+// 720 at 150 %, with or without a task bar) gives up margins and the panels' spare height before
+// the list's rows: the list shows three rows whole and every panel is whole below it. A taller
+// window gets the full layout back.
+TEST(SmallScreenTest, TheListKeepsThreeRowsInAShortWindow) {
+  struct Case {
+    int dpi;
+    int width, height;  // the window's size inside its frame
+  };
+  const Case cases[] = {
+      {192, 1350, 688},                  // 1366 x 768 less the frame at 200 %, no task bar
+      {192, 1350, 600},                  // and less a task bar
+      {144, 1264, 660},                  // 1280 x 720 at 150 %
+      {144, 1264, 600}, {96, 680, 580},  // the smallest window at 100 %
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI, " + std::to_string(c.height) + " high");
+    struct Window : GuiTest {
+      void TestBody() override {}
+      using GuiTest::SetUp, GuiTest::TearDown, GuiTest::start_with_names, GuiTest::tcl,
+          GuiTest::run_until, GuiTest::dpi_, GuiTest::app_;
+    } window;
+    window.SetUp();
+    window.dpi_ = c.dpi;
+    window.start_with_names("ABCDEFGHIJ");
+    auto number = [&](std::initializer_list<tk::Obj> words) {
+      return std::stoi(window.tcl(words).str());
+    };
+    const std::string geometry = std::to_string(c.width) + "x" + std::to_string(c.height);
+    window.tcl({"wm", "minsize", ".", 1, 1});
+    window.tcl({"wm", "geometry", ".", geometry});
+    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) == c.height; }));
+    window.tcl({"update"});
+    const std::string& list = window.app_->listbox;
+    const auto row = *tk::Interp::split_list(window.tcl({list, "bbox", 2}).str());
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_LE(std::stoi(row[1]) + std::stoi(row[3]), number({"winfo", "height", list}));
+    // The panels below the list lie whole inside the window, their lines whole inside them.
+    for (const char* panel : {".detail_box", ".btn_frame"}) {
+      EXPECT_LE(number({"winfo", "y", panel}) + number({"winfo", "height", panel}), c.height)
+          << panel;
+      EXPECT_GE(number({"winfo", "height", panel}), number({"winfo", "reqheight", panel})) << panel;
+    }
+    const int inner_y = number({"winfo", "y", ".detail_box.detail_inner"});
+    EXPECT_LE(inner_y + number({"winfo", "y", ".detail_box.detail_inner.value2"}) +
+                  number({"winfo", "height", ".detail_box.detail_inner.value2"}),
+              number({"winfo", "height", ".detail_box"}));
+    EXPECT_LE(number({"winfo", "y", ".btn_frame.btn_inner"}) +
+                  number({"winfo", "height", ".btn_frame.btn_inner"}),
+              number({"winfo", "height", ".btn_frame"}));
+    // Tall again: the full margins are back.
+    window.tcl({"wm", "geometry", ".", std::to_string(c.width) + "x2000"});
+    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) == 2000; }));
+    window.tcl({"update"});
+    EXPECT_EQ(window.app_->layout->step(), 0);
+    window.TearDown();
+  }
 }
 
 // The text prompt's margins grow with the display as the window's do.

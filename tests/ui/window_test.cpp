@@ -85,6 +85,54 @@ TEST_F(WindowTest, DetailPanelKeepsItsHeightAndTheListTakesExtraHeight) {
   EXPECT_EQ(tcl({"winfo", "height", ".detail_box"}).str(), "110");
 }
 
+// A path too long for the panel is shown shortened in the middle, and whole in a tooltip while the
+// pointer rests on it; a wider window shows more of it. Copying still copies the whole path.
+TEST_F(WindowTest, AShortenedValueIsWholeInItsTooltipAndOnTheClipboard) {
+  std::string path = "/home/用户";
+  for (int level = 0; level < 20; ++level) path += "/文件夹" + std::to_string(level);
+  path += "/年度报告.pdf";
+  start_with({R"({"name":"报告","type":"file","path":")" + path + R"("})"});
+  const std::string value = ".detail_box.detail_inner.value2";
+  auto shown = [&] { return tcl({value, "cget", "-text"}).str(); };
+  ASSERT_NE(shown().find("…"), std::string::npos) << shown();
+  EXPECT_TRUE(shown().ends_with("/年度报告.pdf")) << shown();
+  EXPECT_EQ(detail()[2], path);
+
+  auto tip_shown = [&] {
+    return tcl({"winfo", "exists", ".tooltip"}).str() == "1" &&
+           tcl({"winfo", "ismapped", ".tooltip"}).str() == "1";
+  };
+  tcl({"event", "generate", value, "<Enter>", "-x", 5, "-y", 5});
+  ASSERT_TRUE(run_until(tip_shown));
+  EXPECT_EQ(tcl({".tooltip.text", "cget", "-text"}).str(), path);
+  // The tip lies on the screen.
+  const int screen_width = std::stoi(tcl({"winfo", "screenwidth", "."}).str());
+  const int screen_height = std::stoi(tcl({"winfo", "screenheight", "."}).str());
+  const int x = std::stoi(tcl({"winfo", "rootx", ".tooltip"}).str());
+  const int y = std::stoi(tcl({"winfo", "rooty", ".tooltip"}).str());
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + std::stoi(tcl({"winfo", "width", ".tooltip"}).str()), screen_width);
+  EXPECT_LE(y + std::stoi(tcl({"winfo", "height", ".tooltip"}).str()), screen_height);
+  tcl({"event", "generate", value, "<Leave>"});
+  tcl({"update"});
+  EXPECT_FALSE(tip_shown());
+
+  // A value shown whole has no tip: the wait runs out with nothing shown.
+  tcl({"event", "generate", ".detail_box.detail_inner.value0", "<Enter>", "-x", 5, "-y", 5});
+  ASSERT_TRUE(run_until([&] { return tcl({"after", "info"}).str().empty(); }));
+  EXPECT_FALSE(tip_shown());
+
+  tcl({app_->context_menu, "invoke", "复制路径"});
+  EXPECT_EQ(tcl({"clipboard", "get"}).str(), path);
+
+  // Wide enough for the whole path, the panel shows it whole; narrow again, shortened again.
+  tcl({"wm", "geometry", ".", "2400x660"});
+  ASSERT_TRUE(run_until([&] { return shown() == path; })) << shown();
+  tcl({"wm", "geometry", ".", "680x660"});
+  ASSERT_TRUE(run_until([&] { return shown().find("…") != std::string::npos; })) << shown();
+}
+
 TEST_F(WindowTest, RefreshClampsAndKeepsTheSelection) {
   start_with_names("ABC");
   struct Case {

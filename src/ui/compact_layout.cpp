@@ -1,0 +1,97 @@
+// The compact layout's steps: margins and panels configured again through pack and grid.
+#include "ui/compact_layout.h"
+
+#include <charconv>
+
+namespace tessarin {
+
+namespace {
+
+int to_int(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::string detail_box,
+                             int min_rows)
+    : interp_(interp),
+      listbox_(std::move(listbox)),
+      detail_box_(std::move(detail_box)),
+      min_rows_(min_rows),
+      detail_height_(interp_.call({detail_box_, "cget", "-height"})) {
+  // Every widget placed by pack or grid, depth first, with its vertical margins.
+  std::vector<std::string> pending = {"."};
+  while (!pending.empty()) {
+    const std::string widget = pending.back();
+    pending.pop_back();
+    const auto children = interp_.split_list(interp_.call({"winfo", "children", widget}).str());
+    for (const std::string& child : children.value_or(std::vector<std::string>{})) {
+      pending.push_back(child);
+      const std::string manager = interp_.call({"winfo", "manager", child}).str();
+      if (manager == "pack" || manager == "grid") {
+        const auto info = interp_.split_list(interp_.call({manager, "info", child}).str());
+        for (std::size_t i = 0; info && i + 1 < info->size(); i += 2) {
+          if (info->at(i) != "-pady") continue;
+          const auto pads = interp_.split_list(info->at(i + 1));
+          if (!pads || pads->empty()) break;
+          const int before = to_int(pads->front());
+          margins_.push_back({child, manager, before, to_int(pads->back())});
+        }
+      }
+      if (interp_.call({"winfo", "class", child}).str() == "Button") {
+        button_paddings_.emplace_back(
+            child,
+            to_int(interp_.call({"winfo", "pixels", child, interp_.call({child, "cget", "-pady"})})
+                       .str()));
+      }
+    }
+  }
+}
+
+void CompactLayout::measure() {
+  // The list's height with its fewest rows, whatever rows it asks for otherwise.
+  const tk::Obj rows = interp_.call({listbox_, "cget", "-height"});
+  interp_.call({listbox_, "configure", "-height", min_rows_});
+  interp_.call({"update", "idletasks"});
+  const int list_height = to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
+  interp_.call({listbox_, "configure", "-height", rows});
+  const int current = step_;
+  for (int step = 0; step < kSteps; ++step) {
+    _apply(step);
+    interp_.call({"update", "idletasks"});
+    needed_[step] = to_int(interp_.call({"winfo", "reqheight", "."}).str()) -
+                    to_int(interp_.call({"winfo", "reqheight", listbox_}).str()) + list_height;
+  }
+  _apply(current);
+}
+
+void CompactLayout::fit(int window_height) {
+  int step = 0;
+  while (step < kSteps - 1 && needed_[step] > window_height) ++step;
+  if (step != step_) _apply(step);
+}
+
+void CompactLayout::_apply(int step) {
+  step_ = step;
+  // Margins at full size, at half, then none.
+  for (const Margin& margin : margins_) {
+    const int divisor = step == 0 ? 1 : step == 1 ? 2 : 0;
+    const tk::Obj pads = divisor == 0
+                             ? tk::Obj::list({0, 0})
+                             : tk::Obj::list({margin.before / divisor, margin.after / divisor});
+    interp_.call({margin.manager, "configure", margin.widget, "-pady", pads});
+  }
+  // The fixed panels: the detail panel at its set height or at what its lines need.
+  const bool shrunk = step == kSteps - 1;
+  interp_.call({"pack", "propagate", detail_box_, shrunk ? 1 : 0});
+  // Tk keeps the size last asked for by the packer until the panel's own height is set again.
+  if (!shrunk) interp_.call({detail_box_, "configure", "-height", detail_height_});
+  for (const auto& [button, padding] : button_paddings_) {
+    interp_.call({button, "configure", "-pady", shrunk ? 0 : padding});
+  }
+}
+
+}  // namespace tessarin
