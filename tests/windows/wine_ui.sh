@@ -3,6 +3,41 @@
 # are found by colour in a screenshot rather than as X windows. WORK_PARENT is the test's
 # scratch folder (the screenshot is written there).
 
+# A failure keeps what the screen showed: a screenshot (and the transcript of Tessarin's dialogs,
+# when the test keeps one) in a folder of its own under TMPDIR, which the test's clean-up spares.
+fail() {
+  local kept
+  kept="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-failure.XXXXXX")"
+  import -window root "$kept/screen.png" 2>/dev/null || true
+  if [[ -n "${DIALOG_TRANSCRIPT:-}" && -f "$DIALOG_TRANSCRIPT" ]]; then
+    cp "$DIALOG_TRANSCRIPT" "$kept/dialogs.txt"
+  fi
+  echo "FAIL: $*" >&2
+  echo "the screen at the failure: $kept/screen.png" >&2
+  exit 1
+}
+
+# DIALOG_TRANSCRIPT: the Unix path of the file TESSARIN_DIALOG_TRANSCRIPT names, when the test
+# has Tessarin keep one; DIALOGS_SEEN: how many of its lines the test has accounted for.
+DIALOG_TRANSCRIPT="${DIALOG_TRANSCRIPT:-}"
+DIALOGS_SEEN=0
+
+# expect_dialogs [TITLE...]: since the last call Tessarin showed exactly dialogs of these titles,
+# in this order (none without a title); fails at once with a screenshot otherwise. Tessarin
+# writes each dialog to the transcript before it opens.
+expect_dialogs() {
+  [[ -n "$DIALOG_TRANSCRIPT" ]] || return 0
+  local lines=() line kind title titles=()
+  [[ -f "$DIALOG_TRANSCRIPT" ]] && mapfile -t lines < <(tail -n +$((DIALOGS_SEEN + 1)) "$DIALOG_TRANSCRIPT")
+  for line in "${lines[@]}"; do
+    IFS=$'\t' read -r kind title _ <<<"$line"
+    titles+=("$title")
+  done
+  [[ "${titles[*]}" == "$*" ]] ||
+    fail "Tessarin showed the dialogs [${lines[*]}], expected [${*}]"
+  DIALOGS_SEEN=$((DIALOGS_SEEN + ${#lines[@]}))
+}
+
 # locate_colour_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
 # ("#d8f0ff"); false while no such button is on the screen.
 locate_colour_button() {
@@ -29,13 +64,26 @@ PY
 }
 
 # Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
-# the middle of the prompt is its entry.
+# the middle of the prompt is its entry. Waits until the prompt has the keyboard.
 click_into_dialog() {
   local x y w h
   read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
     /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
+  wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click"
+}
+
+# has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
+has_keyboard() {
+  local focus
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  while [[ -n "$focus" && "$focus" != 0 ]]; do
+    (( focus == $1 )) && return 0
+    focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
+    [[ "$focus" == 0x* ]] || return 1
+    (( focus == $(xwininfo -root | awk '/Window id:/ {print $4}') )) && return 1
+  done
+  return 1
 }
 
 # prompt_shown TITLE: a window of that title is on the screen.
@@ -48,22 +96,21 @@ prompt_shown() {
 }
 
 # add_web_address ADDRESS: adds ADDRESS through the real prompt of the button "添加网址" (typed,
-# then its proposed name taken with Return).
-# A click that lands while Wine still hands the window back from one that went (a file manager
-# ended from outside) can be lost: the button is clicked again when no prompt came.
+# then its proposed name taken with Return). A prompt that does not come is a failure, and so is
+# any other dialog of Tessarin's.
 add_web_address() {
-  local attempt
-  for attempt in 1 2 3; do
-    xdotool mousemove 5 795
-    wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
-    xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
-    wait_until 8 prompt_shown "添加网址" && break
-    echo "no prompt after click $attempt on 添加网址" >&2
-  done
+  xdotool mousemove 5 795
+  wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
+  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  if ! wait_until 20 prompt_shown "添加网址"; then
+    expect_dialogs "添加网址"
+    fail "no prompt after a click on 添加网址"
+  fi
   wait_for_dialog "添加网址"
   type_into_dialog "$1"
   answer_dialog Return
   wait_for_dialog "项目名称"
   click_into_dialog
   answer_dialog Return
+  expect_dialogs "添加网址" "项目名称"
 }
