@@ -447,7 +447,7 @@ menu_entry() {
 viewable_top_windows() {
   local id
   for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then echo "$id"; fi
   done
 }
 # new_viewable_top_window IDS: a top-level window is on the screen that is not among IDS.
