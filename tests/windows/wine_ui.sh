@@ -27,10 +27,12 @@ DIALOGS_SEEN=0
 # writes each dialog to the transcript before it opens.
 expect_dialogs() {
   [[ -n "$DIALOG_TRANSCRIPT" ]] || return 0
-  local lines=() line kind title titles=()
-  [[ -f "$DIALOG_TRANSCRIPT" ]] && mapfile -t lines < <(tail -n +$((DIALOGS_SEEN + 1)) "$DIALOG_TRANSCRIPT")
+  local lines=() line title titles=()
+  if [[ -f "$DIALOG_TRANSCRIPT" ]]; then
+    mapfile -t lines < <(tail -n +$((DIALOGS_SEEN + 1)) "$DIALOG_TRANSCRIPT")
+  fi
   for line in "${lines[@]}"; do
-    IFS=$'\t' read -r kind title _ <<<"$line"
+    IFS=$'\t' read -r _ title _ <<<"$line"
     titles+=("$title")
   done
   [[ "${titles[*]}" == "$*" ]] ||
@@ -74,14 +76,17 @@ click_into_dialog() {
 }
 
 # has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
+# Where the focus follows the pointer (PointerRoot, 1), the window under the pointer has it.
 has_keyboard() {
-  local focus
+  local focus root
   focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
-  while [[ -n "$focus" && "$focus" != 0 ]]; do
-    (( focus == $1 )) && return 0
+  if ((focus == 1)); then
+    focus="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
+  fi
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  while [[ -n "$focus" ]] && ((focus != 0 && focus != root)); do
+    ((focus == $1)) && return 0
     focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
-    [[ "$focus" == 0x* ]] || return 1
-    (( focus == $(xwininfo -root | awk '/Window id:/ {print $4}') )) && return 1
   done
   return 1
 }
