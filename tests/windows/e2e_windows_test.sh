@@ -121,7 +121,7 @@ read -r win_x win_y win_w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-
   /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
 keyboard_to_window() {
   xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
-  wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window did not take the keyboard back"
+  wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window $((APP_WINDOW)) did not take the keyboard back: it is on $(keyboard_holder)"
 }
 keyboard_to_window
 xdotool type --delay 150 jsb

@@ -72,23 +72,34 @@ click_into_dialog() {
   read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
     /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click"
+  wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click: it is on $(keyboard_holder)"
 }
 
 # has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
-# Where the focus follows the pointer (PointerRoot, 1), the window under the pointer has it.
+# Where the focus follows the pointer (PointerRoot, 1) or rests on the root window, the X server
+# gives the keys to the window under the pointer. The root is where the focus falls back when
+# the window that had it goes (a batch file's console that ended), and a click on a window Wine
+# still counts as active does not move it from there.
 has_keyboard() {
   local focus root
   focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
-  if ((focus == 1)); then
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  if ((focus == 1 || focus == root)); then
     focus="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
   fi
-  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
   while [[ -n "$focus" ]] && ((focus != 0 && focus != root)); do
     ((focus == $1)) && return 0
     focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
   done
   return 1
+}
+
+# keyboard_holder: the window the X input focus is on, with its name, for a failure's message.
+keyboard_holder() {
+  local focus
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || { echo "none"; return; }
+  echo "$focus ($(xdotool getwindowname "$focus" 2>/dev/null))," \
+    "pointer over $(xdotool getmouselocation 2>/dev/null)"
 }
 
 # prompt_shown TITLE: a window of that title is on the screen.
