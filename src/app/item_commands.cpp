@@ -30,15 +30,20 @@ MenuOffers Launcher::menu_offers() {
               opener_.can_run_as_administrator() && runs_as_program(selected->item)};
 }
 
-// The question about a missing target runs the event loop.
+// The file manager may take seconds to start and answer: it is asked away from the window's
+// thread, and the answer (a question about a missing target, an error) comes later.
 void Launcher::show_selected_in_folder() {
   if (busy()) return;
-  const CommandScope scope(*this);
-  const std::optional<SelectedItem> selected = _selected_item_or_notice();
-  // A web address has no folder; the menu offers nothing for it.
-  if (!selected || selected->item.type == kTypeUrl) return;
-  const std::string& target = selected->item.path;
-  _answer_open_result(target, opener_.show_in_folder(target));
+  std::string target;
+  {
+    const CommandScope scope(*this);
+    const std::optional<SelectedItem> selected = _selected_item_or_notice();
+    // A web address has no folder; the menu offers nothing for it.
+    if (!selected || selected->item.type == kTypeUrl) return;
+    target = selected->item.path;
+  }
+  _open_off_window_thread(target,
+                          [&opener = opener_, target] { return opener.show_in_folder(target); });
 }
 
 // Replaces the clipboard's content.
@@ -50,16 +55,21 @@ void Launcher::copy_selected_path() {
   }
 }
 
-// The system's consent prompt and the question about a missing target run the event loop.
+// The system's consent prompt waits for the user, away from the window's thread; the answer (a
+// question about a missing target, an error) comes later.
 void Launcher::run_selected_as_administrator() {
   if (busy()) return;
-  const CommandScope scope(*this);
-  const std::optional<SelectedItem> selected = _selected_item_or_notice();
-  if (!selected || !opener_.can_run_as_administrator() || !runs_as_program(selected->item)) {
-    return;
+  std::string target;
+  {
+    const CommandScope scope(*this);
+    const std::optional<SelectedItem> selected = _selected_item_or_notice();
+    if (!selected || !opener_.can_run_as_administrator() || !runs_as_program(selected->item)) {
+      return;
+    }
+    target = selected->item.path;
   }
-  const std::string& target = selected->item.path;
-  _answer_open_result(target, opener_.run_as_administrator(target));
+  _open_off_window_thread(
+      target, [&opener = opener_, target] { return opener.run_as_administrator(target); });
 }
 
 }  // namespace tessarin

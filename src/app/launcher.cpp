@@ -21,7 +21,8 @@ constexpr const char* kSettingsFileName = "launcher_settings.json";
 
 Launcher::CommandScope::~CommandScope() {
   if (--launcher_.command_depth_ == 0 &&
-      (!launcher_.pending_drops_.empty() || launcher_.item_file_check_pending_)) {
+      (!launcher_.pending_drops_.empty() || launcher_.item_file_check_pending_ ||
+       !launcher_.held_answers_.empty())) {
     launcher_.view_.schedule_pending_drops();
   }
 }
@@ -278,14 +279,21 @@ void Launcher::on_files_dropped(std::vector<std::string> paths) {
   view_.schedule_pending_drops();
 }
 
+// Shows dialogs, which run the event loop.
 void Launcher::process_pending_drops() {
   if (item_file_check_pending_) on_item_file_changed();
-  // A command waiting for the user takes the held drops on when it ends.
+  // A command waiting for the user takes what is held on when it ends.
   while (!busy() && !pending_drops_.empty()) {
     const std::vector<std::string> paths = std::move(pending_drops_.front());
     pending_drops_.erase(pending_drops_.begin());
     const CommandScope scope(*this);
     _add_files(paths, texts::kDropDoneTitle);
+  }
+  while (!busy() && !held_answers_.empty()) {
+    const std::pair<std::string, Status> answer = std::move(held_answers_.front());
+    held_answers_.erase(held_answers_.begin());
+    const CommandScope scope(*this);
+    _answer_open_result(answer.first, answer.second);
   }
 }
 

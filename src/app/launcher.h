@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -41,8 +43,10 @@ struct MenuOffers {
 };
 
 // Every command runs to its end on the GUI thread. While one waits for a dialog, Tk still runs
-// other events: those are refused (gestures, buttons) or held (drops) until it ends, and no row
-// number or reference into the items is kept across a dialog.
+// other events: those are refused (gestures, buttons) or held (drops, answers) until it ends, and
+// no row number or reference into the items is kept across a dialog. The pop-up menu's calls to
+// the file manager and to the system's consent prompt run away from the window's thread: their
+// answers arrive later, held like drops while a command waits for the user.
 class Launcher {
  public:
   // The list of the two files in folder (the working directory when empty); reads nothing yet.
@@ -115,7 +119,8 @@ class Launcher {
   // Paths dropped onto the list. They are held and added once the event loop is idle and no
   // command waits for the user, so the drop is answered before any dialog opens.
   void on_files_dropped(std::vector<std::string> paths);
-  // Adds the held drops, after taking in a change of the item file held while a command ran.
+  // Takes in a change of the item file held while a command ran, then adds the held drops and
+  // tells the held answers, in turn, while no command waits for the user.
   void process_pending_drops();
 
   // The item file may have been changed by another writer (its folder changed, or a timer came
@@ -155,6 +160,9 @@ class Launcher {
   // Tells the user what went wrong in opening target: a missing target may be taken off the list.
   void _answer_open_result(const std::string& target, const Status& result);
   void _remove_missing_path(const std::string& target);
+  // Runs call (an open action on target) away from the window's thread; its answer is told as
+  // _answer_open_result tells it, once no command waits for the user.
+  void _open_off_window_thread(const std::string& target, std::function<Status()> call);
   void _move_selected(int step);
   // Adds dropped or chosen paths, then shows one summary under summary_title.
   void _add_files(const std::vector<std::string>& paths, const char* summary_title);
@@ -191,6 +199,8 @@ class Launcher {
   // The user was told that the item file on disk cannot be read; told again only after it was
   // read or written since.
   bool unreadable_told_ = false;
+  // Answers of open actions that came while a command waited for the user: target and result.
+  std::vector<std::pair<std::string, Status>> held_answers_;
 };
 
 }  // namespace tessarin

@@ -1,5 +1,6 @@
 // Opening items, one or all, and taking items whose target is gone off the list.
 #include <algorithm>
+#include <utility>
 
 #include "app/launcher.h"
 #include "app/texts.h"
@@ -61,6 +62,16 @@ void Launcher::_answer_open_result(const std::string& target, const Status& resu
                                                       target, result.claimed_name, result.reason));
       return;
   }
+}
+
+// The answer comes from the event loop; held while a command waits for the user, it is told when
+// that command ends. The target, not a row, names the item: by then it may have moved or gone.
+void Launcher::_open_off_window_thread(const std::string& target, std::function<Status()> call) {
+  view_.run_off_window_thread(std::move(call), [this, target](Status result) {
+    if (result.code == Status::Code::ok || result.code == Status::Code::cancelled) return;
+    held_answers_.emplace_back(target, std::move(result));
+    process_pending_drops();
+  });
 }
 
 void Launcher::_remove_missing_path(const std::string& target) {

@@ -1,11 +1,13 @@
 // What the list's logic asks of the window that shows it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/launch_item.h"
+#include "platform/status.h"
 
 namespace tessarin {
 
@@ -28,8 +30,14 @@ class ListView {
   // Shows whether the list on screen is not what the item file holds, because the last save of
   // it failed (true) or the list is saved (false).
   virtual void show_unsaved(bool unsaved) = 0;
-  // Asks for Launcher::process_pending_drops to run once the event loop is idle.
+  // Asks for Launcher::process_pending_drops (held drops and answers) to run once the event loop
+  // is idle.
   virtual void schedule_pending_drops() = 0;
+  // Runs call away from the window's thread, for calls that may wait on another program while
+  // the window goes on; then answer with its result on the window's thread, from the event loop.
+  // An answer due once the window is gone is dropped.
+  virtual void run_off_window_thread(std::function<Status()> call,
+                                     std::function<void(Status)> answer) = 0;
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs
   // the event loop. False when the window is gone meanwhile.
   virtual bool let_events_run() = 0;

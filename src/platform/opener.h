@@ -9,7 +9,8 @@
 namespace tessarin {
 
 // The desktop's open actions. Targets are handed over exactly as given: never through a shell,
-// never read as an option.
+// never read as an option. Each call may be made on any thread; the opener must outlive calls
+// still running.
 class Opener {
  public:
   virtual ~Opener() = default;

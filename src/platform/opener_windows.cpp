@@ -18,14 +18,23 @@
 namespace tessarin {
 namespace {
 
-// The shell's open action needs COM on the calling thread, as a single-threaded apartment. It
-// stays initialised for the life of the thread.
-void ensure_com() {
-  thread_local const HRESULT result =
-      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  // A thread already in another apartment keeps it: the open is still attempted.
-  static_cast<void>(result);
-}
+// The shell's calls need COM on the calling thread, as a single-threaded apartment. The launcher
+// makes them on threads of their own as well as on the window's: each call enters the apartment
+// for its duration (on a thread already in it, that only counts up and down again).
+class ComApartment {
+ public:
+  ComApartment()
+      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  // A thread already in another apartment keeps it: the call is still attempted.
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  HRESULT result_;
+};
 
 // Older handlers report only through hInstApp; its codes map onto the system's error codes.
 DWORD error_from_instance(HINSTANCE instance) {
@@ -69,7 +78,7 @@ std::wstring folder_of(const std::wstring& path) {
 // that is empty; 0 on success, else the system's error code.
 DWORD shell_open(const std::wstring& file, const std::wstring& folder,
                  const wchar_t* verb = nullptr) {
-  ensure_com();
+  const ComApartment apartment;
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // No message boxes of the shell's own (the launcher reports failures itself), and the call
@@ -108,6 +117,15 @@ Status open_with_verb(const std::string& target, const wchar_t* verb) {
   return error == ERROR_CANCELLED ? Status::cancelled() : status_of(error);
 }
 
+// The file manager ended (or restarted) while the call was still talking to it, after the call
+// had reached it: the folder window was shown or is beyond helping, and an error box would only
+// report a failure of a window the user may be looking at.
+bool file_manager_went_away(HRESULT result) {
+  // The remote call failed (RPC_S_CALL_FAILED), as a system error turned into an HRESULT.
+  constexpr auto kRemoteCallFailed = static_cast<HRESULT>(0x800706BEUL);
+  return result == RPC_E_DISCONNECTED || result == RPC_E_SERVER_DIED || result == kRemoteCallFailed;
+}
+
 // Opens an Explorer window on the folder of target with target selected.
 Status show_selected_in_explorer(const std::string& target) {
   if (unusable(target)) return Status::missing({});
@@ -121,12 +139,12 @@ Status show_selected_in_explorer(const std::string& target) {
   if (written == 0 || written >= needed) return status_of(GetLastError());
   full.resize(written);
   if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return status_of(GetLastError());
-  ensure_com();
+  const ComApartment apartment;
   PIDLIST_ABSOLUTE item = ILCreateFromPathW(full.c_str());
   if (item == nullptr) return status_of(ERROR_FILE_NOT_FOUND);
   const HRESULT result = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
   ILFree(item);
-  if (SUCCEEDED(result)) return {};
+  if (SUCCEEDED(result) || file_manager_went_away(result)) return {};
   return Status::failure(system_message(static_cast<DWORD>(result)));
 }
 

@@ -17,7 +17,7 @@ namespace {
 using gio::CharPtr;
 using gio::ErrorPtr;
 
-// How long the file manager may take to start and answer; the window waits meanwhile.
+// How long the file manager may take to start and answer; the calling thread waits meanwhile.
 constexpr int kFileManagerTimeoutMs = 10000;
 
 // Asks the file manager that owns org.freedesktop.FileManager1 to show uri selected in its

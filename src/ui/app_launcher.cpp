@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "app/texts.h"
 #include "model/item_rules.h"
@@ -45,7 +47,8 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
       detail_type_var(interp, bound_name("detail_type_var")),
       detail_path_var(interp, bound_name("detail_path_var")),
       drop_hint_var(interp, bound_name("drop_hint_var")),
-      sizes_(interp) {
+      sizes_(interp),
+      off_thread_calls_(interp) {
   interp.eval_fixed("namespace eval ::tessarin {}");
   interp.call({"wm", "title", ".", std::string("Tessarin ") + kProjectAddress});
   sizes_.size_main_window(680, 660, 640, 580);
@@ -123,6 +126,14 @@ void AppLauncher::show_unsaved(bool unsaved) {
 
 void AppLauncher::schedule_pending_drops() {
   interp.call({"after", "idle", "::tessarin::process_pending_drops"});
+}
+
+void AppLauncher::run_off_window_thread(std::function<Status()> call,
+                                        std::function<void(Status)> answer) {
+  // Written by the call's thread before its answer is queued, read here after.
+  auto result = std::make_shared<Status>();
+  off_thread_calls_.run([call = std::move(call), result] { *result = call(); },
+                        [answer = std::move(answer), result] { answer(std::move(*result)); });
 }
 
 // Runs the event loop until nothing is waiting.

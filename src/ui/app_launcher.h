@@ -13,6 +13,7 @@
 #include "platform/file_change_watch.h"
 #include "platform/opener.h"
 #include "tk/interp.h"
+#include "tk/off_thread_calls.h"
 #include "ui/compact_layout.h"
 #include "ui/screen_sizes.h"
 #include "ui/tooltip.h"
@@ -44,8 +45,14 @@ class AppLauncher : public ListView {
   void show_find(const std::string& text, bool matched) override;
   void show_unsaved(bool unsaved) override;
   void schedule_pending_drops() override;
+  void run_off_window_thread(std::function<Status()> call,
+                             std::function<void(Status)> answer) override;
   bool let_events_run() override;
   void copy_text(const std::string& text) override;
+
+  // Waits until no call runs away from the window's thread any more; their answers may still wait
+  // in the event queue.
+  void wait_for_off_thread_calls() { off_thread_calls_.wait_for_calls(); }
 
   // The detail panel shows the selected item, or that none is selected.
   void update_detail();
@@ -92,6 +99,8 @@ class AppLauncher : public ListView {
   std::unique_ptr<Launcher> launcher_;
   // Shows a list another writer put in the item file (ended before the launcher).
   std::unique_ptr<platform::FileChangeWatch> item_file_watch_;
+  // After the launcher: gone first, so that no answer reaches a launcher that is gone.
+  tk::OffThreadCalls off_thread_calls_;
   std::string find_timer_;              // the pending "after" that ends the find, if any
   std::vector<bool> detail_shortened_;  // per detail value: shown shortened
 };

@@ -74,7 +74,9 @@ int tessarin::program_main(int argc, char** argv) {
       transcript = std::make_unique<tessarin::DialogTranscript>(tk_dialogs, file);
       dialogs = transcript.get();
     }
-    const auto opener = tessarin::make_system_opener();
+    // Kept to the end of the process: a call to the file manager that still waits when the window
+    // closes finishes on its own thread.
+    static tessarin::Opener* const opener = tessarin::make_system_opener().release();
     tessarin::AppLauncher window(*interp, *dialogs, *opener, *drops);
     tessarin::tell_unguarded_start(*interp, *dialogs, start.unguarded_reason);
     interp->main_loop();

@@ -143,6 +143,11 @@ class FakeView : public ListView {
   }
   void show_unsaved(bool unsaved) override { unsaved_shown = unsaved; }
   void schedule_pending_drops() override { ++drops_scheduled; }
+  // At once, on the calling thread.
+  void run_off_window_thread(std::function<Status()> call,
+                             std::function<void(Status)> answer) override {
+    answer(call());
+  }
   bool let_events_run() override { return true; }
   void copy_text(const std::string& text) override { copied.push_back(text); }
 };

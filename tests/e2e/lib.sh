@@ -458,12 +458,30 @@ PY
 # entry DOWNS presses of the Down key from the top (the menu's keyboard traversal skips the
 # separator), with Return.
 menu_entry() {
+  local before
+  before="$(viewable_top_windows)"
   xdotool mousemove "$(row_x)" "$(row_y "$1")" click 3
-  # The menu is posted before the keys go to it (a busy Wine takes longer to show it).
-  sleep 1
+  # The keys go to the menu once it is posted: a top-level window that was not on the screen.
+  wait_until 20 new_viewable_top_window "$before" || fail "no pop-up menu on row $1"
   local i
   for ((i = 0; i < $2; i++)); do xdotool key Down; done
   xdotool key Return
+}
+
+# The ids of the top-level windows on the screen, one a line.
+viewable_top_windows() {
+  local id
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then echo "$id"; fi
+  done
+}
+# new_viewable_top_window IDS: a top-level window is on the screen that is not among IDS.
+new_viewable_top_window() {
+  local id
+  for id in $(viewable_top_windows); do
+    grep -qx "$id" <<<"$1" || return 0
+  done
+  return 1
 }
 
 # clipboard_is TEXT: the X clipboard holds exactly TEXT (as UTF-8 text).

@@ -48,6 +48,8 @@ class GuiTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The fake opener goes with the fixture: no call may still run on it.
+    if (app_) app_->wait_for_off_thread_calls();
     app_.reset();
     drops_.reset();
     interp_.reset();

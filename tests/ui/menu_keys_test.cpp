@@ -70,6 +70,7 @@ TEST_F(MenuKeysTest, EntriesFollowTheItemUnderTheRightPress) {
   tcl({app_->context_menu, "invoke", "复制路径"});
   EXPECT_EQ(tcl({"clipboard", "get"}).str(), "/t/[b] $x.txt");
   tcl({app_->context_menu, "invoke", "打开所在文件夹"});
+  app_->wait_for_off_thread_calls();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"folder:/t/[b] $x.txt"});
 }
 

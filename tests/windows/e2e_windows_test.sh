@@ -43,6 +43,8 @@ write_settings true
 export TESSARIN_DIALOG_TRANSCRIPT
 TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
 transcript="$WORK_PARENT/dialogs.txt"
+# After each step: no dialog of Tessarin's but the step's own (expect_dialogs).
+DIALOG_TRANSCRIPT="$transcript"
 
 # Started like a double-click: in its own folder. The process is Wine's, so it can be stopped.
 before="$(main_window_ids)"
@@ -57,10 +59,12 @@ echo "list at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H, rows from $ROW_TOP, $ROW_H high
 # One click on the batch file's row runs it once.
 click_row 0
 wait_until 20 test -f "$marker" || fail "the batch file did not run"
+# A second, unwanted run would come within two seconds.
 sleep 2
 [[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
 grep -qixF "run [$(windows_path "$WORK_PARENT")]" <(tr -d '\r' <"$marker") ||
   fail "the batch file ran in another folder: $(cat "$marker")"
+expect_dialogs
 echo "ok: one click ran the batch file once, in its own folder"
 
 # Typed on the list (which has Tk's focus since the click): jsb finds 记事本 by its initials,
@@ -68,8 +72,11 @@ echo "ok: one click ran the batch file once, in its own folder"
 # the tip line above the list (a label, which takes no focus in Tk) gives it back to the window.
 read -r win_x win_y win_w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
   /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
-sleep 0.5
+keyboard_to_window() {
+  xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
+  wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window $((APP_WINDOW)) did not take the keyboard back: it is on $(keyboard_holder)"
+}
+keyboard_to_window
 xdotool type --delay 150 jsb
 sleep 1
 [[ ! -f "$found_marker" ]] || fail "finding 记事本 opened it"
@@ -78,6 +85,7 @@ wait_until 20 test -f "$found_marker" || fail "jsb and Enter did not open 记事
 sleep 1
 [[ "$(grep -c run "$found_marker")" -eq 1 && "$(grep -c run "$marker")" -eq 1 ]] ||
   fail "after jsb and Enter: 记事本 ran $(grep -c run "$found_marker") times, 标记 $(grep -c run "$marker")"
+expect_dialogs
 echo "ok: jsb and Enter opened 记事本"
 
 # The missing program: the question, and Return (yes, the default) removes the item.
@@ -89,6 +97,7 @@ wait_for_dialog "项目不存在"
   fail "the question: $(tail -n 1 "$transcript")"
 answer_dialog Return
 names_are "标记 记事本" || wait_until 10 names_are "标记 记事本" || fail "items after yes: $(item_names | tr '\n' ' ')"
+expect_dialogs "项目不存在"
 echo "ok: the missing item was removed after yes"
 
 # The pop-up menu on the batch file's row (entries picked with the keys, past the separator:
@@ -100,6 +109,7 @@ windows_clipboard_is() {
 }
 wait_until 20 windows_clipboard_is "$(windows_path "$WORK_PARENT/标记.bat")" ||
   fail "the Windows clipboard after 复制路径: $(wine_env_in_locale wine "$clipboard_text" 2>&1)"
+expect_dialogs
 echo "ok: 复制路径 put the path on the Windows clipboard"
 
 let_double_click_expire
@@ -108,23 +118,31 @@ ran_twice() { (($(grep -c run "$marker") >= 2)); }
 wait_until 20 ran_twice || fail "以管理员身份运行 did not run the batch file"
 sleep 2
 [[ "$(grep -c run "$marker")" -eq 2 ]] || fail "以管理员身份运行 ran it $(($(grep -c run "$marker") - 1)) times"
+expect_dialogs
 echo "ok: 以管理员身份运行 ran the batch file once"
 
 # The batch file's console took the keyboard: a click on the tip line gives it back (see above).
-# The run as administrator comes before the file manager, whose end is forced.
-xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
-sleep 0.5
+keyboard_to_window
 let_double_click_expire
 menu_entry 0 6
-folder_window() { xdotool search --onlyvisible --name "${WORK_PARENT##*/}" >/dev/null 2>&1; }
+folder_window_id() {
+  xdotool search --onlyvisible --name "${WORK_PARENT##*/}" 2>/dev/null | head -n 1
+}
+folder_window() { [[ -n "$(folder_window_id)" ]]; }
 wait_until 30 folder_window ||
   fail "no file manager window on the folder: $(xdotool search --onlyvisible --name . getwindowname %@ 2>&1 | head)"
-# The file manager is ended by the process id on its window: it would cover the list and keep
-# Wine running after the test.
-explorer_pid="$(xdotool search --onlyvisible --name "${WORK_PARENT##*/}" getwindowpid 2>/dev/null | head -n 1)"
-[[ -n "$explorer_pid" ]] && kill "$explorer_pid"
+# The file manager would cover the list and keep Wine running after the test. It is closed as a
+# user closes it, and the test goes on once its process has ended: whatever Tessarin still asked
+# of it has its answer then.
+folder_id="$(folder_window_id)"
+explorer_pid="$(xdotool getwindowpid "$folder_id" 2>/dev/null)" ||
+  fail "the file manager's window names no process"
+close_window "$folder_id"
+explorer_ended() { ! kill -0 "$explorer_pid" 2>/dev/null; }
+wait_until 30 explorer_ended || fail "the file manager did not end after its window was closed"
 no_folder_window() { ! folder_window; }
 wait_until 20 no_folder_window || fail "the file manager window stayed"
+expect_dialogs
 echo "ok: 打开所在文件夹 opened Wine's file manager on the folder"
 
 # A web address through the real prompt, typed.
@@ -146,6 +164,7 @@ summary="$(tail -n 1 "$transcript")"
   fail "summary: $summary"
 answer_dialog Return
 stop_source
+expect_dialogs "拖入完成"
 echo "ok: the drop added the .exe and the .url"
 
 # The item file, byte for byte: UTF-8, CR LF, two blanks of indent, backslashes doubled, no
@@ -239,9 +258,22 @@ wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 
   wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
 APP_PID=$!
 await_main_window ""
-sleep 1
-read -r win_x win_y win_w win_h < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+# The window is sized once Tk has its fonts and scaling: measured when it has grown past its
+# 96-DPI width (680) and kept the same geometry over two readings.
+measure_window() {
+  read -r win_x win_y win_w win_h < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+}
+window_sized() {
+  local previous
+  measure_window
+  previous="$win_x $win_y $win_w $win_h"
+  sleep 0.2
+  measure_window
+  ((win_w > 700)) && [[ "$win_x $win_y $win_w $win_h" == "$previous" ]]
+}
+wait_until 30 window_sized || true
+measure_window
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 echo "window at 144 DPI: ${win_w}x$win_h at $win_x,$win_y on ${screen_w}x$screen_h"
 # The frame Wine draws adds a few pixels to the 1020 x 990 of the window's inside.

@@ -250,7 +250,8 @@ last_page_shown() {
     [[ "$(left_colour "$WORK_PARENT/now.png")" == "$(left_colour "$shots/welcome.png")" ]]
 }
 xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
-wait_until 60 last_page_shown || fail "the last page did not come after the install"
+# Unpacking the Tcl library's thousands of small files takes minutes on a loaded machine.
+wait_until 180 last_page_shown || fail "the last page did not come after the install"
 cp "$WORK_PARENT/now.png" "$shots/finished.png"
 # The last page's button starts the program (its box is ticked): the list of before appears.
 before="$(main_window_ids)"

@@ -3,6 +3,43 @@
 # are found by colour in a screenshot rather than as X windows. WORK_PARENT is the test's
 # scratch folder (the screenshot is written there).
 
+# A failure keeps what the screen showed: a screenshot (and the transcript of Tessarin's dialogs,
+# when the test keeps one) in a folder of its own under TMPDIR, which the test's clean-up spares.
+fail() {
+  local kept
+  kept="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-failure.XXXXXX")"
+  import -window root "$kept/screen.png" 2>/dev/null || true
+  if [[ -n "${DIALOG_TRANSCRIPT:-}" && -f "$DIALOG_TRANSCRIPT" ]]; then
+    cp "$DIALOG_TRANSCRIPT" "$kept/dialogs.txt"
+  fi
+  echo "FAIL: $*" >&2
+  echo "the screen at the failure: $kept/screen.png" >&2
+  exit 1
+}
+
+# DIALOG_TRANSCRIPT: the Unix path of the file TESSARIN_DIALOG_TRANSCRIPT names, when the test
+# has Tessarin keep one; DIALOGS_SEEN: how many of its lines the test has accounted for.
+DIALOG_TRANSCRIPT="${DIALOG_TRANSCRIPT:-}"
+DIALOGS_SEEN=0
+
+# expect_dialogs [TITLE...]: since the last call Tessarin showed exactly dialogs of these titles,
+# in this order (none without a title); fails at once with a screenshot otherwise. Tessarin
+# writes each dialog to the transcript before it opens.
+expect_dialogs() {
+  [[ -n "$DIALOG_TRANSCRIPT" ]] || return 0
+  local lines=() line title titles=()
+  if [[ -f "$DIALOG_TRANSCRIPT" ]]; then
+    mapfile -t lines < <(tail -n +$((DIALOGS_SEEN + 1)) "$DIALOG_TRANSCRIPT")
+  fi
+  for line in "${lines[@]}"; do
+    IFS=$'\t' read -r _ title _ <<<"$line"
+    titles+=("$title")
+  done
+  [[ "${titles[*]}" == "$*" ]] ||
+    fail "Tessarin showed the dialogs [${lines[*]}], expected [${*}]"
+  DIALOGS_SEEN=$((DIALOGS_SEEN + ${#lines[@]}))
+}
+
 # locate_colour_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
 # ("#d8f0ff"); false while no such button is on the screen.
 locate_colour_button() {
@@ -29,13 +66,40 @@ PY
 }
 
 # Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
-# the middle of the prompt is its entry.
+# the middle of the prompt is its entry. Waits until the prompt has the keyboard.
 click_into_dialog() {
   local x y w h
   read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
     /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
+  wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click: it is on $(keyboard_holder)"
+}
+
+# has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
+# Where the focus follows the pointer (PointerRoot, 1) or rests on the root window, the X server
+# gives the keys to the window under the pointer. The root is where the focus falls back when
+# the window that had it goes (a batch file's console that ended), and a click on a window Wine
+# still counts as active does not move it from there.
+has_keyboard() {
+  local focus root
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  if ((focus == 1 || focus == root)); then
+    focus="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
+  fi
+  while [[ -n "$focus" ]] && ((focus != 0 && focus != root)); do
+    ((focus == $1)) && return 0
+    focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
+  done
+  return 1
+}
+
+# keyboard_holder: the window the X input focus is on, with its name, for a failure's message.
+keyboard_holder() {
+  local focus
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || { echo "none"; return; }
+  echo "$focus ($(xdotool getwindowname "$focus" 2>/dev/null))," \
+    "pointer over $(xdotool getmouselocation 2>/dev/null)"
 }
 
 # prompt_shown TITLE: a window of that title is on the screen.
@@ -48,24 +112,23 @@ prompt_shown() {
 }
 
 # add_web_address ADDRESS: adds ADDRESS through the real prompt of the button "添加网址" (typed,
-# then its proposed name taken with Return).
-# A click that lands while Wine still hands the window back from one that went (a file manager
-# ended from outside) can be lost: the button is clicked again when no prompt came.
+# then its proposed name taken with Return). A prompt that does not come is a failure, and so is
+# any other dialog of Tessarin's.
 add_web_address() {
-  local attempt
-  for attempt in 1 2 3; do
-    xdotool mousemove 5 795
-    wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
-    xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
-    wait_until 8 prompt_shown "添加网址" && break
-    echo "no prompt after click $attempt on 添加网址" >&2
-  done
+  xdotool mousemove 5 795
+  wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
+  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  if ! wait_until 20 prompt_shown "添加网址"; then
+    expect_dialogs "添加网址"
+    fail "no prompt after a click on 添加网址"
+  fi
   wait_for_dialog "添加网址"
   type_into_dialog "$1"
   answer_dialog Return
   wait_for_dialog "项目名称"
   click_into_dialog
   answer_dialog Return
+  expect_dialogs "添加网址" "项目名称"
 }
 
 # locate_list: the list on the screen (sets LIST_X LIST_Y LIST_W LIST_H ROW_TOP ROW_H through
