@@ -1,10 +1,7 @@
-// The timer of a file change watch, through Tcl's notifier: it waits for a burst of changes to
-// end, or looks at the file twice a second where the system tells of none.
-#include <tcl.h>
-
-#include <exception>
-
+// The timer of a file change watch: it waits for a burst of changes to end, or looks at the file
+// twice a second where the system tells of none.
 #include "platform/file_change_watch.h"
+
 #include "platform/file_change_watch_state.h"
 
 namespace tessarin::platform {
@@ -14,31 +11,17 @@ namespace {
 // Often enough that a change shows within about a second, redrawing included.
 constexpr int kPollingMs = 500;
 
-void on_timer(void* data) {
-  auto* state = static_cast<FileChangeWatch::State*>(data);
-  state->timer = nullptr;
-  if (state->polling_ms > 0) state->call_after(state->polling_ms);
-  Tcl_Interp* interp = state->interp.raw();
-  try {
-    state->on_change();
-    return;
-  } catch (const std::exception& error) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
-  } catch (...) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception", -1));
-  }
-  Tcl_BackgroundException(interp, TCL_ERROR);
-}
-
 }  // namespace
 
-FileChangeWatch::State::~State() {
-  if (timer != nullptr) Tcl_DeleteTimerHandler(static_cast<Tcl_TimerToken>(timer));
-}
+FileChangeWatch::State::State(tk::Interp& interp, std::filesystem::path file,
+                              std::function<void()> on_change)
+    : interp(interp), file(std::move(file)), on_change(std::move(on_change)), timer(interp, [this] {
+        if (polling_ms > 0) timer.start(polling_ms);
+        this->on_change();
+      }) {}
 
 void FileChangeWatch::State::call_after(int delay_ms) {
-  if (timer != nullptr) Tcl_DeleteTimerHandler(static_cast<Tcl_TimerToken>(timer));
-  timer = Tcl_CreateTimerHandler(delay_ms, &on_timer, this);
+  timer.start(delay_ms);
 }
 
 FileChangeWatch::FileChangeWatch(tk::Interp& interp, const std::filesystem::path& file,

@@ -7,6 +7,7 @@
 
 #include "platform/file_change_watch.h"
 #include "tk/interp.h"
+#include "tk/timer.h"
 
 namespace tessarin::platform {
 
@@ -15,9 +16,7 @@ namespace tessarin::platform {
 inline constexpr int kFileChangeSettleMs = 200;
 
 struct FileChangeWatch::State {
-  State(tk::Interp& interp, std::filesystem::path file, std::function<void()> on_change)
-      : interp(interp), file(std::move(file)), on_change(std::move(on_change)) {}
-  ~State();
+  State(tk::Interp& interp, std::filesystem::path file, std::function<void()> on_change);
 
   // (Re)starts the one timer: on_change runs after delay_ms, then again every polling_ms when
   // that is set.
@@ -27,7 +26,7 @@ struct FileChangeWatch::State {
   std::filesystem::path file;
   std::function<void()> on_change;
   int polling_ms = 0;                  // the system tells of no changes: the timer looks by itself
-  void* timer = nullptr;               // Tcl_TimerToken while one is pending
+  tk::Timer timer;                     // runs on_change
   std::shared_ptr<void> system_watch;  // what the system's own watch holds, where there is one
 };
 

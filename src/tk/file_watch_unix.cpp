@@ -37,16 +37,7 @@ void FileWatch::on_resume(void* data) {
 
 void FileWatch::on_event(void* data, int /*mask*/) {
   auto* watch = static_cast<FileWatch*>(data);
-  Tcl_Interp* interp = watch->interp_.raw();
-  try {
-    watch->on_readable_();
-    return;
-  } catch (const std::exception& error) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
-  } catch (...) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception", -1));
-  }
-  Tcl_BackgroundException(interp, TCL_ERROR);
+  Interp::run_event_handler(watch->interp_.raw(), watch->on_readable_);
 }
 
 }  // namespace tessarin::tk

@@ -46,6 +46,18 @@ void Interp::find_executable(const char* argv0) {
   Tcl_FindExecutable(argv0);
 }
 
+void Interp::run_event_handler(Tcl_Interp* interp, const std::function<void()>& handler) {
+  try {
+    handler();
+    return;
+  } catch (const std::exception& error) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception", -1));
+  }
+  Tcl_BackgroundException(interp, TCL_ERROR);
+}
+
 Interp::Interp() : interp_(Tcl_CreateInterp()) {
   // Tk names the main window's class after argv0: "Tessarin", which the desktop entry's
   // StartupWMClass names, instead of the generic "Tk".

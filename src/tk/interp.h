@@ -46,6 +46,10 @@ class Interp {
   // Runs a fixed script written by the program itself (never user text); throws TclError.
   Obj eval_fixed(std::string_view script);
 
+  // Runs handler from the event loop (a timer, a descriptor, a queued event): an exception it
+  // throws becomes a background error of interp, never a crash.
+  static void run_event_handler(Tcl_Interp* interp, const std::function<void()>& handler);
+
   // Registers a command. An exception thrown by it becomes a Tcl error (a background error
   // when a binding ran it), never a crash.
   void create_command(const std::string& name, Command command);

@@ -36,16 +36,7 @@ struct AnswerEvent {
 int deliver(Tcl_Event* header, int /*flags*/) {
   auto* event = reinterpret_cast<AnswerEvent*>(header);
   const std::unique_ptr<std::function<void()>> answer(std::exchange(event->answer, nullptr));
-  Tcl_Interp* interp = event->interp;
-  try {
-    (*answer)();
-    return 1;
-  } catch (const std::exception& error) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
-  } catch (...) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception", -1));
-  }
-  Tcl_BackgroundException(interp, TCL_ERROR);
+  Interp::run_event_handler(event->interp, *answer);
   return 1;
 }
 
