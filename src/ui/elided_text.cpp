@@ -2,7 +2,9 @@
 #include "ui/elided_text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <memory>
 #include <vector>
@@ -13,9 +15,34 @@ namespace tessarin {
 
 namespace {
 
+// Where ICU has no rules for characters (a build without its break data): every code point
+// boundary but those before a mark, a joiner or a variation selector, after a joiner, and inside a
+// pair of regional indicators (a flag). Close to the full rules for the texts of names and paths.
+std::vector<std::size_t> approximate_boundaries(const std::string& text) {
+  std::vector<std::size_t> boundaries;
+  const auto length = static_cast<int32_t>(text.size());
+  bool after_joiner = false;
+  bool open_flag = false;  // an odd regional indicator waits for its pair
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(text.data(), at, length, c);
+    const int8_t type = u_charType(c);
+    const bool extends = type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+                         type == U_COMBINING_SPACING_MARK || c == 0x200D ||
+                         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    const bool regional = c >= 0x1F1E6 && c <= 0x1F1FF;
+    const bool pairs = regional && open_flag;
+    if (start == 0 || !(extends || after_joiner || pairs)) boundaries.push_back(start);
+    after_joiner = c == 0x200D;
+    open_flag = regional && !pairs;
+  }
+  boundaries.push_back(text.size());
+  return boundaries;
+}
+
 // The byte offsets in valid UTF-8 text where one user-perceived character (a grapheme cluster)
-// ends and the next begins, from 0 to the text's size. Every code point boundary where ICU
-// cannot say.
+// ends and the next begins, from 0 to the text's size.
 std::vector<std::size_t> character_boundaries(const std::string& text) {
   std::vector<std::size_t> boundaries;
   UErrorCode status = U_ZERO_ERROR;
@@ -33,11 +60,7 @@ std::vector<std::size_t> character_boundaries(const std::string& text) {
   }
   utext_close(utext);
   if (U_FAILURE(status) || boundaries.empty() || boundaries.back() != text.size()) {
-    boundaries.clear();
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) boundaries.push_back(at);
-    }
-    boundaries.push_back(text.size());
+    boundaries = approximate_boundaries(text);
   }
   return boundaries;
 }

@@ -218,11 +218,17 @@ TEST(SmallScreenTest, TheListKeepsThreeRowsInAShortWindow) {
     EXPECT_LE(number({"winfo", "y", ".btn_frame.btn_inner"}) +
                   number({"winfo", "height", ".btn_frame.btn_inner"}),
               number({"winfo", "height", ".btn_frame"}));
-    // Tall again: the full margins are back.
+    // Tall again: the margins come back, all of them where the window gets the whole height (a
+    // window manager, as Wine's, may keep it inside the screen).
+    const int short_step = window.app_->layout->step();
     window.tcl({"wm", "geometry", ".", std::to_string(c.width) + "x2000"});
-    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) == 2000; }));
+    ASSERT_TRUE(window.run_until([&] { return number({"winfo", "height", "."}) > c.height; }));
     window.tcl({"update"});
-    EXPECT_EQ(window.app_->layout->step(), 0);
+    if (number({"winfo", "height", "."}) == 2000) {
+      EXPECT_EQ(window.app_->layout->step(), 0);
+    } else {
+      EXPECT_LE(window.app_->layout->step(), short_step);
+    }
     window.TearDown();
   }
 }
