@@ -122,7 +122,15 @@ void ScreenSizesTest::check_every_widget_is_whole(int shortened_row) {
     // What is shown is the whole value, or its start and end around "…" (the file's name whole).
     const std::string shown = tcl({value, "cget", "-text"}).str();
     const std::size_t mark = shown.find("…");
-    EXPECT_EQ(mark != std::string::npos, row == shortened_row) << shown;
+    // The row with the long value is shortened unless its whole text fits in this font (Wine's
+    // CJK font is narrower than Noto's); every other row is shown whole.
+    const int whole_width =
+        number({"font", "measure", tcl({value, "cget", "-font"}), tk::Obj(values[row])});
+    if (row != shortened_row) {
+      EXPECT_EQ(mark, std::string::npos) << shown;
+    } else if (whole_width > inner.width) {
+      EXPECT_NE(mark, std::string::npos) << shown;
+    }
     if (mark == std::string::npos) {
       EXPECT_EQ(shown, values[row]);
       continue;
