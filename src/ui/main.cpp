@@ -44,7 +44,7 @@ int tessarin::program_main(int argc, char** argv) {
   // Both files are named relative to the working folder: one that no longer exists (removed while
   // a shell stood in it) can neither hold the list nor be told apart from another folder.
   std::error_code folder_error;
-  std::filesystem::current_path(folder_error);
+  static_cast<void>(std::filesystem::current_path(folder_error));
   if (folder_error) {
     return start_failed(texts::kWorkingFolderUnusable,
                         "the current folder cannot be used: " + folder_error.message());
