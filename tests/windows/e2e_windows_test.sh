@@ -48,9 +48,7 @@ DIALOG_TRANSCRIPT="$transcript"
 
 # Started like a double-click: in its own folder. The process is Wine's, so it can be stopped.
 before="$(main_window_ids)"
-(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-APP_PID=$!
+start_app
 await_main_window "$before"
 
 wait_until 20 list_found || fail "cannot find the list with its selected first row"
@@ -210,9 +208,7 @@ app_ended() { ! app_running; }
 no_main_window() { [[ -z "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
 wait_until 20 app_ended || fail "the program was still running after taskkill /F"
 wait_until 20 no_main_window || fail "the killed program's window stayed"
-(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-APP_PID=$!
+start_app
 await_main_window ""
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "the start after taskkill /F changed the item file"
@@ -224,9 +220,7 @@ for round in $(seq 1 20); do
   previous_pid=$APP_PID
   previous_window=$APP_WINDOW
   close_window "$previous_window"
-  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-  APP_PID=$!
+  start_app
   wait "$previous_pid" 2>/dev/null || true
   # The closed copy is gone with its window (a new window may get the same id as the old one).
   await_main_window ""
@@ -254,9 +248,7 @@ restore_log_pixels() {
 trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); cleanup; rm -rf "$WORK_PARENT"' EXIT
 wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "cannot set LogPixels"
-(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-APP_PID=$!
+start_app
 await_main_window ""
 # The window is sized once Tk has its fonts and scaling: measured when it has grown past its
 # 96-DPI width (680) and kept the same geometry over two readings.

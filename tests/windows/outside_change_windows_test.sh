@@ -45,9 +45,7 @@ copy_over() {
 last_box_says() { [[ "$(tail -n 1 "$transcript" 2>/dev/null)" == info$'\t提示\t'*"$1"* ]]; }
 
 before="$(main_window_ids)"
-(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-APP_PID=$!
+start_app
 await_main_window "$before"
 wait_until 20 list_found || fail "cannot find the list with its selected first row"
 wait_until 10 rows_shown_are 3 || fail "the list does not show three rows at start: $(rows_shown)"

@@ -5,6 +5,14 @@
 
 # A failure keeps what the screen showed: a screenshot (and the transcript of Tessarin's dialogs,
 # when the test keeps one) in a folder of its own under TMPDIR, which the test's clean-up spares.
+# Starts the program in $WORK as a double-click does (in its own folder), in the background, its
+# output in $WORK/app.out and app.err; APP_PID is the process, Wine's, so it can be stopped.
+start_app() {
+  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+  APP_PID=$!
+}
+
 fail() {
   local kept
   kept="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-failure.XXXXXX")"
