@@ -1,0 +1,33 @@
+// The program's icon in the desktop's notification area (the tray), with its menu.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tk/interp.h"
+
+namespace tessarin::platform {
+
+// What the tray's icon and menu ask of the program. Each runs from the event loop.
+struct TrayActions {
+  std::function<void()> toggle_window;  // a left click on the icon: show or hide the window
+  std::function<void()> show_window;    // the menu's 显示窗口
+  std::function<void()> open_settings;  // the menu's 设置
+  std::function<void()> quit;           // the menu's 退出
+};
+
+// While it exists, the icon stands in the tray with `tooltip`, and comes back by itself when the
+// desktop's taskbar restarts (Windows: TaskbarCreated). Windows: Shell_NotifyIconW on a window of
+// our own in the Tk thread, with the program's icon.
+class Tray {
+ public:
+  virtual ~Tray() = default;
+};
+
+// The tray icon, or null where the desktop offers no tray (the window's close then always ends
+// the program).
+std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
+                                TrayActions actions);
+
+}  // namespace tessarin::platform
