@@ -82,9 +82,15 @@ TEST(ElidedTextTest, NeverPartsACharacter) {
       const std::string before = shown.substr(0, mark);
       EXPECT_TRUE(c.text.starts_with(before));
       EXPECT_TRUE(c.text.ends_with(after));
-      if (c.forbidden_after_mark == "\u0301") EXPECT_EQ(before.size() % accented.size(), 0u);
-      if (c.forbidden_after_mark == "\u200d") EXPECT_EQ(before.size() % family.size(), 0u);
-      if (c.forbidden_after_mark == "🇳") EXPECT_EQ(before.size() % flag.size(), 0u);
+      if (c.forbidden_after_mark == "\u0301") {
+        EXPECT_EQ(before.size() % accented.size(), 0u);
+      }
+      if (c.forbidden_after_mark == "\u200d") {
+        EXPECT_EQ(before.size() % family.size(), 0u);
+      }
+      if (c.forbidden_after_mark == "🇳") {
+        EXPECT_EQ(before.size() % flag.size(), 0u);
+      }
     }
   }
   // Bytes that are not UTF-8 are shown as U+FFFD, never cut into a broken sequence.

@@ -11,8 +11,9 @@
 # is byte for byte what Windows users get (CR LF, UTF-8, backslashes doubled); a second start in
 # the same folder hands over to the running copy and ends with status 0; after the running copy is
 # ended the hard way (taskkill /F) a new start opens its own window on the same list; a start made
-# the moment the running copy was told to close gets a window of its own, round after round; at
-# 144 DPI the window is 1.5 times as large (its screenshot goes to TESSARIN_SCREENSHOTS when set).
+# the moment the closing copy's window left the screen gets a window of its own, round after
+# round; at 144 DPI the window is 1.5 times as large (its screenshot goes to
+# TESSARIN_SCREENSHOTS when set).
 #   e2e_windows_test.sh ZIP CLIPBOARD_TEXT_EXE
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip clipboard_text.exe}")"
@@ -214,12 +215,19 @@ cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "the start after taskkill /F changed the item file"
 echo "ok: after taskkill /F a new start in the folder opened its own window"
 
-# Closed as a window manager's close button does, and started again at once: the closing copy
-# gives up its claim before its window goes, so the new start opens a window of its own every time.
+# Closed as a window manager's close button does, and started again as soon as the closing copy
+# has taken its window off the screen, while that process is still ending: it gave up its claim
+# before its window went, so the new start opens a window of its own every time. (A start that
+# comes before the running copy has even read its close request finds a running copy and hands
+# over to it, as it should; when that happens depends on Wine's scheduling, so the test does not
+# start then.)
+window_off_screen() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 for round in $(seq 1 20); do
   previous_pid=$APP_PID
   previous_window=$APP_WINDOW
   close_window "$previous_window"
+  wait_until 20 window_off_screen "$previous_window" ||
+    fail "round $round: the window stayed on the screen after its close"
   start_app
   wait "$previous_pid" 2>/dev/null || true
   # The closed copy is gone with its window (a new window may get the same id as the old one).
