@@ -14,16 +14,20 @@
 namespace tessarin::testing {
 
 // The test helper file_holder (beside this program) holding a file for a while: running from
-// the constructor's return, once it holds the file, until the given time has passed.
+// the constructor's return, once it holds the file, until the given time has passed. Others may
+// read the file meanwhile, unless the holder holds it alone.
 class FileHolder {
  public:
+  enum class Sharing { reading, none };
+
   FileHolder(const std::filesystem::path& file, int milliseconds,
-             const std::filesystem::path& ready) {
+             const std::filesystem::path& ready, Sharing sharing = Sharing::reading) {
     const std::wstring program = module_path();
     const std::wstring holder =
         program.substr(0, program.find_last_of(L"\\/") + 1) + L"file_holder.exe";
     std::wstring command = L"\"" + holder + L"\" \"" + file.wstring() + L"\" " +
-                           std::to_wstring(milliseconds) + L" \"" + ready.wstring() + L"\"";
+                           std::to_wstring(milliseconds) + L" \"" + ready.wstring() + L"\"" +
+                           (sharing == Sharing::none ? L" alone" : L"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
