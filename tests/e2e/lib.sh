@@ -35,6 +35,8 @@ cleanup() {
   stop_source
   stop_app
   if ((rc != 0)); then
+    echo "--- program stdout ---" >&2
+    cat "$WORK/app.out" >&2 2>/dev/null || true
     echo "--- program stderr ---" >&2
     cat "$WORK/app.err" >&2 2>/dev/null || true
   fi
@@ -164,7 +166,11 @@ await_main_window() {
   local deadline=$((SECONDS + 30)) id
   APP_WINDOW=""
   while ((SECONDS <= deadline)) && [[ -z "$APP_WINDOW" ]]; do
-    app_running || fail "the program exited at start"
+    if ! app_running; then
+      local status=0
+      wait "$APP_PID" 2>/dev/null || status=$?
+      fail "the program exited at start with status $status"
+    fi
     for id in $(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null || true); do
       grep -qx "$id" <<<"$before" || APP_WINDOW="$id"
     done

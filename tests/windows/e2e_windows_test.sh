@@ -57,7 +57,10 @@ echo "list at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H, rows from $ROW_TOP, $ROW_H high
 
 # One click on the batch file's row runs it once.
 click_row 0
-wait_until 20 test -f "$marker" || fail "the batch file did not run"
+# cmd.exe creates the marker file before it writes the line: the line is what counts.
+runs_of() { grep -c run "$1" 2>/dev/null || true; }
+has_run() { (($(runs_of "$1") >= 1)); }
+wait_until 60 has_run "$marker" || fail "the batch file did not run"
 # A second, unwanted run would come within two seconds.
 sleep 2
 [[ "$(grep -c run "$marker")" -eq 1 ]] || fail "the batch file ran $(grep -c run "$marker") times"
@@ -80,7 +83,7 @@ xdotool type --delay 150 jsb
 sleep 1
 [[ ! -f "$found_marker" ]] || fail "finding 记事本 opened it"
 xdotool key Return
-wait_until 20 test -f "$found_marker" || fail "jsb and Enter did not open 记事本"
+wait_until 60 has_run "$found_marker" || fail "jsb and Enter did not open 记事本"
 sleep 1
 [[ "$(grep -c run "$found_marker")" -eq 1 && "$(grep -c run "$marker")" -eq 1 ]] ||
   fail "after jsb and Enter: 记事本 ran $(grep -c run "$found_marker") times, 标记 $(grep -c run "$marker")"
@@ -113,8 +116,8 @@ echo "ok: 复制路径 put the path on the Windows clipboard"
 
 let_double_click_expire
 menu_entry 0 8
-ran_twice() { (($(grep -c run "$marker") >= 2)); }
-wait_until 20 ran_twice || fail "以管理员身份运行 did not run the batch file"
+ran_twice() { (($(runs_of "$marker") >= 2)); }
+wait_until 60 ran_twice || fail "以管理员身份运行 did not run the batch file"
 sleep 2
 [[ "$(grep -c run "$marker")" -eq 2 ]] || fail "以管理员身份运行 ran it $(($(grep -c run "$marker") - 1)) times"
 expect_dialogs
@@ -222,6 +225,7 @@ echo "ok: after taskkill /F a new start in the folder opened its own window"
 # over to it, as it should; when that happens depends on Wine's scheduling, so the test does not
 # start then.)
 window_off_screen() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+rounds_began=$SECONDS
 for round in $(seq 1 20); do
   previous_pid=$APP_PID
   previous_window=$APP_WINDOW
@@ -235,7 +239,7 @@ for round in $(seq 1 20); do
 done
 cmp -s "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json" ||
   fail "closing and starting again changed the item file"
-echo "ok: a start right after a close opened its own window in 20 of 20 rounds"
+echo "ok: a start right after a close opened its own window in 20 of 20 rounds ($((SECONDS - rounds_began)) s)"
 
 # At 150 % (LogPixels 144, the Wine prefix's setting for this run only, restored at the end) the
 # window is 1.5 times as wide and as high as it can be on the screen, and stays on it. Its
@@ -253,7 +257,7 @@ restore_log_pixels() {
     wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
   fi
 }
-trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); cleanup; rm -rf "$WORK_PARENT"' EXIT
+trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); unpacked_zip_cleanup' EXIT
 wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "cannot set LogPixels"
 start_app

@@ -15,10 +15,30 @@ exe="$(find "$WORK_PARENT" -name tessarin.exe | head -n 1)"
 source "$unpacked_zip_top/tests/e2e/lib.sh" "$exe"
 rm -rf "$WORK"
 WORK="$(dirname "$exe")"
-trap 'cleanup; rm -rf "$WORK_PARENT"' EXIT
+# Ends what the test started and removes its folders; keeps the test's exit status.
+unpacked_zip_cleanup() {
+  local rc=$?
+  if [[ -n "${desktop_holder_pid:-}" ]]; then
+    kill "$desktop_holder_pid" 2>/dev/null || true
+    wait "$desktop_holder_pid" 2>/dev/null || true
+  fi
+  (exit $rc)
+  cleanup
+  rm -rf "$WORK_PARENT"
+}
+trap unpacked_zip_cleanup EXIT
 # shellcheck source=../../scripts/wine-env
 source "$unpacked_zip_top/scripts/wine-env"
 wine_env_prepare
 
 # A Unix path as Windows programs under Wine see it (drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Wine's desktop stays open from here to the end, as Explorer keeps it on Windows (see
+# desktop_holder.cpp): TESSARIN_DESKTOP_HOLDER names the helper.
+if [[ -n "${TESSARIN_DESKTOP_HOLDER:-}" ]]; then
+  wine_env_in_locale wine "$TESSARIN_DESKTOP_HOLDER" "$(windows_path "$WORK_PARENT/holding")" \
+    </dev/null >/dev/null 2>&1 &
+  desktop_holder_pid=$!
+  wait_until 60 test -e "$WORK_PARENT/holding" || fail "the desktop holder did not start"
+fi
