@@ -1,18 +1,10 @@
-// The desktop on Windows: the work area from SystemParametersInfoW, the error box from MessageBoxW.
+// The desktop on Windows: the error box from MessageBoxW.
 #include <windows.h>
 
 #include "platform/desktop.h"
 #include "platform/wide_text_windows.h"
 
 namespace tessarin::platform {
-
-// The program declares itself DPI-aware (its manifest), so the rectangle is in physical pixels,
-// the same pixels Tk uses.
-std::optional<WorkArea> work_area() {
-  RECT area{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return std::nullopt;
-  return WorkArea{area.left, area.top, area.right - area.left, area.bottom - area.top};
-}
 
 // Without an owner window, so it works before Tk has started and after it failed to.
 bool show_error_box(const std::string& title, const std::string& text) {

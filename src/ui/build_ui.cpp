@@ -300,6 +300,9 @@ void AppLauncher::_build_ui(const Opener& opener) {
   });
   // Bindings of "." run for every widget in the window too: only the window's own sizes count.
   tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W %h"});
+  // The window took the size it starts with while the layout was measured, before the binding
+  // (Tk reports the size of a window not yet shown at once): fitted to that size here.
+  layout->fit(to_int(tcl.call({"winfo", "height", "."}).str()));
 
   // The pop-up menu of the list.
   context_menu = ".context_menu";

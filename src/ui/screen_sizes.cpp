@@ -1,4 +1,4 @@
-// The display's scale, and the main window's size on the display's work area.
+// The display's scale, and the main window's size and place on a monitor's work area.
 #include "ui/screen_sizes.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/desktop.h"
+#include "platform/monitors.h"
 
 namespace tessarin {
 
@@ -18,8 +18,6 @@ constexpr double kScalingAt96Dpi = 96.0 / 72.0;
 // What the system adds around the window (frame and title bar), in 96-DPI pixels.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 40;
-// Room a window needs beyond its own size to stay inside the work area where the system places it.
-constexpr int kPlacementRoom = 64;
 
 double to_double(const std::string& text) {
   double value = 0;
@@ -48,26 +46,28 @@ tk::Obj ScreenSizes::pad(int before, int after) const {
   return tk::Obj::list({px(before), px(after)});
 }
 
+WindowPlace place_window(int width, int height, int frame_width, int frame_height,
+                         const platform::WorkArea& area) {
+  WindowPlace place;
+  place.width = std::max(1, std::min(width, area.width - frame_width));
+  place.height = std::max(1, std::min(height, area.height - frame_height));
+  place.x = area.x + std::max(0, (area.width - place.width - frame_width) / 2);
+  place.y = area.y + std::max(0, (area.height - place.height - frame_height) / 2);
+  return place;
+}
+
 void ScreenSizes::size_main_window(int width, int height, int min_width, int min_height) const {
-  const platform::WorkArea area = platform::work_area().value_or(
+  const platform::WorkArea area = platform::pointer_monitor_work_area(interp_).value_or(
       platform::WorkArea{0, 0, to_int(interp_.call({"winfo", "screenwidth", "."}).str()),
                          to_int(interp_.call({"winfo", "screenheight", "."}).str())});
-  const int frame_width = px(kFrameWidth);
-  const int frame_height = px(kFrameHeight);
-  const int fitted_width = std::max(1, std::min(px(width), area.width - frame_width));
-  const int fitted_height = std::max(1, std::min(px(height), area.height - frame_height));
-  std::string geometry = std::to_string(fitted_width) + "x" + std::to_string(fitted_height);
-  const int outer_width = fitted_width + frame_width;
-  const int outer_height = fitted_height + frame_height;
-  if (outer_width + px(kPlacementRoom) > area.width ||
-      outer_height + px(kPlacementRoom) > area.height) {
-    const int x = area.x + std::max(0, (area.width - outer_width) / 2);
-    const int y = area.y + std::max(0, (area.height - outer_height) / 2);
-    geometry += "+" + std::to_string(x) + "+" + std::to_string(y);
-  }
+  const WindowPlace place =
+      place_window(px(width), px(height), px(kFrameWidth), px(kFrameHeight), area);
+  // "+-10" is a place left of or above the primary monitor's corner, where other monitors lie.
+  const std::string geometry = std::to_string(place.width) + "x" + std::to_string(place.height) +
+                               "+" + std::to_string(place.x) + "+" + std::to_string(place.y);
   interp_.call({"wm", "geometry", ".", geometry});
-  interp_.call({"wm", "minsize", ".", std::min(px(min_width), fitted_width),
-                std::min(px(min_height), fitted_height)});
+  interp_.call({"wm", "minsize", ".", std::min(px(min_width), place.width),
+                std::min(px(min_height), place.height)});
 }
 
 }  // namespace tessarin

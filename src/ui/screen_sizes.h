@@ -2,10 +2,25 @@
 // 96-DPI display, grown here by the display's scale, as Tk already grows what is given in points.
 #pragma once
 
+#include "platform/monitors.h"
 #include "tk/interp.h"
 #include "tk/tcl_ref.h"
 
 namespace tessarin {
+
+// A window's size inside its frame and the place of the frame's outer corner, in screen pixels.
+struct WindowPlace {
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// A window of width x height inside a frame that adds frame_width x frame_height, made no larger
+// than area leaves room for (and never smaller than one pixel) and centred in area; a frame wider
+// or taller than area starts at area's left or top edge.
+WindowPlace place_window(int width, int height, int frame_width, int frame_height,
+                         const platform::WorkArea& area);
 
 class ScreenSizes {
  public:
@@ -22,9 +37,10 @@ class ScreenSizes {
   // A -padx or -pady value of two sizes (before, after) in 96-DPI pixels.
   tk::Obj pad(int before, int after) const;
 
-  // Sets the main window's size and minimum size, given in 96-DPI pixels, scaled and kept inside
-  // the screen's work area (with room for the frame the system adds). A window that would not fit
-  // comfortably at the system's own place is centred in the work area.
+  // Sets the main window's size and minimum size, given in 96-DPI pixels, scaled, and places it
+  // on one monitor, the one with the pointer (else the primary one): kept inside that monitor's
+  // work area (with room for the frame the system adds) and centred in it, so that it never
+  // straddles two monitors. Without a list of monitors, the whole screen.
   void size_main_window(int width, int height, int min_width, int min_height) const;
 
  private:

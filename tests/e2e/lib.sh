@@ -148,12 +148,16 @@ dialog_gone() { ! xwininfo -id "$DIALOG" 2>/dev/null | grep -q 'Map State: IsVie
 
 # start_app: runs the program in WORK; waits for its main window and finds the list rows.
 start_app() {
+  launch_app
+  locate_rows
+}
+# launch_app: runs the program in WORK and waits for its main window.
+launch_app() {
   local before
   before="$(main_window_ids)"
   (cd "$WORK" && exec "$TESSARIN" >"$WORK/app.out" 2>"$WORK/app.err") &
   APP_PID=$!
   await_main_window "$before"
-  locate_rows
 }
 
 # The ids of the program's main windows now open.

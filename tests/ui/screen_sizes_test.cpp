@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui_fixture.h"
+#include "ui/screen_sizes.h"
 #include "ui/tk_dialogs.h"
 
 namespace tessarin::testing {
@@ -268,6 +269,53 @@ TEST_P(ScreenSizesTest, ThePromptsMarginsGrowWithTheDisplay) {
   EXPECT_EQ(*tk::Interp::split_list(interp_->get_var("::seen").str()),
             (std::vector<std::string>{std::to_string(px(12)), std::to_string(px(12)),
                                       std::to_string(2 * px(6)), std::to_string(px(12))}));
+}
+
+// The window on one monitor's work area: as large as asked where the area leaves room for it and
+// its frame, else as large as the area allows; centred in the area, wherever the area lies.
+TEST(PlaceWindowTest, FitsAndCentresTheWindowOnTheMonitor) {
+  struct Case {
+    const char* what;
+    int width, height, frame_width, frame_height;
+    platform::WorkArea area;
+    WindowPlace expected;
+  };
+  const Case cases[] = {
+      {"room enough", 680, 660, 16, 40, {0, 0, 1920, 1040}, {680, 660, 612, 170}},
+      {"the right one of two monitors",
+       680,
+       660,
+       16,
+       40,
+       {1366, 0, 1366, 768},
+       {680, 660, 1701, 34}},
+      {"a monitor left of and above the primary one",
+       680,
+       660,
+       16,
+       40,
+       {-1280, -200, 1280, 1024},
+       {680, 660, -988, -38}},
+      {"a task bar at the top", 680, 660, 16, 40, {0, 40, 1280, 680}, {680, 640, 292, 40}},
+      {"1366 x 768 at 200 %", 1360, 1320, 32, 80, {0, 0, 1366, 728}, {1334, 648, 0, 0}},
+      {"odd room is rounded towards the left and top",
+       100,
+       100,
+       0,
+       0,
+       {0, 0, 103, 105},
+       {100, 100, 1, 2}},
+      {"an area smaller than the frame", 680, 660, 16, 40, {10, 20, 12, 30}, {1, 1, 10, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowPlace place =
+        place_window(c.width, c.height, c.frame_width, c.frame_height, c.area);
+    EXPECT_EQ(place.width, c.expected.width);
+    EXPECT_EQ(place.height, c.expected.height);
+    EXPECT_EQ(place.x, c.expected.x);
+    EXPECT_EQ(place.y, c.expected.y);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScreenSizesTest, ::testing::Values(96, 144, 192));
