@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The summon loop of the shipped zip under Wine, on the X display in DISPLAY, with real keys:
+# with Wine's notepad in front and holding the keyboard, the default hotkey (Ctrl+Alt+Space)
+# brings the Tessarin window forward with the keyboard in it; typing wx and Enter opens the item
+# 微信 (a batch file that leaves a mark) and the window goes back (hidden: there is a tray); the
+# hotkey twice brings the window and sends it back. The tray icon stands in Wine's tray window,
+# a left click on it shows the window, and its menu's 退出 ends the program.
+#   summon_windows_test.sh ZIP
+set -euo pipefail
+zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=unpacked_zip.sh
+source "$top/tests/windows/unpacked_zip.sh" "$zip_file" "工具 文件夹"
+mkdir -p "$WORK_PARENT/marks"
+# shellcheck source=wine_ui.sh
+source "$top/tests/windows/wine_ui.sh"
+
+marker="$WORK_PARENT/marks/wx.txt"
+printf '@echo run>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/wx.bat"
+python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/wx.bat")" <<'PY'
+import json, sys
+items = [{"name": "记事本", "type": "url", "path": "https://example.org"},
+         {"name": "微信", "type": "file", "path": sys.argv[2]}]
+open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
+PY
+write_settings true
+export TESSARIN_DIALOG_TRANSCRIPT
+TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
+DIALOG_TRANSCRIPT="$WORK_PARENT/dialogs.txt"
+
+NOTEPAD_PID=""
+stop_notepad() {
+  [[ -z "$NOTEPAD_PID" ]] || { kill "$NOTEPAD_PID" 2>/dev/null || true; wait "$NOTEPAD_PID" 2>/dev/null || true; }
+}
+trap 'stop_notepad; cleanup; rm -rf "$WORK_PARENT"' EXIT
+
+before="$(main_window_ids)"
+start_app
+await_main_window "$before"
+expect_dialogs
+
+window_shown() { xwininfo -id "$APP_WINDOW" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_hidden() { ! window_shown; }
+
+# Wine's notepad, in front with the keyboard (clicked into: there is no window manager).
+notepad_window=""
+find_notepad() {
+  notepad_window="$(xdotool search --onlyvisible --pid "$NOTEPAD_PID" 2>/dev/null | head -n 1)" ||
+    true
+  [[ -z "$notepad_window" ]] &&
+    notepad_window="$(xdotool search --onlyvisible --name '记事本|Notepad' 2>/dev/null | head -n 1)" || true
+  [[ -n "$notepad_window" ]]
+}
+(exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine notepad \
+  >/dev/null 2>&1) &
+NOTEPAD_PID=$!
+wait_until 30 find_notepad || fail "Wine's notepad did not appear"
+notepad_in_front() {
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$notepad_window" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  wait_until 10 has_keyboard "$notepad_window" ||
+    fail "notepad did not take the keyboard: it is on $(keyboard_holder)"
+}
+notepad_in_front
+
+hotkey() { xdotool key --clearmodifiers ctrl+alt+space; }
+
+echo "== the hotkey from notepad"
+hotkey
+wait_until 10 has_keyboard "$APP_WINDOW" ||
+  fail "the hotkey did not bring the window forward: the keyboard is on $(keyboard_holder)"
+window_shown || fail "the window has the keyboard but is not shown"
+xdotool type --delay 150 wx
+xdotool key Return
+wait_until 20 test -f "$marker" || fail "wx and Enter did not open 微信"
+wait_until 10 window_hidden || fail "the window stayed after opening from the summoned window"
+[[ "$(grep -c run "$marker")" -eq 1 ]] || fail "微信 ran $(grep -c run "$marker") times"
+expect_dialogs
+echo "ok: the hotkey brought the window forward from notepad, wx Enter opened 微信, the window went"
+
+echo "== the hotkey twice"
+notepad_in_front
+hotkey
+wait_until 10 has_keyboard "$APP_WINDOW" || fail "the hotkey did not bring the window again"
+hotkey
+wait_until 10 window_hidden || fail "the hotkey did not send the window back"
+app_running || fail "the program ended"
+echo "ok: the hotkey toggles"
+
+echo "== the tray"
+# Notepad goes: nothing of it may cover the tray.
+stop_notepad
+NOTEPAD_PID=""
+# Wine shows the notification area in a window of its own where the X display has no tray,
+# titled "Wine System Tray", its icons in square cells from its left edge: the program's is the
+# only one, in the first.
+tray_window=""
+find_tray() {
+  tray_window="$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1)" ||
+    true
+  [[ -n "$tray_window" ]]
+}
+wait_until 20 find_tray || fail "no tray window of Wine's on the screen"
+read -r tx ty tw th < <(xwininfo -id "$tray_window" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+echo "tray window $tray_window at $tx,$ty ${tw}x$th"
+# A left click on the icon shows the hidden window.
+icon_x=$((tx + th / 2)) icon_y=$((ty + th / 2))
+xdotool mousemove "$icon_x" "$icon_y" click 1
+wait_until 10 window_shown || fail "a click on the tray icon did not show the window"
+# A right click opens its menu (a new window on the screen); its last entry is 退出.
+before_menu="$(viewable_top_windows)"
+xdotool mousemove "$icon_x" "$icon_y" click 3
+menu_window=""
+find_menu() {
+  local id
+  for id in $(viewable_top_windows); do
+    grep -qx "$id" <<<"$before_menu" || { menu_window="$id"; return 0; }
+  done
+  return 1
+}
+wait_until 10 find_menu || fail "no menu after a right click on the tray icon"
+read -r mx my mw mh < <(xwininfo -id "$menu_window" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+# The menu's last entry, 退出, sits at its bottom edge.
+xdotool mousemove $((mx + mw / 2)) $((my + mh - 8)) click 1
+wait_until 20 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "退出 in the tray menu did not end the program"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+((status == 0)) || fail "the program ended with status $status after 退出"
+expect_dialogs
+echo "ok: the tray icon stands in Wine's tray, a click shows the window, 退出 ends the program"
