@@ -3,7 +3,8 @@
 # with Wine's notepad in front and holding the keyboard, the default hotkey (Ctrl+Alt+Space)
 # brings the Tessarin window forward with the keyboard in it; typing wx and Enter opens the item
 # 微信 (a batch file that leaves a mark) and the window goes back (hidden: there is a tray); the
-# hotkey twice brings the window and sends it back. The tray icon stands in Wine's tray window,
+# hotkey twice brings the window and sends it back. 开机时自动启动 ticked in 设置 (Ctrl+,) writes
+# the Run value that starts this exe with --user-data, unticked removes it. The tray icon stands in Wine's tray window,
 # a left click on it shows the window, and its menu's 退出 ends the program.
 #   summon_windows_test.sh ZIP
 set -euo pipefail
@@ -32,7 +33,17 @@ NOTEPAD_PID=""
 stop_notepad() {
   [[ -z "$NOTEPAD_PID" ]] || { kill "$NOTEPAD_PID" 2>/dev/null || true; wait "$NOTEPAD_PID" 2>/dev/null || true; }
 }
-trap 'stop_notepad; cleanup; rm -rf "$WORK_PARENT"' EXIT
+# The start at log-in: the text of the value "Tessarin" under the Run key, empty without one.
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() {
+  wine_run reg query "$run_key" /v Tessarin 2>/dev/null | iconv -f gbk -t utf-8 | tr -d '\r' |
+    sed -n 's/^    Tessarin    REG_[A-Z_]*    //p'
+}
+# A failed step must not leave the prefix starting this test's program at log-in.
+remove_run_value() {
+  [[ -z "$(run_value)" ]] || wine_run reg delete "$run_key" /v Tessarin /f >/dev/null 2>&1 || true
+}
+trap 'stop_notepad; cleanup; remove_run_value; rm -rf "$WORK_PARENT"' EXIT
 
 before="$(main_window_ids)"
 start_app
@@ -88,6 +99,35 @@ hotkey
 wait_until 10 window_hidden || fail "the hotkey did not send the window back"
 app_running || fail "the program ended"
 echo "ok: the hotkey toggles"
+
+echo "== 开机时自动启动 in 设置"
+[[ -z "$(run_value)" ]] || fail "the prefix starts something at log-in already: $(run_value)"
+hotkey
+wait_until 10 has_keyboard "$APP_WINDOW" || fail "the hotkey did not bring the window again"
+# toggle_login: opens 设置 with Ctrl+, and ticks or unticks 开机时自动启动 with the keyboard: the
+# dialog opens with the keyboard on 确定, the box before it is the tray's and the one before that
+# is 开机时自动启动; Return confirms.
+toggle_login() {
+  xdotool key ctrl+comma
+  wait_for_dialog "设置"
+  # A click into the dialog's margin, clear of every control, gives it the keyboard.
+  local x y
+  read -r x y < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  xdotool mousemove $((x + 3)) $((y + 3)) click 1
+  wait_until 10 has_keyboard "$DIALOG" || fail "设置 did not take the keyboard: it is on $(keyboard_holder)"
+  xdotool key shift+Tab shift+Tab space Return
+  wait_until 10 dialog_gone || fail "设置 did not close after Return"
+}
+run_value_is() { [[ "$(run_value | tr '[:upper:]' '[:lower:]')" == "$(tr '[:upper:]' '[:lower:]' <<<"$1")" ]]; }
+toggle_login
+wait_until 20 run_value_is "\"$(windows_path "$exe")\" --user-data" ||
+  fail "ticking 开机时自动启动 wrote '$(run_value)'"
+toggle_login
+wait_until 20 run_value_is "" || fail "unticking 开机时自动启动 left '$(run_value)'"
+echo "ok: 开机时自动启动 in 设置 wrote the Run value for this exe and removed it"
+hotkey
+wait_until 10 window_hidden || fail "the hotkey did not send the window back after 设置"
 
 echo "== the tray"
 # Notepad goes: nothing of it may cover the tray.
