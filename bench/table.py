@@ -35,6 +35,7 @@ ROWS = [
     ("  the same, first of the process (ms)", "open_first_ms.web_address", "opener", "spawn1", None),
     ("launch all, 50 items: total (ms)", "launch_all_total_ms", "program", None, None),
     ("  longest time without events (ms)", "launch_all_freeze_ms", "program", None, None),
+    ("summon by the hotkey, to focus and idle (ms)", "summon_ms", "program", None, None),
     ("idle window, CPU over the idle time (ms)", "idle_cpu_ms", "program", "floor", None),
 ]
 
