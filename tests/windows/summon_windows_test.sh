@@ -150,6 +150,9 @@ echo "tray window $tray_window at $tx,$ty ${tw}x$th"
 icon_x=$((tx + th / 2)) icon_y=$((ty + th / 2))
 xdotool mousemove "$icon_x" "$icon_y" click 1
 wait_until 10 window_shown || fail "a click on the tray icon did not show the window"
+# Without a window manager the window shown covers the tray: it goes back first.
+hotkey
+wait_until 10 window_hidden || fail "the hotkey did not send the window back after the click"
 # A right click opens its menu (a new window on the screen); its last entry is 退出.
 before_menu="$(viewable_top_windows)"
 xdotool mousemove "$icon_x" "$icon_y" click 3
