@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The summon loop of the shipped zip under Wine, on the X display in DISPLAY, with real keys:
-# with Wine's notepad in front and holding the keyboard, the default hotkey (Ctrl+Alt+Space)
-# brings the Tessarin window forward with the keyboard in it; typing wx and Enter opens the item
-# 微信 (a batch file that leaves a mark) and the window goes back (hidden: there is a tray); the
-# hotkey twice brings the window and sends it back. 开机时自动启动 ticked in 设置 (Ctrl+,) writes
-# the Run value that starts this exe with --user-data, unticked removes it. The tray icon stands in Wine's tray window,
-# a left click on it shows the window, and its menu's 退出 ends the program.
+# closing the window hides it to the tray where the options say so; with Wine's notepad in front
+# and holding the keyboard, the default hotkey (Ctrl+Alt+Space) brings the Tessarin window
+# forward with the keyboard in it; typing wx and Enter opens the item 微信 (a batch file that
+# leaves a mark) and the window goes back (hidden: there is a tray); the hotkey twice brings the
+# window and sends it back. 开机时自动启动 ticked in 设置 (Ctrl+,) writes the Run value that
+# starts this exe with --user-data, unticked removes it. The tray icon stands in Wine's tray
+# window, a left click on it shows the window, and its menu's 退出 ends the program.
 #   summon_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -25,6 +26,9 @@ items = [{"name": "记事本", "type": "url", "path": "https://example.org"},
 open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
 PY
 write_settings true
+# The default hotkey, and a closed window hidden to the tray (off by default).
+printf '{\r\n  "hotkey": "Ctrl+Alt+Space",\r\n  "hide_after_open": true,\r\n  "close_to_tray": true\r\n}' \
+  >"$WORK/launcher_options.json"
 export TESSARIN_DIALOG_TRANSCRIPT
 TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
 DIALOG_TRANSCRIPT="$WORK_PARENT/dialogs.txt"
@@ -53,6 +57,13 @@ expect_dialogs
 window_shown() { xwininfo -id "$APP_WINDOW" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_hidden() { ! window_shown; }
 
+hotkey() { xdotool key --clearmodifiers ctrl+alt+space; }
+
+# Closing the window hides it to the tray (chosen in the options file); the program runs on.
+close_window "$APP_WINDOW"
+wait_until 10 window_hidden || fail "closing the window did not hide it to the tray"
+app_running || fail "closing the window ended the program"
+
 # Wine's notepad, in front with the keyboard (clicked into: there is no window manager).
 notepad_window=""
 find_notepad() {
@@ -75,8 +86,6 @@ notepad_in_front() {
     fail "notepad did not take the keyboard: it is on $(keyboard_holder)"
 }
 notepad_in_front
-
-hotkey() { xdotool key --clearmodifiers ctrl+alt+space; }
 
 echo "== the hotkey from notepad"
 hotkey
