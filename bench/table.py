@@ -35,6 +35,7 @@ ROWS = [
     ("  the same, first of the process (ms)", "open_first_ms.web_address", "opener", "spawn1", None),
     ("launch all, 50 items: total (ms)", "launch_all_total_ms", "program", None, None),
     ("  longest time without events (ms)", "launch_all_freeze_ms", "program", None, None),
+    ("summon by the hotkey, to focus and idle (ms)", "summon_ms", "program", None, None),
     ("idle window, CPU over the idle time (ms)", "idle_cpu_ms", "program", "floor", None),
 ]
 
@@ -45,6 +46,7 @@ WINDOWS_ROWS = [
     ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "floor", None),
     ("  proportional (MB)", "pss_mb.3", "program", "floor", None),
     ("  private, dirty (MB)", "private_dirty_mb.3", "program", "floor", None),
+    ("summon by the hotkey under Wine, to focus (ms)", "summon_ms", "program", None, None),
 ]
 
 

@@ -11,6 +11,11 @@
 //     Once idle, clicks the "launch all" button, then measures the time until COUNT targets have
 //     written their start to RECORD, and the longest time the window went without processing
 //     events.
+//   bench_watch summon VARIANT COUNT -- PROGRAM ARGS...
+//     Once idle, under a window manager: COUNT times, with the window sent back, sends the
+//     hotkey Ctrl+Alt+Space with XTest and measures the time until the window is shown with the
+//     keyboard focus inside it and has answered a ping (it is idle again); then sends the hotkey
+//     once more and waits until the window is gone from the screen.
 //   bench_watch idle VARIANT SECONDS -- PROGRAM ARGS...
 //     Once idle, leaves the window alone for SECONDS and measures the CPU time the program spent
 //     meanwhile (its timers, watches and wake-ups), in milliseconds.
@@ -25,6 +30,7 @@
 // taken at that answer. A fixed number of pings would not do: redraws and geometry come in
 // several rounds, and X events are handled before idle callbacks.
 // Samples are printed as "figure<TAB>variant<TAB>value" lines.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
@@ -91,7 +97,7 @@ class Watch {
       XEvent event = next_event(20000);
       // Menus and other override-redirect windows are not the program's window.
       if (event.type == MapNotify && event.xmap.event == root_ && !event.xmap.override_redirect) {
-        window_ = event.xmap.window;
+        window_ = client_of(event.xmap.window);
       }
     }
     // Pings back to back; after each answer, the program's CPU time. A cycle (one answer to the
@@ -228,6 +234,55 @@ class Watch {
     XFlush(display_);
   }
 
+  // Presses and releases Ctrl+Alt+Space on the keyboard; the clock starts as the events leave.
+  long long press_hotkey() {
+    const KeyCode control = XKeysymToKeycode(display_, XStringToKeysym("Control_L"));
+    const KeyCode alt = XKeysymToKeycode(display_, XStringToKeysym("Alt_L"));
+    const KeyCode space = XKeysymToKeycode(display_, XStringToKeysym("space"));
+    XTestFakeKeyEvent(display_, control, True, CurrentTime);
+    XTestFakeKeyEvent(display_, alt, True, CurrentTime);
+    XTestFakeKeyEvent(display_, space, True, CurrentTime);
+    XTestFakeKeyEvent(display_, space, False, CurrentTime);
+    XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+    XTestFakeKeyEvent(display_, control, False, CurrentTime);
+    const long long sent = bench::now_ns();
+    XFlush(display_);
+    return sent;
+  }
+
+  // The window is on the screen and the keyboard focus is in it.
+  bool in_front() {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window_, &a) || a.map_state != IsViewable) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot && focus != root_) {
+      if (focus == window_) return true;
+      Window root_return, parent, *list = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, focus, &root_return, &parent, &list, &count)) return false;
+      if (list) XFree(list);
+      focus = parent;
+    }
+    return false;
+  }
+
+  bool shown() {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable;
+  }
+
+  // Polls cond every 0.1 ms for up to timeout_ms; false when it never held.
+  bool wait_for(const std::function<bool()>& cond, int timeout_ms = 10000) {
+    const long long deadline = bench::now_ns() + static_cast<long long>(timeout_ms) * 1000000;
+    while (bench::now_ns() < deadline) {
+      if (cond()) return true;
+      usleep(100);
+    }
+    return false;
+  }
+
   void stop() {
     kill(pid_, SIGTERM);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -240,6 +295,32 @@ class Watch {
     int x, y, width, height;
     bool has_children;
   };
+
+  // The program's own window inside a window manager's frame: the one that carries WM_STATE;
+  // the window itself where no window manager runs.
+  Window client_of(Window window) {
+    const Atom wm_state = XInternAtom(display_, "WM_STATE", False);
+    std::function<Window(Window)> search = [&](Window at) -> Window {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, left = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, at, wm_state, 0, 0, False, AnyPropertyType, &type, &format,
+                             &items, &left, &data) == Success) {
+        if (data) XFree(data);
+        if (type != None) return at;
+      }
+      Window root_return, parent, *list = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, at, &root_return, &parent, &list, &count)) return 0;
+      Window found = 0;
+      for (unsigned i = 0; i < count && found == 0; ++i) found = search(list[i]);
+      if (list) XFree(list);
+      return found;
+    };
+    const Window client = search(window);
+    return client != 0 ? client : window;
+  }
 
   std::vector<Child> children(Window parent) {
     Window root_return, parent_return, *list = nullptr;
@@ -305,6 +386,7 @@ int main(int argc, char** argv) {
   if (dashes + 1 >= argc || dashes < 3) {
     die("usage: bench_watch start|start-wine VARIANT [SMAPS_COPY] -- PROGRAM...\n"
         "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...\n"
+        "       bench_watch summon VARIANT COUNT -- PROGRAM...\n"
         "       bench_watch idle VARIANT SECONDS -- PROGRAM...");
   }
   const std::string mode = argv[1];
@@ -338,6 +420,19 @@ int main(int argc, char** argv) {
     for (long long start : starts) last = std::max(last, start);
     bench::print_sample("launch_all_total_ms", variant, (last - clicked) / 1e6);
     bench::print_sample("launch_all_freeze_ms", variant, longest / 1e6);
+  } else if (mode == "summon" && dashes == 4) {
+    const int count = std::stoi(argv[3]);
+    for (int i = 0; i < count; ++i) {
+      // The window starts in front (a new window has the focus) or behind; it goes back first.
+      if (watch.shown()) {
+        watch.press_hotkey();
+        if (!watch.wait_for([&] { return !watch.shown(); })) die("the hotkey did not send it back");
+      }
+      const long long pressed = watch.press_hotkey();
+      if (!watch.wait_for([&] { return watch.in_front(); })) die("the hotkey did not summon it");
+      watch.ping();
+      bench::print_sample("summon_ms", variant, (bench::now_ns() - pressed) / 1e6);
+    }
   } else if (mode == "idle" && dashes == 4) {
     const unsigned seconds = static_cast<unsigned>(std::stoul(argv[3]));
     const double before = watch.cpu_ms();

@@ -3,9 +3,11 @@
 ; Installs for the current user without administrator rights into
 ; %LOCALAPPDATA%\Programs\Tessarin, adds a Start menu shortcut (and a desktop one if ticked) that
 ; starts "tessarin.exe --user-data", so the list lives in %LOCALAPPDATA%\Tessarin, and an
-; uninstall entry under HKCU. Installing over an existing copy replaces the program in place; a
+; uninstall entry under HKCU. Ticked (or given /AUTOSTART on the command line), it also starts the
+; program at log-in through the value "Tessarin" under HKCU\...\Run, as the program's 设置 does. Installing over an existing copy replaces the program in place; a
 ; folder that holds other files but no tessarin.exe is refused. Uninstalling removes the files
-; the installer wrote and its shortcuts, and keeps the list, the settings and anything else.
+; the installer wrote, its shortcuts and the start at log-in, and keeps the list, the settings
+; and anything else.
 ; Pages in Simplified Chinese; English on a Windows in any other language.
 ; This file holds Chinese text: it is UTF-8 with a byte order mark, as makensis expects.
 Unicode true
@@ -24,6 +26,9 @@ ManifestDPIAware true
 ; The shortcut's name in every language: the name the desktop menu shows on Linux too.
 !define SHORTCUT_NAME "Tessarin 快捷启动"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarin"
+; Where the start at log-in is kept: the same value the program's 设置 writes and reads.
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Tessarin"
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -78,6 +83,10 @@ LangString DescProgram ${LANG_ENGLISH} "The program, its Tcl/Tk libraries and th
 LangString DescProgram ${LANG_SIMPCHINESE} "程序、Tcl/Tk 库和开始菜单快捷方式“${SHORTCUT_NAME}”。您的列表保存在 $LOCALAPPDATA\Tessarin 中。"
 LangString DescDesktop ${LANG_ENGLISH} "A shortcut to Tessarin on the desktop."
 LangString DescDesktop ${LANG_SIMPCHINESE} "在桌面上放一个 Tessarin 快捷方式。"
+LangString SectionAutostart ${LANG_ENGLISH} "Start at log-in"
+LangString SectionAutostart ${LANG_SIMPCHINESE} "开机时自动启动"
+LangString DescAutostart ${LANG_ENGLISH} "Start Tessarin when you log in to Windows (it can be changed later in Tessarin's settings)."
+LangString DescAutostart ${LANG_SIMPCHINESE} "登录 Windows 时自动启动 Tessarin（以后也可以在 Tessarin 的“设置”中更改）。"
 LangString ShortcutComment ${LANG_ENGLISH} "Start your programs, files and web addresses from one list"
 LangString ShortcutComment ${LANG_SIMPCHINESE} "从一个列表启动常用的程序、文件和网址"
 LangString RunNow ${LANG_ENGLISH} "Start Tessarin now"
@@ -255,11 +264,50 @@ Section "-DesktopShortcutUnticked"
   ${EndIf}
 SectionEnd
 
+; The command that starts the installed program at log-in, quoted for a folder with blanks.
+!define RUN_COMMAND '"$INSTDIR\tessarin.exe" --user-data'
+
+Section /o "$(SectionAutostart)" SectionAutostart
+  WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '${RUN_COMMAND}'
+SectionEnd
+
+; Sets $0 to 1 when the start at log-in starts the program in $INSTDIR (StrCmp ignores case, as
+; Windows' file names do); another copy's entry (an unzipped one's) gives 0.
+Function AutostartIsOurs
+  StrCpy $0 0
+  ClearErrors
+  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${IfNot} ${Errors}
+  ${AndIf} $1 == '${RUN_COMMAND}'
+    StrCpy $0 1
+  ${EndIf}
+FunctionEnd
+
+; An upgrade without the box ticked removes the start at log-in of the program it replaces.
+Section "-AutostartUnticked"
+  ${IfNot} ${SectionIsSelected} ${SectionAutostart}
+    Call AutostartIsOurs
+    ${If} $0 = 1
+      DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    ${EndIf}
+  ${EndIf}
+SectionEnd
+
 Function .onInit
   !insertmacro CHINESE_FOR_CHINESE
   ; An upgrade keeps the desktop shortcut that an earlier installation made.
   ${If} ${FileExists} "$DESKTOP\${SHORTCUT_NAME}.lnk"
     SectionSetFlags ${SectionDesktopShortcut} ${SF_SELECTED}
+  ${EndIf}
+  ; ... and the start at log-in that it (or the program's 设置) made. A silent install takes the
+  ; box from the command line: /AUTOSTART ticks it.
+  Call AutostartIsOurs
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/AUTOSTART" $2
+  ${If} $0 = 1
+  ${OrIfNot} ${Errors}
+    SectionSetFlags ${SectionAutostart} ${SF_SELECTED}
   ${EndIf}
 FunctionEnd
 
@@ -270,6 +318,7 @@ FunctionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgramFiles} "$(DescProgram)"
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktopShortcut} "$(DescDesktop)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionAutostart} "$(DescAutostart)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; The list and settings in %LOCALAPPDATA%\Tessarin are the user's: they stay, as does anything
@@ -281,6 +330,8 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${SHORTCUT_NAME}.lnk"
   Delete "$DESKTOP\${SHORTCUT_NAME}.lnk"
+  ; The start at log-in goes too, whether the installer or the program's 设置 made it.
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DetailPrint "$(ListKeptShort)"
 SectionEnd

@@ -39,9 +39,12 @@ void Launcher::_launch(LaunchItem item) {
   if (item.type == kTypeUrl) {
     // The browser's own answer is not looked at.
     (void)opener_.open_web_address(target);
+    view_.item_opened();
     return;
   }
-  _answer_open_result(target, opener_.open_target(target));
+  const Status result = opener_.open_target(target);
+  if (result.ok()) view_.item_opened();
+  _answer_open_result(target, result);
 }
 
 void Launcher::_answer_open_result(const std::string& target, const Status& result) {

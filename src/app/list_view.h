@@ -43,6 +43,9 @@ class ListView {
   virtual bool let_events_run() = 0;
   // Puts text on the clipboard in place of what was there.
   virtual void copy_text(const std::string& text) = 0;
+  // An item was opened from the list (the system took the request); a summoned window may go
+  // back now.
+  virtual void item_opened() {}
 };
 
 }  // namespace tessarin

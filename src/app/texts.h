@@ -167,4 +167,36 @@ inline std::string drop_summary(int added, int duplicate, int unsupported) {
   return summary;
 }
 
+// The hotkey, the tray and the settings dialog.
+inline constexpr const char* kTrayTooltip = "Tessarin 快捷启动";
+inline constexpr const char* kSettingsTitle = "设置";
+inline constexpr const char* kSettingsMenuEntry = "设置…";
+inline constexpr const char* kHotkeyFrame = "全局快捷键";
+inline constexpr const char* kHotkeyNone = "无";
+inline constexpr const char* kHotkeyRecord = "录制…";
+inline constexpr const char* kHotkeyClear = "不使用";
+inline constexpr const char* kHotkeyRecording = "请按下新的快捷键…";
+inline constexpr const char* kHotkeyHint =
+    "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
+inline constexpr const char* kHotkeyWaylandAdvice =
+    "当前桌面（Wayland）不允许程序注册全局快捷键。\n请在桌面的“键盘设置 → 自定义快捷键”中添加一个"
+    "快捷键，命令填写 tessarin：再次启动 Tessarin 会把已打开的窗口调到前面。";
+inline constexpr const char* kHideAfterOpen = "打开项目后隐藏窗口";
+inline constexpr const char* kStartAtLogin = "开机时自动启动";
+inline constexpr const char* kCloseToTray = "关闭窗口时最小化到托盘";
+inline constexpr const char* kOk = "确定";
+inline constexpr const char* kCancel = "取消";
+inline std::string hotkey_taken_message(const std::string& chord, const std::string& reason) {
+  return "无法注册全局快捷键 " + chord +
+         "，它可能已被其他程序占用。\n请在“设置”（列表右键菜单或 "
+         "Ctrl+,）中选择其他快捷键。\n\n原因：" +
+         reason;
+}
+inline std::string options_save_failed_message(const std::string& file, const std::string& reason) {
+  return "无法保存设置：\n" + file + "\n\n原因：" + reason;
+}
+inline std::string autostart_failed_message(const std::string& reason) {
+  return "无法更改开机自动启动：\n" + reason;
+}
+
 }  // namespace tessarin::texts

@@ -5,23 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "model/hotkey_chord.h"
 #include "platform/status.h"
 #include "tk/interp.h"
 
 namespace tessarin::platform {
 
-// A chord of modifiers and one key. The key is named by its Tk keysym ("space", "F12", "grave",
-// "k"); an empty key means no hotkey at all.
-struct HotkeyChord {
-  bool control = false;
-  bool alt = false;
-  bool shift = false;
-  bool super = false;  // the Windows key; Mod4 on X11
-  std::string key;
-
-  bool empty() const { return key.empty(); }
-  bool operator==(const HotkeyChord&) const = default;
-};
+// The chord type lives with its text in the model (the options file and the settings use it).
+using HotkeyChord = tessarin::HotkeyChord;
 
 // Whether this desktop lets a program take a key for the whole desktop. Under Wayland no program
 // may: the desktop's own keyboard settings start the program instead (a second start brings the

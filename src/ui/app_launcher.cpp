@@ -149,6 +149,10 @@ void AppLauncher::copy_text(const std::string& text) {
   interp.call({"clipboard", "append", "--", text});
 }
 
+void AppLauncher::item_opened() {
+  if (on_item_opened) on_item_opened();
+}
+
 void AppLauncher::update_detail() {
   // Before the list's logic has started, nothing can be selected.
   const std::optional<SelectedItem> selected =

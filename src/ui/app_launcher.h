@@ -49,6 +49,7 @@ class AppLauncher : public ListView {
                              std::function<void(Status)> answer) override;
   bool let_events_run() override;
   void copy_text(const std::string& text) override;
+  void item_opened() override;
 
   // Waits until no call runs away from the window's thread any more; their answers may still wait
   // in the event queue.
@@ -87,6 +88,10 @@ class AppLauncher : public ListView {
   std::vector<std::string> detail_values;  // the labels of the detail panel's name, type, path
   std::unique_ptr<Tooltip> tooltip;
   std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
+  // Set by whoever sends a summoned window back: an item was opened; Escape was pressed on the
+  // list while no find was in progress.
+  std::function<void()> on_item_opened;
+  std::function<void()> on_escape_without_find;
 
  private:
   // The menu has the entry to run as administrator where opener can.

@@ -82,6 +82,15 @@ void AppLauncher::_register_commands() {
   });
   simple("find_back", &Launcher::find_back);
   simple("end_find", &Launcher::end_find);
+  // Escape ends a find; with none in progress it may send a summoned window back.
+  interp.create_command("::tessarin::escape_key", [this](const auto&) {
+    if (launcher_->finding()) {
+      launcher_->end_find();
+    } else if (on_escape_without_find) {
+      on_escape_without_find();
+    }
+    return std::string();
+  });
   simple("open_on_enter", &Launcher::open_on_enter);
   interp.create_command("::tessarin::on_toggle_single_click", [this](const auto&) {
     launcher_->on_toggle_single_click(single_click_launch_var.get_bool());
@@ -194,7 +203,7 @@ void AppLauncher::_build_ui(const Opener& opener) {
       {"<Control-KeyPress>", "# not a find"},
       {"<Alt-KeyPress>", "# not a find"},
       {"<BackSpace>", "::tessarin::find_back"},
-      {"<Escape>", "::tessarin::end_find"},
+      {"<Escape>", "::tessarin::escape_key"},
       // The keys of the pop-up menu's entries. "break" keeps the class bindings of Up and Down
       // from moving the selection as well.
       {"<Delete>", "::tessarin::remove_selected_item"},

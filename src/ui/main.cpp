@@ -18,6 +18,7 @@
 #include "ui/dialog_transcript.h"
 #include "ui/single_window.h"
 #include "ui/start_failure.h"
+#include "ui/summon_window.h"
 #include "ui/tk_dialogs.h"
 
 namespace {
@@ -78,6 +79,8 @@ int tessarin::program_main(int argc, char** argv) {
     // closes finishes on its own thread.
     static tessarin::Opener* const opener = tessarin::make_system_opener().release();
     tessarin::AppLauncher window(*interp, *dialogs, *opener, *drops);
+    // The global hotkey, the tray icon and 设置 (reads the options file beside the list).
+    tessarin::SummonWindow summon(*interp, window, *dialogs);
     tessarin::tell_unguarded_start(*interp, *dialogs, start.unguarded_reason);
     interp->main_loop();
   } catch (const std::filesystem::filesystem_error& error) {

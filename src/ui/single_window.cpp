@@ -31,6 +31,10 @@ constexpr const char* kBringForward = R"(apply {{} {
 
 }  // namespace
 
+void bring_window_forward(tk::Interp& interp) {
+  interp.eval_fixed(kBringForward);
+}
+
 FolderStart claim_working_folder() {
   platform::ClaimResult result = platform::claim_folder(".");
   FolderStart start;
@@ -121,7 +125,7 @@ WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
                           if (!state || !state->claim || !interp.main_window_exists()) {
                             return std::string();
                           }
-                          interp.eval_fixed(kBringForward);
+                          bring_window_forward(interp);
                           state->claim->answer_requests();
                           return std::string();
                         });

@@ -30,6 +30,10 @@ struct FolderStart {
 // does not simply run.
 FolderStart claim_working_folder();
 
+// Brings the main window forward: de-iconified (or shown again when withdrawn), raised and
+// focused, or the dialog that holds the grab when one is open, as it had the focus.
+void bring_window_forward(tk::Interp& interp);
+
 // When unguarded_reason is not empty (the start runs without the claim), tells the user once in
 // an information box over the main window, as soon as the event loop is idle.
 void tell_unguarded_start(tk::Interp& interp, Dialogs& dialogs,

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Windows installer (written by scripts/build-windows) under Wine, in a throwaway copy of the
 # project's prefix, on the X display in DISPLAY: a silent install puts the zip's files, the
-# Start menu shortcut (tessarin.exe --user-data) and the uninstall entry in place; the
+# Start menu shortcut (tessarin.exe --user-data) and the uninstall entry in place, and no start
+# at log-in unless /AUTOSTART ticks it (then the Run value starts the installed exe); the
 # shortcut's command, started from an unrelated folder, keeps an item added through the real
 # prompt in %LOCALAPPDATA%\Tessarin; an install over a running copy stops without touching it;
 # installing again replaces the program and leaves the list alone; the quiet uninstall command
-# removes program, shortcuts and entry and keeps the list; then the interactive installer is
-# clicked through its Chinese pages (with the desktop shortcut ticked and the program started
-# from its last page; its licence page names the button it has). The installer and uninstaller
+# removes program, shortcuts, entry and the start at log-in and keeps the list; then the
+# interactive installer is clicked through its Chinese pages (with the desktop shortcut ticked
+# and the program started from its last page; its licence page names the button it has). The installer and uninstaller
 # carry icon, version and manifest. A silent install into a folder of another program's files is
 # refused and changes nothing; an uninstall leaves the files a user put into the install folder.
 #   installer_test.sh SETUP_EXE ZIP WINDOW_TEXTS_EXE
@@ -66,6 +67,7 @@ start_menu="$(unix_path "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Me
 desktop="$(unix_path "$(windows_folder USERPROFILE)\\Desktop")"
 shortcut_name="Tessarin 快捷启动"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessarin'
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 [[ -n "$install" && -n "$data" && -n "$start_menu" && -n "$desktop" ]] ||
   fail "cannot find the user's folders in the prefix"
 
@@ -119,11 +121,21 @@ EOF
     fail "EstimatedSize is $size KiB; the folder holds $actual KiB"
 }
 
+# The start at log-in: the text of the value "Tessarin" under the Run key, empty without one.
+run_value() {
+  wine_run reg query "$run_key" /v Tessarin 2>/dev/null | iconv -f gbk -t utf-8 | tr -d '\r' |
+    sed -n 's/^    Tessarin    REG_[A-Z_]*    //p'
+}
+no_autostart() {
+  [[ -z "$(run_value)" ]] || fail "$1: the start at log-in is there: $(run_value)"
+}
+
 echo "== silent install"
 wine_run "$setup" /S || fail "the silent install ended with status $?"
 program_files_as_shipped
 check_shortcut "$start_menu/$shortcut_name.lnk"
 [[ ! -e "$desktop/$shortcut_name.lnk" ]] || fail "a desktop shortcut was made without being asked for"
+no_autostart "installed without /AUTOSTART"
 check_uninstall_entry
 /usr/bin/python3 "$top/tests/windows/pe_resources.py" "$install/uninstall.exe" Tessarin "$version" ||
   fail "the uninstaller lacks its resources"
@@ -163,16 +175,18 @@ app_running || fail "the program ended during the refused install"
 stop_app
 echo "ok: an install over the running program stopped and changed nothing"
 
-echo "== installed again over it"
+echo "== installed again over it, with the start at log-in ticked"
 # What an older version left behind is replaced; the list stays as it is.
 echo "old" >"$install/LICENSE.txt"
 touch "$install/lib/tk8.6/left-by-an-older-version.tcl"
-wine_run "$setup" /S || fail "the second install ended with status $?"
+wine_run "$setup" /S /AUTOSTART || fail "the second install ended with status $?"
 program_files_as_shipped
 check_shortcut "$start_menu/$shortcut_name.lnk"
 check_uninstall_entry
 diff -r "$WORK_PARENT/data-before" "$data" || fail "installing again changed $data"
-echo "ok: the program was replaced, the list untouched"
+[[ "$(run_value)" == "\"$install_windows\\tessarin.exe\" --user-data" ]] ||
+  fail "the start at log-in is '$(run_value)'"
+echo "ok: the program was replaced, the list untouched, the start at log-in in place"
 
 echo "== silent uninstall (the quiet uninstall command)"
 # The uninstaller copies itself away and returns at once; the copy does the work.
@@ -182,8 +196,9 @@ entry_gone() { ! query_uninstall_entry | grep -q DisplayName; }
 wait_until 30 entry_gone || fail "the uninstall entry is still there"
 [[ ! -e "$install" ]] || fail "the install folder is still there: $(find "$install" | head)"
 [[ ! -e "$start_menu/$shortcut_name.lnk" ]] || fail "the Start menu shortcut is still there"
+no_autostart "after uninstalling"
 diff -r "$WORK_PARENT/data-before" "$data" || fail "the uninstaller changed $data"
-echo "ok: program, shortcut and entry gone, the list kept"
+echo "ok: program, shortcut, entry and start at log-in gone, the list kept"
 
 echo "== the interactive installer, clicked through"
 (exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$setup" \
@@ -264,6 +279,7 @@ program_files_as_shipped
 check_shortcut "$start_menu/$shortcut_name.lnk"
 check_shortcut "$desktop/$shortcut_name.lnk"
 check_uninstall_entry
+no_autostart "installed with the box left as it was"
 program_window() { [[ -n "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
 wait_until 30 program_window || fail "the program did not start from the last page"
 diff -r "$WORK_PARENT/data-before" "$data" || fail "the program changed $data at start"
@@ -296,8 +312,14 @@ wine_run "$setup" /S "/D=$own_windows" || fail "installing into a new folder end
 [[ -f "$own/tessarin.exe" && -f "$own/lib/tk8.6/tk.tcl" ]] || fail "nothing installed in $own"
 echo "mine" >"$own/笔记.txt"
 echo "mine" >"$own/lib/tk8.6/mine.tcl"
+# The start at log-in as the program's 设置 writes it, for a copy of the program elsewhere: the
+# uninstaller removes it too.
+wine_run reg add "$run_key" /v Tessarin /t REG_SZ /d '"C:\Tools\tessarin.exe" --user-data' /f \
+  >/dev/null || fail "cannot write the Run value"
+[[ -n "$(run_value)" ]] || fail "the Run value written for the test is not there"
 (cd "$elsewhere" && wine_run "$own_windows\\uninstall.exe" /S) || fail "the uninstaller ended with status $?"
 wait_until 30 entry_gone || fail "the uninstall entry is still there"
+no_autostart "after uninstalling a copy whose 设置 had set it"
 left="$(cd "$own" && find . -type f | LC_ALL=C sort | paste -sd' ')"
 [[ "$left" == "./lib/tk8.6/mine.tcl ./笔记.txt" ]] || fail "after uninstalling, $own holds: $left"
 [[ "$(cat "$own/笔记.txt" "$own/lib/tk8.6/mine.tcl")" == $'mine\nmine' ]] || fail "the user's files changed"

@@ -1,0 +1,54 @@
+// The options file: strict reading with a default for whatever is missing or damaged, and its
+// exact writing.
+#include "storage/options_file.h"
+
+#include <exception>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/json.h"
+
+namespace tessarin {
+
+namespace {
+
+using nlohmann::json;
+
+void read_flag(const json& object, const char* key, bool& flag) {
+  const auto it = object.find(key);
+  if (it != object.end() && it->is_boolean()) flag = it->get<bool>();
+}
+
+}  // namespace
+
+LauncherOptions load_options(const std::filesystem::path& file) {
+  LauncherOptions options;
+  try {
+    std::string bytes;
+    json value;
+    if (!read_whole_file(file, bytes).ok() || !parse_json_strictly(bytes, value) ||
+        !value.is_object()) {
+      return options;
+    }
+    if (const auto it = value.find("hotkey"); it != value.end() && it->is_string()) {
+      if (const auto chord = parse_chord(it->get_ref<const std::string&>()))
+        options.hotkey = *chord;
+    }
+    read_flag(value, "hide_after_open", options.hide_after_open);
+    read_flag(value, "close_to_tray", options.close_to_tray);
+  } catch (const std::exception&) {
+    options = LauncherOptions{};
+  }
+  return options;
+}
+
+Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
+  const auto flag = [](bool on) { return on ? "true" : "false"; };
+  const std::string bytes = "{\r\n  \"hotkey\": " + json_quote(chord_text(options.hotkey)) +
+                            ",\r\n  \"hide_after_open\": " + flag(options.hide_after_open) +
+                            ",\r\n  \"close_to_tray\": " + flag(options.close_to_tray) + "\r\n}";
+  return write_file_safely(file, bytes);
+}
+
+}  // namespace tessarin

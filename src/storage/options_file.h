@@ -1,0 +1,30 @@
+// The options file: the hotkey and the window's behaviour around it, in a file of its own beside
+// the list (launcher_options.json), read strictly and written whole.
+#pragma once
+
+#include <filesystem>
+
+#include "model/hotkey_chord.h"
+#include "storage/safe_file.h"
+
+namespace tessarin {
+
+inline constexpr const char* kOptionsFileName = "launcher_options.json";
+
+// Starting at log-in is not kept here: it is the log-in entry itself.
+struct LauncherOptions {
+  HotkeyChord hotkey = default_hotkey();  // empty: no hotkey
+  bool hide_after_open = true;            // a summoned window goes back after opening an item
+  bool close_to_tray = false;             // closing the window hides it where a tray exists
+
+  bool operator==(const LauncherOptions&) const = default;
+};
+
+// Never fails: a missing or damaged file gives the defaults, and a key that is missing or holds a
+// value of the wrong kind gives that option's default (the others are kept).
+LauncherOptions load_options(const std::filesystem::path& file);
+
+// Rewrites the options file whole through the safe save.
+Status write_options(const std::filesystem::path& file, const LauncherOptions& options);
+
+}  // namespace tessarin

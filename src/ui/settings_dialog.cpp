@@ -1,0 +1,178 @@
+// The 设置 dialog, drawn by a fixed Tcl procedure; every value arrives as an argument and the
+// chord of a key press is made in C++.
+#include "ui/settings_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "app/texts.h"
+#include "ui/screen_sizes.h"
+
+namespace tessarin {
+
+namespace {
+
+// The dialog answers {ok hotkey hide login tray} or {cancel}. While the hotkey field records,
+// it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which answers
+// the chord's text or "" while it is no chord yet (a modifier alone); Escape stops recording.
+constexpr const char* kSettingsProc = R"tcl(
+proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray scale} {
+    set w .tessarin_settings
+    dict with texts {}
+    foreach {name pixels} {margin 12 gap 6 wrap 360} {
+        set $name [expr {round($pixels * $scale)}]
+    }
+    catch {destroy $w}
+    namespace eval ::tessarin::settings {}
+    set ::tessarin::settings::answer ""
+    set ::tessarin::settings::hotkey $hotkey
+    set ::tessarin::settings::none $none
+    set ::tessarin::settings::recording 0
+    set ::tessarin::settings::hide $hide
+    set ::tessarin::settings::login $login
+    set ::tessarin::settings::tray $tray
+    ::tessarin::settings::show_hotkey
+    set previous_focus [focus]
+    toplevel $w
+    wm withdraw $w
+    wm title $w $title
+    wm transient $w .
+    wm resizable $w 0 0
+    wm protocol $w WM_DELETE_WINDOW [list set ::tessarin::settings::answer cancel]
+    labelframe $w.hotkey -text $frame
+    if {$offer_hotkey} {
+        label $w.hotkey.value -textvariable ::tessarin::settings::shown -relief sunken \
+            -width 24 -anchor w -padx $gap -takefocus 0
+        button $w.hotkey.record -text $record -command ::tessarin::settings::record
+        button $w.hotkey.clear -text $clear -command {
+            set ::tessarin::settings::hotkey ""
+            ::tessarin::settings::stop_recording
+        }
+        label $w.hotkey.hint -text $hint -foreground #666666 -justify left -wraplength $wrap
+        grid $w.hotkey.value $w.hotkey.record $w.hotkey.clear -padx [list $gap 0] -pady $gap \
+            -sticky we
+        grid $w.hotkey.hint - - -sticky w -padx $gap -pady [list 0 $gap]
+        bind $w.hotkey.value <KeyPress> {::tessarin::settings::key %K %s; break}
+        set ::tessarin::settings::recording_text $recording
+    } else {
+        label $w.hotkey.advice -text $advice -justify left -wraplength $wrap
+        pack $w.hotkey.advice -padx $gap -pady $gap -anchor w
+    }
+    checkbutton $w.hide -text $hide_text -variable ::tessarin::settings::hide -anchor w
+    checkbutton $w.login -text $login_text -variable ::tessarin::settings::login -anchor w
+    frame $w.buttons
+    button $w.buttons.ok -text $ok -width 8 -command {set ::tessarin::settings::answer ok}
+    button $w.buttons.cancel -text $cancel -width 8 \
+        -command {set ::tessarin::settings::answer cancel}
+    pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]
+    pack $w.hide $w.login -fill x -padx $margin
+    if {$offer_tray} {
+        checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
+        pack $w.tray -fill x -padx $margin
+    }
+    pack $w.buttons -pady [list $margin $margin]
+    pack $w.buttons.ok $w.buttons.cancel -side left -padx $gap
+    bind $w <Return> {set ::tessarin::settings::answer ok}
+    bind $w <KP_Enter> {set ::tessarin::settings::answer ok}
+    bind $w <Escape> {set ::tessarin::settings::answer cancel}
+    bind $w <Destroy> {
+        if {"%W" eq ".tessarin_settings" && $::tessarin::settings::answer eq ""} {
+            set ::tessarin::settings::answer cancel
+        }
+    }
+    ::tk::PlaceWindow $w widget .
+    if {[catch {tkwait visibility $w}] || [::tessarin::settings::gone $w]} {return [list cancel]}
+    catch {grab $w}
+    focus $w.buttons.ok
+    vwait ::tessarin::settings::answer
+    if {[::tessarin::settings::gone $w]} {return [list cancel]}
+    catch {grab release $w}
+    destroy $w
+    if {$previous_focus ne "" && [winfo exists $previous_focus]} {focus $previous_focus}
+    if {$::tessarin::settings::answer ne "ok"} {return [list cancel]}
+    return [list ok $::tessarin::settings::hotkey $::tessarin::settings::hide \
+        $::tessarin::settings::login $::tessarin::settings::tray]
+}
+# Whether the dialog no longer exists; once the main window is gone Tk refuses even to tell.
+proc ::tessarin::settings::gone {w} {
+    expr {[catch {winfo exists $w} exists] || !$exists}
+}
+proc ::tessarin::settings::show_hotkey {} {
+    variable hotkey
+    variable none
+    set ::tessarin::settings::shown [expr {$hotkey eq "" ? $none : $hotkey}]
+}
+proc ::tessarin::settings::record {} {
+    set ::tessarin::settings::recording 1
+    set ::tessarin::settings::shown $::tessarin::settings::recording_text
+    focus .tessarin_settings.hotkey.value
+}
+proc ::tessarin::settings::stop_recording {} {
+    set ::tessarin::settings::recording 0
+    ::tessarin::settings::show_hotkey
+    if {[winfo exists .tessarin_settings.buttons.ok]} {focus .tessarin_settings.buttons.ok}
+}
+proc ::tessarin::settings::key {keysym state} {
+    if {!$::tessarin::settings::recording} {
+        # Not recording: the dialog's own keys still work from the field.
+        switch -- $keysym {
+            Return - KP_Enter {set ::tessarin::settings::answer ok}
+            Escape {set ::tessarin::settings::answer cancel}
+        }
+        return
+    }
+    if {$keysym eq "Escape"} {
+        ::tessarin::settings::stop_recording
+        return
+    }
+    set chord [::tessarin::chord_of_key $keysym $state]
+    if {$chord ne ""} {
+        set ::tessarin::settings::hotkey $chord
+        ::tessarin::settings::stop_recording
+    }
+}
+)tcl";
+
+}  // namespace
+
+std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsChoice& current,
+                                           const SettingsOffers& offers) {
+  interp.eval_fixed("namespace eval ::tessarin::settings {}");
+  interp.eval_fixed(kSettingsProc);
+  interp.create_command("::tessarin::chord_of_key", [](const std::vector<std::string>& args) {
+    if (args.size() != 2) return std::string();
+    unsigned state = 0;
+    try {
+      state = static_cast<unsigned>(std::stoul(args[1]));
+    } catch (const std::exception&) {
+      return std::string();
+    }
+    const auto chord = chord_from_key_press(args[0], state);
+    return chord ? chord_text(*chord) : std::string();
+  });
+  const std::vector<tk::Obj> texts = {
+      "title",     texts::kSettingsTitle, "frame",      texts::kHotkeyFrame,
+      "none",      texts::kHotkeyNone,    "record",     texts::kHotkeyRecord,
+      "clear",     texts::kHotkeyClear,   "recording",  texts::kHotkeyRecording,
+      "hint",      texts::kHotkeyHint,    "advice",     texts::kHotkeyWaylandAdvice,
+      "hide_text", texts::kHideAfterOpen, "login_text", texts::kStartAtLogin,
+      "tray_text", texts::kCloseToTray,   "ok",         texts::kOk,
+      "cancel",    texts::kCancel,
+  };
+  const tk::Obj answer =
+      interp.call({"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
+                   offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
+                   current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
+                   std::to_string(ScreenSizes(interp).scale())});
+  const auto parts = interp.split_list(answer.str());
+  if (!parts || parts->size() != 5 || parts->front() != "ok") return std::nullopt;
+  const auto flag = [&interp](const std::string& text) { return interp.to_bool(tk::Obj(text)); };
+  SettingsChoice choice;
+  choice.hotkey = parse_chord(parts->at(1)).value_or(current.hotkey);
+  choice.hide_after_open = flag(parts->at(2));
+  choice.start_at_login = flag(parts->at(3));
+  choice.close_to_tray = flag(parts->at(4));
+  return choice;
+}
+
+}  // namespace tessarin

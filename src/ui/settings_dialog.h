@@ -1,0 +1,29 @@
+// The 设置 dialog: the hotkey (recorded by pressing it), hiding after an open, starting at log-in
+// and, where a tray exists, closing to the tray.
+#pragma once
+
+#include <optional>
+
+#include "model/hotkey_chord.h"
+#include "tk/interp.h"
+
+namespace tessarin {
+
+struct SettingsChoice {
+  HotkeyChord hotkey;
+  bool hide_after_open = true;
+  bool start_at_login = false;
+  bool close_to_tray = false;
+};
+
+struct SettingsOffers {
+  bool hotkey = true;  // false: the desktop allows no global key (Wayland); advice instead
+  bool tray = false;   // the close-to-tray choice, where a tray exists
+};
+
+// Shows the dialog modal over the main window, starting from current, and runs the event loop
+// until it closes; the choice on 确定, nothing on 取消 or when it is closed otherwise.
+std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsChoice& current,
+                                           const SettingsOffers& offers);
+
+}  // namespace tessarin

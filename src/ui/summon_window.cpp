@@ -1,0 +1,199 @@
+// The summon loop: the hotkey brings the window forward ready for typing, and a summoned window
+// goes back after an open, on Escape, or on the hotkey again.
+#include "ui/summon_window.h"
+
+#include <string>
+#include <vector>
+
+#include "app/texts.h"
+#include "platform/autostart.h"
+#include "platform/keyboard_focus.h"
+#include "ui/settings_dialog.h"
+#include "ui/single_window.h"
+
+namespace tessarin {
+
+namespace {
+
+// Focuses the list of a window just brought forward, once it is mapped: a window that was
+// minimised is mapped by the window manager a moment after it is asked to be.
+constexpr const char* kFocusWhenMapped = R"tcl(
+proc ::tessarin::summon_focus {list} {
+    if {[grab current .] ne ""} return
+    if {[winfo ismapped .]} {
+        focus -force $list
+    } else {
+        set ::tessarin::summon_focus_pending $list
+    }
+}
+proc ::tessarin::summon_mapped {w} {
+    if {$w ne "." || ![info exists ::tessarin::summon_focus_pending]} return
+    set list $::tessarin::summon_focus_pending
+    unset ::tessarin::summon_focus_pending
+    if {[grab current .] eq ""} {focus -force $list}
+}
+bind . <Map> {+::tessarin::summon_mapped %W}
+# The focus may have left for another program. Tk reports a key grab (the hotkey's own press
+# among them) as a loss of focus too, so the check asks the system.
+bind . <FocusOut> {+
+    after cancel ::tessarin::summon_check_focus
+    after idle ::tessarin::summon_check_focus
+}
+)tcl";
+
+}  // namespace
+
+SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dialogs)
+    : interp_(interp),
+      window_(window),
+      dialogs_(dialogs),
+      options_file_(window.launcher().item_file().parent_path() / kOptionsFileName),
+      options_(load_options(options_file_)) {
+  interp_.create_command("::tessarin::open_settings", [this](const auto&) {
+    open_settings();
+    return std::string();
+  });
+  interp_.create_command("::tessarin::summon_check_focus", [this](const auto&) {
+    if (interp_.main_window_exists() && !platform::program_has_keyboard_focus(interp_)) {
+      handle(SummonEvent::focus_lost);
+    }
+    return std::string();
+  });
+  interp_.create_command("::tessarin::summon_let_go", [this](const auto& args) {
+    if (!args.empty() && args.front() == ".") let_go();
+    return std::string();
+  });
+  interp_.eval_fixed(kFocusWhenMapped);
+  interp_.eval_fixed(R"(bind . <Destroy> {+::tessarin::summon_let_go %W})");
+  interp_.eval_fixed("bind . <Control-comma> ::tessarin::open_settings");
+  interp_.call({window_.context_menu, "add", "separator"});
+  interp_.call({window_.context_menu, "add", "command", "-label", texts::kSettingsMenuEntry,
+                "-command", "::tessarin::open_settings", "-accelerator", "Ctrl+,"});
+
+  // The open runs inside a command of the list: the window goes back once it has ended.
+  interp_.create_command("::tessarin::summon_item_opened", [this](const auto&) {
+    handle(SummonEvent::item_opened);
+    return std::string();
+  });
+  window_.on_item_opened = [this] {
+    interp_.eval_fixed(
+        "after cancel ::tessarin::summon_item_opened; after idle ::tessarin::summon_item_opened");
+  };
+  window_.on_escape_without_find = [this] { handle(SummonEvent::escape_without_find); };
+
+  hotkey_ = platform::make_global_hotkey(interp_, [this] { handle(SummonEvent::hotkey); });
+  take_hotkey();
+  tray_ = platform::make_tray(interp_, texts::kTrayTooltip,
+                              {.toggle_window = [this] { handle(SummonEvent::hotkey); },
+                               .show_window =
+                                   [this] {
+                                     handle(SummonEvent::brought_otherwise);
+                                     bring_forward();
+                                   },
+                               .open_settings = [this] { open_settings(); },
+                               .quit = [this] { interp_.eval_fixed("destroy ."); }});
+  if (tray_) {
+    interp_.create_command("::tessarin::close_window", [this](const auto&) {
+      if (options_.close_to_tray && tray_) {
+        send_back();
+      } else {
+        interp_.eval_fixed("destroy .");
+      }
+      return std::string();
+    });
+    interp_.eval_fixed("wm protocol . WM_DELETE_WINDOW ::tessarin::close_window");
+  }
+}
+
+SummonWindow::~SummonWindow() {
+  window_.on_item_opened = nullptr;
+  window_.on_escape_without_find = nullptr;
+  let_go();
+}
+
+void SummonWindow::let_go() {
+  hotkey_.reset();
+  tray_.reset();
+}
+
+void SummonWindow::handle(SummonEvent event) {
+  if (!interp_.main_window_exists()) return;
+  const bool in_front = event == SummonEvent::hotkey && window_in_front();
+  switch (state_.handle(event, in_front, options_.hide_after_open)) {
+    case SummonAction::none:
+      break;
+    case SummonAction::bring_forward:
+      bring_forward();
+      break;
+    case SummonAction::send_back:
+      send_back();
+      break;
+  }
+}
+
+// Tk's own [focus] is empty while the hotkey's grab lasts: the system is asked instead.
+bool SummonWindow::window_in_front() {
+  return interp_.call({"wm", "state", "."}).str() == "normal" &&
+         platform::program_has_keyboard_focus(interp_);
+}
+
+// The list gets the keyboard focus with no find in progress, so that typing finds at once; a
+// modal dialog that is open keeps the focus instead.
+void SummonWindow::bring_forward() {
+  window_.launcher().end_find();
+  bring_window_forward(interp_);
+  interp_.call({"::tessarin::summon_focus", window_.listbox});
+}
+
+// Minimised, or hidden where the tray icon brings it back.
+void SummonWindow::send_back() {
+  if (window_.launcher().busy()) return;  // a dialog waits for the user over the window
+  window_.launcher().end_find();
+  interp_.call({"wm", tray_ ? "withdraw" : "iconify", "."});
+}
+
+void SummonWindow::take_hotkey() {
+  if (!hotkey_ || options_.hotkey.empty()) {
+    if (hotkey_) static_cast<void>(hotkey_->take({}));
+    return;
+  }
+  const Status taken = hotkey_->take(options_.hotkey);
+  if (taken.ok()) return;
+  const std::string message =
+      texts::hotkey_taken_message(chord_text(options_.hotkey), taken.reason);
+  interp_.create_command("::tessarin::tell_hotkey_taken", [this, message](const auto&) {
+    dialogs_.show_info(texts::kNoticeTitle, message);
+    return std::string();
+  });
+  interp_.eval_fixed("after idle ::tessarin::tell_hotkey_taken");
+}
+
+void SummonWindow::open_settings() {
+  if (window_.launcher().busy() || !interp_.main_window_exists()) return;
+  if (interp_.call({"winfo", "exists", ".tessarin_settings"}).str() == "1") return;
+  // The held chord would never reach the dialog while it records a new one.
+  if (hotkey_) static_cast<void>(hotkey_->take({}));
+  const SettingsChoice current{.hotkey = options_.hotkey,
+                               .hide_after_open = options_.hide_after_open,
+                               .start_at_login = platform::autostart_enabled(),
+                               .close_to_tray = options_.close_to_tray};
+  const auto choice =
+      ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_ != nullptr});
+  if (choice) {
+    options_.hotkey = choice->hotkey;
+    options_.hide_after_open = choice->hide_after_open;
+    options_.close_to_tray = choice->close_to_tray;
+    if (const Status saved = write_options(options_file_, options_); !saved.ok()) {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::options_save_failed_message(options_file_.string(), saved.reason));
+    }
+    if (choice->start_at_login != current.start_at_login) {
+      if (const Status set = platform::set_autostart(choice->start_at_login); !set.ok()) {
+        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.reason));
+      }
+    }
+  }
+  if (interp_.main_window_exists()) take_hotkey();
+}
+
+}  // namespace tessarin

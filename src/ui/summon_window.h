@@ -1,0 +1,51 @@
+// The summon loop around the main window: the global hotkey, the tray, the options file and the
+// 设置 dialog, and what a summoned window does after it has served.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/dialogs.h"
+#include "app/summon.h"
+#include "platform/global_hotkey.h"
+#include "platform/tray.h"
+#include "storage/options_file.h"
+#include "tk/interp.h"
+#include "ui/app_launcher.h"
+
+namespace tessarin {
+
+class SummonWindow {
+ public:
+  // Reads the options file beside window's list, takes the hotkey (telling the user once, from
+  // the event loop, when another program holds it), puts up the tray icon where there is a tray,
+  // and adds 设置 to the pop-up menu and to Ctrl+, .
+  SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dialogs);
+  ~SummonWindow();
+  SummonWindow(const SummonWindow&) = delete;
+  SummonWindow& operator=(const SummonWindow&) = delete;
+
+  // The 设置 dialog; writes the options file and the log-in entry when the user confirms.
+  void open_settings();
+
+ private:
+  void handle(SummonEvent event);
+  void bring_forward();
+  void send_back();
+  bool window_in_front();
+  // Takes the chord of the options; a failure is told in a box once the event loop is idle.
+  void take_hotkey();
+  // Gives up the hotkey and the tray icon while the window's display is still there.
+  void let_go();
+
+  tk::Interp& interp_;
+  AppLauncher& window_;
+  Dialogs& dialogs_;
+  std::filesystem::path options_file_;
+  LauncherOptions options_;
+  SummonState state_;
+  std::unique_ptr<platform::GlobalHotkey> hotkey_;
+  std::unique_ptr<platform::Tray> tray_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,127 @@
+# The global hotkey under a window manager (openbox) with real keys: with a terminal in front,
+# Ctrl+Alt+Space brings the window forward with the list focused; "wx" Enter opens 微信 and the
+# window goes back; the hotkey toggles; Escape without a find sends a summoned window back. With
+# the chord held by another client, the program says so once and runs.
+# Runs on a display of its own, so that the window manager never meets the other tests.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../../scripts/xvfb-env
+source "$top/scripts/xvfb-env"
+xvfb_start
+WM_PID=""
+HOLDER_PID=""
+XTERM_PID=""
+stop_private_display() {
+  local pid
+  for pid in "$HOLDER_PID" "$XTERM_PID" "$WM_PID"; do
+    [[ -z "$pid" ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+  done
+  xvfb_stop
+}
+trap stop_private_display EXIT
+source "$(dirname "$0")/lib.sh"
+trap 'cleanup; stop_private_display' EXIT
+# Keys can be taken on this desktop, whatever session the tests were started from.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+export XDG_CONFIG_HOME="$WORK/config"
+
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 20 wm_running || fail "openbox did not start"
+
+write_items 记事本 微信 网页
+export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
+start_app
+start_tk_reader
+# Keeps the exit status for the cleanup, which prints the program's errors after a failure.
+finish() {
+  local rc=$?
+  set +e
+  stop_reader
+  (exit "$rc")
+  cleanup
+  stop_private_display
+}
+trap finish EXIT
+
+xterm -geometry 80x24+200+200 -title "front terminal" &
+XTERM_PID=$!
+# Under a window manager the top-level windows are its frames: xdotool finds the terminal inside.
+XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
+  fail "the terminal did not appear"
+
+state() { tk_read 'wm state .'; }
+list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
+sent_back() { [[ "$(state)" == iconic ]]; }
+terminal_in_front() {
+  timeout 5 xdotool windowactivate --sync "$XTERM_WINDOW" >/dev/null 2>&1 || true
+  [[ "$(xdotool getwindowfocus)" == "$XTERM_WINDOW" && -z "$(tk_read 'focus')" ]]
+}
+summon() {
+  xdotool key ctrl+alt+space
+  wait_until 10 list_focused || fail "the hotkey did not bring the list forward (state $(state), focus '$(tk_read focus)')"
+}
+
+wait_until 20 terminal_in_front || fail "the terminal did not take the focus"
+
+# Summoned: typing finds at once, Enter opens, and the window goes back.
+summon
+xdotool type --delay 80 wx
+status_is() { [[ "$(tk_read 'set ::tessarin::status_var')" == "$1" ]]; }
+wait_until 5 status_is "查找：wx" || fail "typing found nothing: $(tk_read 'set ::tessarin::status_var')"
+xdotool key Return
+expect_runs "记事本=0 微信=1 网页=0"
+wait_until 10 sent_back || fail "the window stayed after opening (state $(state))"
+
+# The hotkey toggles: forward, then back.
+summon
+xdotool key ctrl+alt+space
+wait_until 10 sent_back || fail "the hotkey again did not send the window back (state $(state))"
+summon
+
+# Escape with no find in progress sends a summoned window back; with a find it only ends it.
+xdotool type --delay 80 wy
+wait_until 5 status_is "查找：wy" || fail "typing found nothing: $(tk_read 'set ::tessarin::status_var')"
+xdotool key Escape
+sleep 0.5
+[[ "$(state)" == normal ]] || fail "Escape during a find sent the window back"
+xdotool key Escape
+wait_until 10 sent_back || fail "Escape did not send the summoned window back (state $(state))"
+
+# A window fetched in another way (here the window manager, as a taskbar would) stays after an
+# open.
+wait_until 20 terminal_in_front || fail "the terminal did not take the focus back"
+timeout 5 xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+wait_until 10 list_focused || fail "the window manager did not bring the window back"
+xdotool key Return  # opens 网页, which the find "wy" selected
+expect_runs "记事本=0 微信=1 网页=1"
+[[ "$(state)" == normal ]] || fail "a window not summoned went back after an open"
+[[ ! -s "$WORK/dialogs.txt" ]] || fail "unexpected dialogs: $(cat "$WORK/dialogs.txt")"
+stop_reader
+stop_app
+
+# Another client holds the chord: one notice naming the key, and the program runs.
+python3 "$(dirname "$0")/hotkey_holder.py" space >"$WORK/holder.out" 2>&1 &
+HOLDER_PID=$!
+holder_ready() { grep -qx held "$WORK/holder.out" 2>/dev/null; }
+wait_until 20 holder_ready || fail "the holder could not take the chord: $(cat "$WORK/holder.out")"
+start_app
+notice_shown() { grep -q '无法注册全局快捷键' "$WORK/dialogs.txt" 2>/dev/null; }
+wait_until 20 notice_shown || fail "no notice that the key is held elsewhere"
+expect_shown "notice" info "提示" \
+  "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：another program holds this key (X error BadAccess)"
+# The window manager gives the box the focus.
+box_focused() {
+  local id
+  id="$(xdotool getwindowfocus 2>/dev/null)" || return 1
+  [[ "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == '_NET_WM_NAME = "提示"' ]]
+}
+wait_until 20 box_focused || fail "the notice did not take the focus"
+xdotool key Return
+box_gone() { ! box_focused; }
+wait_until 20 box_gone || fail "the notice did not close"
+start_tk_reader
+[[ "$(tk_read 'wm state .')" == normal ]] || fail "the window is not shown after the notice"
+[[ "$(grep -c '无法注册全局快捷键' "$WORK/dialogs.txt")" -eq 1 ]] || fail "the notice came more than once"
+app_running || fail "the program ended after the notice"

@@ -1,0 +1,119 @@
+// Starting at log-in on Windows, in the registry of the test's Wine prefix: the Run value that
+// ticking writes, that names this very exe, and that unticking removes; another copy's entry is
+// neither counted nor removed. Whatever the value held before a test is put back after it.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/autostart.h"
+#include "platform/wide_text_windows.h"
+
+namespace tessarin::platform {
+namespace {
+
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kValueName[] = L"Tessarin";
+
+std::optional<std::wstring> read_value() {
+  wchar_t buffer[2048];
+  DWORD size = sizeof buffer;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kValueName, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::wstring(buffer);
+}
+
+void write_value(const std::wstring& command) {
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName, REG_SZ, command.c_str(),
+                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+}
+
+void remove_value() {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName);
+}
+
+std::wstring upper_case(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  return text;
+}
+
+class AutostartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = read_value();
+    remove_value();
+  }
+  void TearDown() override {
+    remove_value();
+    if (before_) write_value(*before_);
+  }
+
+  const std::wstring self_ = module_path();
+
+ private:
+  std::optional<std::wstring> before_;
+};
+
+TEST_F(AutostartTest, TickingWritesThisExeWithTheUserDataAndUntickingRemovesIt) {
+  ASSERT_FALSE(self_.empty());
+  EXPECT_FALSE(autostart_enabled());
+  // Unticking with no entry is no failure.
+  EXPECT_TRUE(set_autostart(false).ok());
+
+  const Status on = set_autostart(true);
+  ASSERT_TRUE(on.ok()) << on.reason;
+  EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
+  EXPECT_TRUE(autostart_enabled());
+  // Ticking again leaves one and the same value.
+  ASSERT_TRUE(set_autostart(true).ok());
+  EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
+
+  const Status off = set_autostart(false);
+  ASSERT_TRUE(off.ok()) << off.reason;
+  EXPECT_EQ(read_value(), std::nullopt);
+  EXPECT_FALSE(autostart_enabled());
+}
+
+TEST_F(AutostartTest, AnEntryCountsOnlyWhenItStartsThisExe) {
+  const std::wstring other = L"\"C:\\Program Files\\Other Tessarin\\tessarin.exe\" --user-data";
+  const struct {
+    std::wstring command;
+    bool enabled;
+  } cases[] = {
+      {L"\"" + self_ + L"\" --user-data", true},
+      {L"\"" + self_ + L"\"", true},
+      // Windows' file names do not tell case apart.
+      {L"\"" + upper_case(self_) + L"\" --user-data", true},
+      // Unquoted: the first word is the program (the test's path has no blank).
+      {self_ + L" --user-data", self_.find(L' ') == std::wstring::npos},
+      {other, false},
+      {L"\"" + self_ + L".old\" --user-data", false},
+      {L"", false},
+  };
+  for (const auto& entry : cases) {
+    write_value(entry.command);
+    EXPECT_EQ(autostart_enabled(), entry.enabled) << to_utf8(entry.command);
+  }
+}
+
+TEST_F(AutostartTest, AnotherCopysEntryIsLeftByUntickingAndReplacedByTicking) {
+  const std::wstring other = L"\"C:\\Program Files\\Other Tessarin\\tessarin.exe\" --user-data";
+  write_value(other);
+  ASSERT_FALSE(autostart_enabled());
+  ASSERT_TRUE(set_autostart(false).ok());
+  EXPECT_EQ(read_value(), other);
+
+  ASSERT_TRUE(set_autostart(true).ok());
+  EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
+  EXPECT_TRUE(autostart_enabled());
+}
+
+}  // namespace
+}  // namespace tessarin::platform
