@@ -110,9 +110,13 @@ focused_titled() {
 }
 xdotool key ctrl+comma
 wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置"
+tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
+wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
 # From 确定 back over the two check boxes and 不使用 to 录制….
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+wait_until 10 tk_is 'set ::tessarin::settings::recording' 1 || fail "录制… did not start recording"
 xdotool key ctrl+alt+k
+wait_until 10 tk_is 'set ::tessarin::settings::shown' Ctrl+Alt+K || fail "the chord was not recorded"
 xdotool key Return
 options_hold() { grep -q '"hotkey": "Ctrl+Alt+K"' "$WORK/launcher_options.json" 2>/dev/null; }
 wait_until 20 options_hold || fail "the options file does not hold the new chord: $(cat "$WORK/launcher_options.json" 2>&1)"
