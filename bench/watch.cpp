@@ -30,7 +30,6 @@
 // taken at that answer. A fixed number of pings would not do: redraws and geometry come in
 // several rounds, and X events are handled before idle callbacks.
 // Samples are printed as "figure<TAB>variant<TAB>value" lines.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>

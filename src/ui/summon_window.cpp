@@ -83,15 +83,27 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
 
   hotkey_ = platform::make_global_hotkey(interp_, [this] { handle(SummonEvent::hotkey); });
   take_hotkey();
-  tray_ = platform::make_tray(interp_, texts::kTrayTooltip,
-                              {.toggle_window = [this] { handle(SummonEvent::hotkey); },
-                               .show_window =
-                                   [this] {
-                                     handle(SummonEvent::brought_otherwise);
-                                     bring_forward();
-                                   },
-                               .open_settings = [this] { open_settings(); },
-                               .quit = [this] { interp_.eval_fixed("destroy ."); }});
+  tray_ = platform::make_tray(
+      interp_, texts::kTrayTooltip,
+      {// A click on the icon takes the focus from the window first: whether the window is
+       // shown decides. A window shown this way stays, as one fetched from the taskbar does.
+       .toggle_window =
+           [this] {
+             const bool shown = interp_.call({"wm", "state", "."}).str() == "normal";
+             handle(SummonEvent::brought_otherwise);
+             if (shown) {
+               send_back();
+             } else {
+               bring_forward();
+             }
+           },
+       .show_window =
+           [this] {
+             handle(SummonEvent::brought_otherwise);
+             bring_forward();
+           },
+       .open_settings = [this] { open_settings(); },
+       .quit = [this] { interp_.eval_fixed("destroy ."); }});
   if (tray_) {
     interp_.create_command("::tessarin::close_window", [this](const auto&) {
       if (options_.close_to_tray && tray_) {

@@ -126,6 +126,7 @@ class FakeView : public ListView {
   int drops_scheduled = 0;
   std::string find_shown;           // the find text shown, " (none)" after it when nothing matches
   std::vector<std::string> copied;  // texts put on the clipboard, in order
+  int items_opened = 0;             // how often the list said that an item was opened
 
   std::optional<int> selected_row() override { return selection; }
   void show_items(const std::vector<LaunchItem>& items, std::optional<int> select) override {
@@ -150,6 +151,7 @@ class FakeView : public ListView {
   }
   bool let_events_run() override { return true; }
   void copy_text(const std::string& text) override { copied.push_back(text); }
+  void item_opened() override { ++items_opened; }
 };
 
 }  // namespace tessarin::testing

@@ -117,13 +117,14 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
     std::deque<bool> yes_no;
     std::string dialogs;  // kind and title of each dialog shown
     std::string names_after;
+    int told_opened;  // the view hears of an open only when the item really opened
   };
   const Case cases[] = {
-      {"opened", Status::success(), {}, "", "A B C "},
-      {"missing, removed", Status::missing(""), {true}, "yes_no 项目不存在;", "A C "},
-      {"missing, kept", Status::missing(""), {false}, "yes_no 项目不存在;", "A B C "},
-      {"failed", Status::failure("no way"), {}, "error 错误;", "A B C "},
-      {"untrusted", Status::untrusted("报告.pdf", "sh -c x"), {}, "error 未运行;", "A B C "},
+      {"opened", Status::success(), {}, "", "A B C ", 1},
+      {"missing, removed", Status::missing(""), {true}, "yes_no 项目不存在;", "A C ", 0},
+      {"missing, kept", Status::missing(""), {false}, "yes_no 项目不存在;", "A B C ", 0},
+      {"failed", Status::failure("no way"), {}, "error 错误;", "A B C ", 0},
+      {"untrusted", Status::untrusted("报告.pdf", "sh -c x"), {}, "error 未运行;", "A B C ", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,7 +134,9 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
     opener_.answers["/t/B"] = c.answer;
     dialogs_.yes_no_answers = c.yes_no;
     view_.select_row(1);
+    const int opened_before = view_.items_opened;
     launcher_->launch_selected_item();
+    EXPECT_EQ(view_.items_opened - opened_before, c.told_opened);
     std::string shown;
     for (const ShownDialog& dialog : dialogs_.shown)
       shown += dialog.kind + " " + dialog.title + ";";
@@ -147,9 +150,11 @@ TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
   opener_ = FakeOpener();
   opener_.web_answer = false;
   start_with(R"([{"name":"W","type":"url","path":"https://w.example/"}])");
+  const int opened_before = view_.items_opened;
   launcher_->launch_all_items();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"web:https://w.example/"});
   EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(view_.items_opened - opened_before, 1);
 }
 
 // The working folder is the test's folder while it lives.

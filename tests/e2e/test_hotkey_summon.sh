@@ -1,7 +1,8 @@
 # The global hotkey under a window manager (openbox) with real keys: with a terminal in front,
 # Ctrl+Alt+Space brings the window forward with the list focused; "wx" Enter opens 微信 and the
-# window goes back; the hotkey toggles; Escape without a find sends a summoned window back. With
-# the chord held by another client, the program says so once and runs.
+# window goes back; the hotkey toggles; Escape without a find sends a summoned window back; a
+# window fetched otherwise stays after an open; 设置 records a new chord, which works at once.
+# With the chord held by another client, the program says so once and runs.
 # Runs on a display of its own, so that the window manager never meets the other tests.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -98,8 +99,33 @@ xdotool key Return  # opens 网页, which the find "wy" selected
 expect_runs "记事本=0 微信=1 网页=1"
 [[ "$(state)" == normal ]] || fail "a window not summoned went back after an open"
 [[ ! -s "$WORK/dialogs.txt" ]] || fail "unexpected dialogs: $(cat "$WORK/dialogs.txt")"
+
+# 设置 by Ctrl+, : the new chord is recorded by pressing it, written to the options file, and
+# taken at once in place of the old one.
+# focused_titled TITLE: the window manager gave the focus to the window of that title.
+focused_titled() {
+  local id
+  id="$(xdotool getwindowfocus 2>/dev/null)" || return 1
+  [[ "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == "_NET_WM_NAME = \"$1\"" ]]
+}
+xdotool key ctrl+comma
+wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置"
+tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
+wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
+# From 确定 back over the two check boxes and 不使用 to 录制….
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+wait_until 10 tk_is 'set ::tessarin::settings::recording' 1 || fail "录制… did not start recording"
+xdotool key ctrl+alt+k
+wait_until 10 tk_is 'set ::tessarin::settings::shown' Ctrl+Alt+K || fail "the chord was not recorded"
+xdotool key Return
+options_hold() { grep -q '"hotkey": "Ctrl+Alt+K"' "$WORK/launcher_options.json" 2>/dev/null; }
+wait_until 20 options_hold || fail "the options file does not hold the new chord: $(cat "$WORK/launcher_options.json" 2>&1)"
+wait_until 20 terminal_in_front || fail "the terminal did not take the focus back"
+xdotool key ctrl+alt+k
+wait_until 10 list_focused || fail "the new hotkey did not bring the list forward"
 stop_reader
 stop_app
+rm "$WORK/launcher_options.json"  # back to the default chord
 
 # Another client holds the chord: one notice naming the key, and the program runs.
 python3 "$(dirname "$0")/hotkey_holder.py" space >"$WORK/holder.out" 2>&1 &
@@ -112,16 +138,13 @@ wait_until 20 notice_shown || fail "no notice that the key is held elsewhere"
 expect_shown "notice" info "提示" \
   "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：another program holds this key (X error BadAccess)"
 # The window manager gives the box the focus.
-box_focused() {
-  local id
-  id="$(xdotool getwindowfocus 2>/dev/null)" || return 1
-  [[ "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == '_NET_WM_NAME = "提示"' ]]
-}
+box_focused() { focused_titled "提示"; }
 wait_until 20 box_focused || fail "the notice did not take the focus"
 xdotool key Return
 box_gone() { ! box_focused; }
 wait_until 20 box_gone || fail "the notice did not close"
 start_tk_reader
+trap finish EXIT
 [[ "$(tk_read 'wm state .')" == normal ]] || fail "the window is not shown after the notice"
 [[ "$(grep -c '无法注册全局快捷键' "$WORK/dialogs.txt")" -eq 1 ]] || fail "the notice came more than once"
 app_running || fail "the program ended after the notice"

@@ -1,0 +1,147 @@
+// Tests of the hotkey on X11: when the desktop allows one at all, and what taking a chord really
+// holds at the X server, seen from another client's connection.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/global_hotkey.h"
+#include "tk/interp.h"
+// After the program's headers: Xlib defines Status and None as macros.
+#include <X11/Xlib.h>
+#include <tk.h>
+
+namespace tessarin::platform {
+namespace {
+
+// Sets or unsets one environment variable for the life of the object.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvironmentValue() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(GlobalHotkeyLinux, NoHotkeyUnderWayland) {
+  struct Case {
+    const char* wayland_display;  // null: unset
+    const char* session_type;
+    bool possible;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, nullptr, true},      {nullptr, "x11", true},      {"", "", true},
+      {"wayland-0", nullptr, false}, {nullptr, "wayland", false}, {"wayland-0", "x11", false},
+  };
+  tk::Interp interp;
+  for (const Case& c : cases) {
+    const EnvironmentValue display("WAYLAND_DISPLAY", c.wayland_display);
+    const EnvironmentValue session("XDG_SESSION_TYPE", c.session_type);
+    EXPECT_EQ(global_hotkeys_possible(), c.possible)
+        << (c.wayland_display ? c.wayland_display : "(unset)") << " "
+        << (c.session_type ? c.session_type : "(unset)");
+    EXPECT_EQ(make_global_hotkey(interp, [] {}) != nullptr, c.possible);
+  }
+}
+
+class GlobalHotkeyGrabs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = Tk_Display(Tk_MainWindow(interp_.raw()));
+    other_ = XOpenDisplay(DisplayString(display_));
+    ASSERT_NE(other_, nullptr);
+    hotkey_ = make_global_hotkey(interp_, [] {});
+    ASSERT_NE(hotkey_, nullptr);
+  }
+  void TearDown() override {
+    hotkey_.reset();
+    if (other_) XCloseDisplay(other_);
+  }
+
+  // Whether the other client can grab Ctrl+Alt+key (with the extra modifier bits) right now;
+  // gives the grab up again at once.
+  bool other_can_grab(const char* key, unsigned extra = 0) {
+    const KeyCode code = XKeysymToKeycode(other_, XStringToKeysym(key));
+    const Window root = DefaultRootWindow(other_);
+    failed_ = false;
+    XSync(other_, False);
+    XErrorHandler previous = XSetErrorHandler(&GlobalHotkeyGrabs::note_error);
+    XGrabKey(other_, code, ControlMask | Mod1Mask | extra, root, False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(other_, False);
+    XSetErrorHandler(previous);
+    if (!failed_) XUngrabKey(other_, code, ControlMask | Mod1Mask | extra, root);
+    XSync(other_, False);
+    return !failed_;
+  }
+
+  static int note_error(Display*, XErrorEvent*) {
+    failed_ = true;
+    return 0;
+  }
+
+  tk::Interp interp_;
+  Display* display_ = nullptr;
+  Display* other_ = nullptr;
+  std::unique_ptr<GlobalHotkey> hotkey_;
+  static inline bool failed_ = false;
+};
+
+TEST_F(GlobalHotkeyGrabs, HoldsTheChordWithAndWithoutTheLocksAndLetsItGo) {
+  const HotkeyChord chord = *parse_chord("Ctrl+Alt+F8");
+  ASSERT_TRUE(hotkey_->take(chord).ok());
+  for (const unsigned locks : {0U, static_cast<unsigned>(LockMask), static_cast<unsigned>(Mod2Mask),
+                               static_cast<unsigned>(LockMask | Mod2Mask)}) {
+    EXPECT_FALSE(other_can_grab("F8", locks)) << "locks " << locks;
+  }
+  // Another chord in its place gives the first one up.
+  ASSERT_TRUE(hotkey_->take(*parse_chord("Ctrl+Alt+F9")).ok());
+  EXPECT_TRUE(other_can_grab("F8"));
+  EXPECT_FALSE(other_can_grab("F9"));
+  // No chord at all holds nothing.
+  ASSERT_TRUE(hotkey_->take({}).ok());
+  EXPECT_TRUE(other_can_grab("F9"));
+}
+
+TEST_F(GlobalHotkeyGrabs, AChordAnotherClientHoldsIsAFailureAndHoldsNothing) {
+  const KeyCode code = XKeysymToKeycode(other_, XStringToKeysym("F7"));
+  const Window root = DefaultRootWindow(other_);
+  XGrabKey(other_, code, ControlMask | Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
+  XSync(other_, False);
+  const auto taken = hotkey_->take(*parse_chord("Ctrl+Alt+F7"));
+  EXPECT_FALSE(taken.ok());
+  EXPECT_NE(taken.reason.find("BadAccess"), std::string::npos) << taken.reason;
+  // The combinations with the locks that did succeed were given up again.
+  XUngrabKey(other_, code, ControlMask | Mod1Mask, root);
+  XSync(other_, False);
+  EXPECT_TRUE(other_can_grab("F7", LockMask));
+  EXPECT_TRUE(other_can_grab("F7"));
+}
+
+TEST_F(GlobalHotkeyGrabs, AKeyThisKeyboardLacksIsAFailure) {
+  HotkeyChord chord = *parse_chord("Ctrl+Alt+F8");
+  chord.key = "NoSuchKeyName";
+  const auto taken = hotkey_->take(chord);
+  EXPECT_FALSE(taken.ok());
+  EXPECT_FALSE(taken.reason.empty());
+}
+
+}  // namespace
+}  // namespace tessarin::platform

@@ -1,0 +1,112 @@
+// Tests of the 设置 dialog on a real Tk window: what it offers, what it answers, and recording a
+// chord from key presses. A script waits until the dialog holds the grab (it then waits for the
+// user) and acts as the user would.
+#include "ui/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tk/interp.h"
+
+namespace tessarin {
+namespace {
+
+// Runs script once the dialog waits for the user; its result is kept in ::seen.
+void when_dialog_waits(tk::Interp& interp, const std::string& script) {
+  interp.set_var("::user_script", script);
+  interp.eval_fixed(R"(
+    set ::seen ""
+    proc ::act_when_waiting {} {
+        if {[grab current .] ne ".tessarin_settings"} {
+            after 20 ::act_when_waiting
+            return
+        }
+        set ::seen [uplevel #0 $::user_script]
+    }
+    after 20 ::act_when_waiting
+  )");
+}
+
+TEST(SettingsDialogTest, OffersWhatTheDesktopHasAndAnswersTheChoice) {
+  struct Case {
+    SettingsOffers offers;
+    std::string widgets;  // which of the hotkey field, the advice and the tray box exist
+  };
+  const std::vector<Case> cases = {
+      {{.hotkey = true, .tray = false}, "1 0 0"},
+      {{.hotkey = false, .tray = false}, "0 1 0"},  // Wayland: advice instead of a key
+      {{.hotkey = true, .tray = true}, "1 0 1"},
+  };
+  tk::Interp interp;
+  interp.eval_fixed("update");  // the dialog is transient for the main window: shown after it
+  const SettingsChoice current{.hotkey = default_hotkey(),
+                               .hide_after_open = true,
+                               .start_at_login = false,
+                               .close_to_tray = false};
+  for (const Case& c : cases) {
+    when_dialog_waits(interp, R"(
+      set w .tessarin_settings
+      set found [list [winfo exists $w.hotkey.value] [winfo exists $w.hotkey.advice] \
+          [winfo exists $w.tray]]
+      $w.hide invoke
+      $w.login invoke
+      if {[winfo exists $w.tray]} {$w.tray invoke}
+      $w.buttons.ok invoke
+      set found
+    )");
+    const auto choice = ask_settings(interp, current, c.offers);
+    EXPECT_EQ(interp.get_var("::seen").str(), c.widgets);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->hotkey, default_hotkey());
+    EXPECT_FALSE(choice->hide_after_open);
+    EXPECT_TRUE(choice->start_at_login);
+    EXPECT_EQ(choice->close_to_tray, c.offers.tray);
+  }
+  // Cancel, Escape and closing the window answer nothing.
+  for (const char* user : {".tessarin_settings.buttons.cancel invoke",
+                           "focus -force .tessarin_settings.buttons.ok\n"
+                           "event generate .tessarin_settings.buttons.ok <Escape>",
+                           "destroy .tessarin_settings"}) {
+    when_dialog_waits(interp, user);
+    EXPECT_FALSE(ask_settings(interp, current, {}).has_value()) << user;
+  }
+}
+
+TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
+  struct Case {
+    std::string presses;  // calls of the field's key handler: keysym and Tk's state
+    std::string hotkey;   // the answer's chord
+  };
+  const std::vector<Case> cases = {
+      {"{Control_L 0} {Alt_L 4} {k 12}", "Ctrl+Alt+K"},  // modifiers first, then the key
+      {"{k 0} {F9 64}", "Win+F9"},                       // a key alone is no chord yet
+      {"{Escape 0} {k 12}", "Ctrl+Alt+Space"},           // Escape stops recording
+      {"{grave 8}", "Alt+`"},
+  };
+  tk::Interp interp;
+  interp.eval_fixed("update");
+  for (const Case& c : cases) {
+    interp.set_var("::presses", c.presses);
+    when_dialog_waits(interp, R"(
+      .tessarin_settings.hotkey.record invoke
+      foreach press $::presses {::tessarin::settings::key {*}$press}
+      .tessarin_settings.buttons.ok invoke
+    )");
+    const auto choice = ask_settings(interp, {.hotkey = default_hotkey()}, {});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(chord_text(choice->hotkey), c.hotkey) << c.presses;
+  }
+  // 不使用 takes none.
+  when_dialog_waits(interp, R"(
+    .tessarin_settings.hotkey.clear invoke
+    .tessarin_settings.buttons.ok invoke
+  )");
+  const auto none = ask_settings(interp, {.hotkey = default_hotkey()}, {});
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->hotkey.empty());
+}
+
+}  // namespace
+}  // namespace tessarin
