@@ -114,8 +114,8 @@ echo "== 开机时自动启动 in 设置"
 hotkey
 wait_until 10 has_keyboard "$APP_WINDOW" || fail "the hotkey did not bring the window again"
 # toggle_login: opens 设置 with Ctrl+, and ticks or unticks 开机时自动启动 with the keyboard: the
-# dialog opens with the keyboard on 确定, and Shift+Tab goes back to the box made before the
-# buttons, 开机时自动启动 (the tray's box is made after them); Return confirms.
+# dialog opens with the keyboard on 确定, the box before it is the tray's and the one before that
+# is 开机时自动启动; Return confirms.
 toggle_login() {
   xdotool key ctrl+comma
   wait_for_dialog "设置"
@@ -125,7 +125,7 @@ toggle_login() {
     /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   xdotool mousemove $((x + 3)) $((y + 3)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "设置 did not take the keyboard: it is on $(keyboard_holder)"
-  xdotool key shift+Tab space Return
+  xdotool key shift+Tab shift+Tab space Return
   wait_until 10 dialog_gone || fail "设置 did not close after Return"
 }
 run_value_is() { [[ "$(run_value | tr '[:upper:]' '[:lower:]')" == "$(tr '[:upper:]' '[:lower:]' <<<"$1")" ]]; }
