@@ -1,4 +1,5 @@
-// The keyboard focus on Windows: whether the foreground window belongs to this process.
+// The keyboard focus on Windows: whether the foreground window is one of this process's shown
+// windows.
 #include <windows.h>
 
 #include "platform/keyboard_focus.h"
@@ -7,7 +8,9 @@ namespace tessarin::platform {
 
 bool program_has_keyboard_focus(tk::Interp& /*interp*/) {
   const HWND foreground = GetForegroundWindow();
-  if (foreground == nullptr) return false;
+  // The tray's hidden window stays in the foreground after its menu was dismissed: a window the
+  // user cannot see is not the program being in front.
+  if (foreground == nullptr || !IsWindowVisible(foreground)) return false;
   DWORD process = 0;
   GetWindowThreadProcessId(foreground, &process);
   return process == GetCurrentProcessId();
