@@ -60,16 +60,18 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     }
     checkbutton $w.hide -text $hide_text -variable ::tessarin::settings::hide -anchor w
     checkbutton $w.login -text $login_text -variable ::tessarin::settings::login -anchor w
+    # Made before the buttons: Tab goes through the widgets in the order they were made, which
+    # must be the order on the screen.
+    if {$offer_tray} {
+        checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
+    }
     frame $w.buttons
     button $w.buttons.ok -text $ok -width 8 -command {set ::tessarin::settings::answer ok}
     button $w.buttons.cancel -text $cancel -width 8 \
         -command {set ::tessarin::settings::answer cancel}
     pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]
     pack $w.hide $w.login -fill x -padx $margin
-    if {$offer_tray} {
-        checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
-        pack $w.tray -fill x -padx $margin
-    }
+    if {$offer_tray} {pack $w.tray -fill x -padx $margin}
     pack $w.buttons -pady [list $margin $margin]
     pack $w.buttons.ok $w.buttons.cancel -side left -padx $gap
     bind $w <Return> {set ::tessarin::settings::answer ok}
