@@ -71,13 +71,7 @@ echo "ok: one click ran the batch file once, in its own folder"
 
 # Typed on the list (which has Tk's focus since the click): jsb finds 记事本 by its initials,
 # without opening it, and Enter opens it. The batch file's console took the keyboard; a click on
-# the tip line above the list (a label, which takes no focus in Tk) gives it back to the window.
-read -r win_x win_y win_w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-keyboard_to_window() {
-  xdotool mousemove $((win_x + win_w / 2)) $((win_y + 18)) click 1
-  wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window $((APP_WINDOW)) did not take the keyboard back: it is on $(keyboard_holder)"
-}
+# the tip line gives it back to the window.
 keyboard_to_window
 xdotool type --delay 150 jsb
 sleep 1

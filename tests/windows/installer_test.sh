@@ -42,7 +42,7 @@ stop_copy() {
     wineserver -w 2>/dev/null || true
   fi
 }
-trap 'cleanup; stop_copy; rm -rf "$WORK_PARENT"' EXIT
+trap 'cleanup; wine_env_release_desktop; stop_copy; rm -rf "$WORK_PARENT"' EXIT
 # The installs go into a copy of the prefix: the shared one stays as it was made. Wine's menu
 # builder is off, or each Start menu shortcut would become an entry of this machine's menu.
 cp -a "$WINEPREFIX" "$WORK_PARENT/prefix"
@@ -55,6 +55,9 @@ for link in "$WINEPREFIX"/drive_c/users/*/*; do
 done
 wine_env_in_locale wineserver -p
 wine_env_warm_up
+# Wine's desktop stays open from here to the end, as Explorer keeps it on Windows: the program's
+# first start comes right after the installer's end.
+wine_env_hold_desktop "$WORK_PARENT/holding" || fail "the desktop holder did not start"
 
 # A folder of the current user as Windows names it, and as a Unix path.
 windows_folder() { wine_run cmd /c echo "%$1%" | tr -d '\r'; }

@@ -18,10 +18,7 @@ WORK="$(dirname "$exe")"
 # Ends what the test started and removes its folders; keeps the test's exit status.
 unpacked_zip_cleanup() {
   local rc=$?
-  if [[ -n "${desktop_holder_pid:-}" ]]; then
-    kill "$desktop_holder_pid" 2>/dev/null || true
-    wait "$desktop_holder_pid" 2>/dev/null || true
-  fi
+  wine_env_release_desktop
   (exit $rc)
   cleanup
   rm -rf "$WORK_PARENT"
@@ -34,11 +31,5 @@ wine_env_prepare
 # A Unix path as Windows programs under Wine see it (drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Wine's desktop stays open from here to the end, as Explorer keeps it on Windows (see
-# desktop_holder.cpp): TESSARIN_DESKTOP_HOLDER names the helper.
-if [[ -n "${TESSARIN_DESKTOP_HOLDER:-}" ]]; then
-  wine_env_in_locale wine "$TESSARIN_DESKTOP_HOLDER" "$(windows_path "$WORK_PARENT/holding")" \
-    </dev/null >/dev/null 2>&1 &
-  desktop_holder_pid=$!
-  wait_until 60 test -e "$WORK_PARENT/holding" || fail "the desktop holder did not start"
-fi
+# Wine's desktop stays open from here to the end, as Explorer keeps it on Windows.
+wine_env_hold_desktop "$WORK_PARENT/holding" || fail "the desktop holder did not start"

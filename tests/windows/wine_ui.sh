@@ -73,6 +73,17 @@ PY
   read -r BUTTON_X BUTTON_Y <<<"$found"
 }
 
+# keyboard_to_window: gives APP_WINDOW the keyboard with a click on its tip line above the list (a
+# label, which takes no focus in Tk and starts nothing), and waits until it has it.
+keyboard_to_window() {
+  local x y w
+  read -r x y w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
+  xdotool mousemove $((x + w / 2)) $((y + 18)) click 1
+  wait_until 10 has_keyboard "$APP_WINDOW" ||
+    fail "the window $((APP_WINDOW)) did not take the keyboard: it is on $(keyboard_holder)"
+}
+
 # Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
 # the middle of the prompt is its entry. Waits until the prompt has the keyboard.
 click_into_dialog() {
@@ -123,6 +134,9 @@ prompt_shown() {
 # then its proposed name taken with Return). A prompt that does not come is a failure, and so is
 # any other dialog of Tessarin's.
 add_web_address() {
+  # A click given to a window that Wine has not made active yet (just shown, or after another
+  # program had the keyboard) may only activate it; with the keyboard in it, the click counts.
+  keyboard_to_window
   xdotool mousemove 5 795
   wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
   xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
