@@ -46,6 +46,7 @@ WINDOWS_ROWS = [
     ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "floor", None),
     ("  proportional (MB)", "pss_mb.3", "program", "floor", None),
     ("  private, dirty (MB)", "private_dirty_mb.3", "program", "floor", None),
+    ("summon by the hotkey under Wine (ms)", "summon_ms", "program", None, None),
 ]
 
 

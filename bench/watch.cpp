@@ -16,6 +16,11 @@
 //     hotkey Ctrl+Alt+Space with XTest and measures the time until the window is shown with the
 //     keyboard focus inside it and has answered a ping (it is idle again); then sends the hotkey
 //     once more and waits until the window is gone from the screen.
+//   bench_watch summon-wine VARIANT COUNT OTHER_WINDOW -- wine PROGRAM.exe ARGS...
+//     The summon of a Windows program under Wine, without a window manager: Wine takes the
+//     hotkey only from the keyboard input of one of its own windows, so each time the watcher
+//     first clicks into OTHER_WINDOW (an X window id of another Wine program, e.g. notepad) and
+//     waits until it has the keyboard, then measures as summon does.
 //   bench_watch idle VARIANT SECONDS -- PROGRAM ARGS...
 //     Once idle, leaves the window alone for SECONDS and measures the CPU time the program spent
 //     meanwhile (its timers, watches and wake-ups), in milliseconds.
@@ -250,14 +255,20 @@ class Watch {
   }
 
   // The window is on the screen and the keyboard focus is in it.
-  bool in_front() {
+  bool in_front() { return has_keyboard(window_); }
+
+  // The window is on the screen and the keyboard focus is in it or in a window inside it. Where
+  // the focus follows the pointer (PointerRoot) or rests on the root, the X server gives the keys
+  // to the window under the pointer.
+  bool has_keyboard(Window window) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(display_, window_, &a) || a.map_state != IsViewable) return false;
+    if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable) return false;
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
+    if (focus == PointerRoot || focus == root_) focus = window_under_pointer();
     while (focus != 0 && focus != PointerRoot && focus != root_) {
-      if (focus == window_) return true;
+      if (focus == window) return true;
       Window root_return, parent, *list = nullptr;
       unsigned count = 0;
       if (!XQueryTree(display_, focus, &root_return, &parent, &list, &count)) return false;
@@ -265,6 +276,19 @@ class Watch {
       focus = parent;
     }
     return false;
+  }
+
+  // Clicks the middle of another program's window, as a user gives it the keyboard.
+  void click_into(Window window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window, &a)) die("the other window is gone");
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, root_, a.width / 2, a.height / 2, &x, &y, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
   }
 
   bool shown() {
@@ -319,6 +343,21 @@ class Watch {
     };
     const Window client = search(window);
     return client != 0 ? client : window;
+  }
+
+  // The deepest window under the pointer, or 0.
+  Window window_under_pointer() {
+    Window at = root_, found = 0;
+    for (;;) {
+      Window root_return = 0, child = 0;
+      int rx, ry, wx, wy;
+      unsigned mask;
+      if (!XQueryPointer(display_, at, &root_return, &child, &rx, &ry, &wx, &wy, &mask) ||
+          child == 0) {
+        return found;
+      }
+      found = at = child;
+    }
   }
 
   std::vector<Child> children(Window parent) {
@@ -386,11 +425,12 @@ int main(int argc, char** argv) {
     die("usage: bench_watch start|start-wine VARIANT [SMAPS_COPY] -- PROGRAM...\n"
         "       bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM...\n"
         "       bench_watch summon VARIANT COUNT -- PROGRAM...\n"
+        "       bench_watch summon-wine VARIANT COUNT OTHER_WINDOW -- wine PROGRAM.exe...\n"
         "       bench_watch idle VARIANT SECONDS -- PROGRAM...");
   }
   const std::string mode = argv[1];
   const std::string variant = argv[2];
-  Watch watch(mode != "start-wine");
+  Watch watch(mode != "start-wine" && mode != "summon-wine");
   watch.start(argv + dashes + 1);
   watch.wait_until_idle();
 
@@ -431,6 +471,22 @@ int main(int argc, char** argv) {
       if (!watch.wait_for([&] { return watch.in_front(); })) die("the hotkey did not summon it");
       watch.ping();
       bench::print_sample("summon_ms", variant, (bench::now_ns() - pressed) / 1e6);
+    }
+  } else if (mode == "summon-wine" && dashes == 5) {
+    const int count = std::stoi(argv[3]);
+    const Window other = static_cast<Window>(std::stoul(argv[4], nullptr, 0));
+    for (int i = 0; i < count; ++i) {
+      watch.click_into(other);
+      if (!watch.wait_for([&] { return watch.has_keyboard(other); })) {
+        die("the other window did not take the keyboard");
+      }
+      const long long pressed = watch.press_hotkey();
+      if (!watch.wait_for([&] { return watch.in_front(); })) die("the hotkey did not summon it");
+      watch.ping();
+      bench::print_sample("summon_ms", variant, (bench::now_ns() - pressed) / 1e6);
+      // Sent back (hidden to the tray, or minimised), so that the next round starts behind.
+      watch.press_hotkey();
+      if (!watch.wait_for([&] { return !watch.shown(); })) die("the hotkey did not send it back");
     }
   } else if (mode == "idle" && dashes == 4) {
     const unsigned seconds = static_cast<unsigned>(std::stoul(argv[3]));
