@@ -64,13 +64,31 @@ TEST(SettingsDialogTest, OffersWhatTheDesktopHasAndAnswersTheChoice) {
     EXPECT_TRUE(choice->start_at_login);
     EXPECT_EQ(choice->close_to_tray, c.offers.tray);
   }
-  // Cancel, Escape and closing the window answer nothing.
+  // Cancel, Escape and closing the window answer nothing. Tk gives a key event to the window
+  // that has the keyboard focus, and the system gives the dialog the focus only a moment after
+  // it asked for it (under Wine, seconds later on a busy machine): Escape is pressed once the
+  // focus is there, and a focus that never comes ends the dialog with a failure, not a hang.
+  interp.eval_fixed(R"(
+    proc ::press_escape_when_focused {tries} {
+        set ok .tessarin_settings.buttons.ok
+        if {[focus] eq $ok} {
+            event generate $ok <Escape>
+        } elseif {$tries > 1500} {
+            set ::no_focus "the dialog never got the keyboard focus"
+            destroy .tessarin_settings
+        } else {
+            after 20 [list ::press_escape_when_focused [incr tries]]
+        }
+    }
+  )");
   for (const char* user : {".tessarin_settings.buttons.cancel invoke",
                            "focus -force .tessarin_settings.buttons.ok\n"
-                           "event generate .tessarin_settings.buttons.ok <Escape>",
+                           "::press_escape_when_focused 0",
                            "destroy .tessarin_settings"}) {
+    interp.set_var("::no_focus", "");
     when_dialog_waits(interp, user);
     EXPECT_FALSE(ask_settings(interp, current, {}).has_value()) << user;
+    EXPECT_EQ(interp.get_var("::no_focus").str(), "") << user;
   }
 }
 
