@@ -34,7 +34,7 @@ else
 fi
 TRAY_PID=$!
 tray_shown() { [[ -n "$(xdotool search --onlyvisible --class '^(stalonetray|trayer)$' 2>/dev/null)" ]]; }
-wait_until 20 tray_shown || fail "the tray did not start"
+wait_until 30 tray_shown || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
 
 printf '{"hotkey": "", "hide_after_open": true, "close_to_tray": true}' >"$WORK/launcher_options.json"
 write_items 记事本

@@ -131,6 +131,9 @@ class TrayLinux : public ::testing::Test {
     }
     ASSERT_NE(tray_program_, nullptr) << "no tray program: scripts/setup --test installs one";
     interp_ = std::make_unique<tk::Interp>();
+    // Without a window manager the main window would open at the screen's corner, where the
+    // tray stands, and might cover it.
+    interp_->eval_fixed("wm withdraw .");
     other_ = XOpenDisplay(DisplayString(Tk_Display(Tk_MainWindow(interp_->raw()))));
     ASSERT_NE(other_, nullptr);
     root_ = DefaultRootWindow(other_);
