@@ -8,22 +8,15 @@
 #undef Status
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "platform/global_hotkey.h"
+#include "platform/session_linux.h"
 
 namespace tessarin::platform {
 
 namespace {
-
-bool wayland_session() {
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  const char* session_type = std::getenv("XDG_SESSION_TYPE");
-  return (wayland_display != nullptr && *wayland_display != '\0') ||
-         (session_type != nullptr && std::string(session_type) == "wayland");
-}
 
 // The modifier bit that NumLock sets on this keyboard (Mod2 almost always).
 unsigned num_lock_mask(Display* display) {

@@ -18,15 +18,16 @@ struct TrayActions {
 };
 
 // While it exists, the icon stands in the tray with `tooltip`, and comes back by itself when the
-// desktop's taskbar restarts (Windows: TaskbarCreated). Windows: Shell_NotifyIconW on a window of
-// our own in the Tk thread, with the program's icon.
+// desktop's taskbar restarts (Windows: TaskbarCreated; X11: a new tray's MANAGER message).
+// Windows: Shell_NotifyIconW on a window of our own in the Tk thread, with the program's icon.
+// X11: a small window of our own on Tk's display, embedded by the running system tray.
 class Tray {
  public:
   virtual ~Tray() = default;
 };
 
 // The tray icon, or null where the desktop offers no tray (the window's close then always ends
-// the program).
+// the program). On X11 that is where no system tray runs at the start, and under Wayland.
 std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
                                 TrayActions actions);
 

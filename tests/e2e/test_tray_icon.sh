@@ -1,0 +1,103 @@
+# The tray icon of the real program in a real tray (trayer, or stalonetray where installed),
+# under a window manager (openbox): with "关闭窗口时最小化到托盘" on, closing the window hides it;
+# a click on the icon shows it again and the next click hides it; the icon's menu 退出 ends the
+# program. Runs on a display of its own, so that the tray never meets the other tests.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../../scripts/xvfb-env
+source "$top/scripts/xvfb-env"
+xvfb_start
+WM_PID=""
+TRAY_PID=""
+stop_private_display() {
+  local pid
+  for pid in "$TRAY_PID" "$WM_PID"; do
+    [[ -z "$pid" ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+  done
+  xvfb_stop
+}
+trap stop_private_display EXIT
+source "$(dirname "$0")/lib.sh"
+trap 'cleanup; stop_private_display' EXIT
+# An X11 desktop, whatever session the tests were started from.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 20 wm_running || fail "openbox did not start"
+
+if command -v stalonetray >/dev/null; then
+  stalonetray --icon-size 32 >"$WORK/tray.log" 2>&1 &
+else
+  trayer --edge top --align left --widthtype request --height 32 >"$WORK/tray.log" 2>&1 &
+fi
+TRAY_PID=$!
+tray_shown() { [[ -n "$(xdotool search --onlyvisible --class '^(stalonetray|trayer)$' 2>/dev/null)" ]]; }
+wait_until 30 tray_shown || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
+
+printf '{"hotkey": "", "hide_after_open": true, "close_to_tray": true}' >"$WORK/launcher_options.json"
+write_items 记事本
+(cd "$WORK" && exec "$TESSARIN" >"$WORK/app.out" 2>"$WORK/app.err") &
+APP_PID=$!
+# The main window: titled "Tessarin ..." as the icon is, which is told apart by its name.
+main_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null || true); do
+    [[ "$(xdotool getwindowname "$id")" == "Tessarin 快捷启动" ]] || { echo "$id"; return 0; }
+  done
+  return 1
+}
+wait_until 30 main_window >/dev/null || fail "the main window did not appear"
+APP_WINDOW="$(main_window)"
+start_tk_reader
+finish() {
+  local rc=$?
+  set +e
+  stop_reader
+  (exit "$rc")
+  cleanup
+  stop_private_display
+}
+trap finish EXIT
+
+# The middle of the icon on the screen, from the window that carries the tooltip as its name;
+# empty until the tray shows it.
+icon_middle() {
+  LC_ALL=C.UTF-8 xwininfo -root -tree | awk '/"Tessarin 快捷启动"/ {
+    split($(NF - 1), size, /[x+-]/); split($NF, at, /[+]/)
+    print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2); exit }'
+}
+icon_docked() { [[ -n "$(icon_middle)" ]]; }
+wait_until 20 icon_docked || fail "the icon did not appear in the tray"
+read -r ICON_X ICON_Y <<<"$(icon_middle)"
+click_icon() { xdotool mousemove "$ICON_X" "$ICON_Y" click "$1"; }
+
+state_is() { [[ "$(tk_read 'wm state .')" == "$1" ]]; }
+wait_until 10 state_is normal || fail "the window is not shown at start: $(tk_read 'wm state .')"
+
+# The window's close (Alt+F4, openbox's own) hides it; the program keeps running.
+timeout 10 xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+xdotool key alt+F4
+wait_until 10 state_is withdrawn || fail "closing did not hide the window: $(tk_read 'wm state .')"
+app_running || fail "closing ended the program"
+
+click_icon 1
+wait_until 10 state_is normal || fail "a click on the icon did not show the window"
+let_double_click_expire
+click_icon 1
+wait_until 10 state_is withdrawn || fail "a second click on the icon did not hide the window"
+let_double_click_expire
+click_icon 1
+wait_until 10 state_is normal || fail "a third click on the icon did not show the window"
+
+# The menu's 退出 ends the program.
+click_icon 3
+menu_mapped() { [[ "$(tk_read 'winfo ismapped .tessarin_tray_menu')" == 1 ]]; }
+wait_until 10 menu_mapped || fail "a right click did not open the menu"
+read -r QUIT_X QUIT_Y <<<"$(tk_read 'set m .tessarin_tray_menu; set i [$m index 退出]; list [expr {[winfo rootx $m] + [winfo width $m] / 2}] [expr {[winfo rooty $m] + [$m yposition $i] + 5}]')"
+xdotool mousemove "$QUIT_X" "$QUIT_Y" click 1
+ended() { ! app_running; }
+wait_until 10 ended || fail "退出 did not end the program"
+wait "$APP_PID" || fail "the program ended with status $?"
+APP_PID=""
