@@ -5,49 +5,18 @@
 # With the chord held by another client, the program says so once and runs.
 # Runs on a display of its own, so that the window manager never meets the other tests.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/../.." && pwd)"
-# shellcheck source=../../scripts/xvfb-env
-source "$top/scripts/xvfb-env"
-xvfb_start
-WM_PID=""
-HOLDER_PID=""
-XTERM_PID=""
-stop_private_display() {
-  local pid
-  for pid in "$HOLDER_PID" "$XTERM_PID" "$WM_PID"; do
-    [[ -z "$pid" ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  done
-  xvfb_stop
-}
-trap stop_private_display EXIT
-source "$(dirname "$0")/lib.sh"
-trap 'cleanup; stop_private_display' EXIT
-# Keys can be taken on this desktop, whatever session the tests were started from.
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+# shellcheck source=private_desktop.sh
+source "$(dirname "$0")/private_desktop.sh" "$1"
 export XDG_CONFIG_HOME="$WORK/config"
-
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 20 wm_running || fail "openbox did not start"
 
 write_items 记事本 微信 网页
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 start_app
 start_tk_reader
-# Keeps the exit status for the cleanup, which prints the program's errors after a failure.
-finish() {
-  local rc=$?
-  set +e
-  stop_reader
-  (exit "$rc")
-  cleanup
-  stop_private_display
-}
-trap finish EXIT
+trap finish_with_reader EXIT
 
 xterm -geometry 80x24+200+200 -title "front terminal" &
-XTERM_PID=$!
+PRIVATE_PIDS+=($!)
 # Under a window manager the top-level windows are its frames: xdotool finds the terminal inside.
 XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
   fail "the terminal did not appear"
@@ -129,7 +98,7 @@ rm "$WORK/launcher_options.json"  # back to the default chord
 
 # Another client holds the chord: one notice naming the key, and the program runs.
 python3 "$(dirname "$0")/hotkey_holder.py" space >"$WORK/holder.out" 2>&1 &
-HOLDER_PID=$!
+PRIVATE_PIDS+=($!)
 holder_ready() { grep -qx held "$WORK/holder.out" 2>/dev/null; }
 wait_until 20 holder_ready || fail "the holder could not take the chord: $(cat "$WORK/holder.out")"
 start_app
@@ -144,7 +113,7 @@ xdotool key Return
 box_gone() { ! box_focused; }
 wait_until 20 box_gone || fail "the notice did not close"
 start_tk_reader
-trap finish EXIT
+trap finish_with_reader EXIT
 [[ "$(tk_read 'wm state .')" == normal ]] || fail "the window is not shown after the notice"
 [[ "$(grep -c '无法注册全局快捷键' "$WORK/dialogs.txt")" -eq 1 ]] || fail "the notice came more than once"
 app_running || fail "the program ended after the notice"

@@ -3,36 +3,15 @@
 # a click on the icon shows it again and the next click hides it; the icon's menu 退出 ends the
 # program. Runs on a display of its own, so that the tray never meets the other tests.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/../.." && pwd)"
-# shellcheck source=../../scripts/xvfb-env
-source "$top/scripts/xvfb-env"
-xvfb_start
-WM_PID=""
-TRAY_PID=""
-stop_private_display() {
-  local pid
-  for pid in "$TRAY_PID" "$WM_PID"; do
-    [[ -z "$pid" ]] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  done
-  xvfb_stop
-}
-trap stop_private_display EXIT
-source "$(dirname "$0")/lib.sh"
-trap 'cleanup; stop_private_display' EXIT
-# An X11 desktop, whatever session the tests were started from.
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 20 wm_running || fail "openbox did not start"
+# shellcheck source=private_desktop.sh
+source "$(dirname "$0")/private_desktop.sh" "$1"
 
 if command -v stalonetray >/dev/null; then
   stalonetray --icon-size 32 >"$WORK/tray.log" 2>&1 &
 else
   trayer --edge top --align left --widthtype request --height 32 >"$WORK/tray.log" 2>&1 &
 fi
-TRAY_PID=$!
+PRIVATE_PIDS+=($!)
 tray_shown() { [[ -n "$(xdotool search --onlyvisible --class '^(stalonetray|trayer)$' 2>/dev/null)" ]]; }
 wait_until 30 tray_shown || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
 
@@ -51,15 +30,7 @@ main_window() {
 wait_until 30 main_window >/dev/null || fail "the main window did not appear"
 APP_WINDOW="$(main_window)"
 start_tk_reader
-finish() {
-  local rc=$?
-  set +e
-  stop_reader
-  (exit "$rc")
-  cleanup
-  stop_private_display
-}
-trap finish EXIT
+trap finish_with_reader EXIT
 
 # The middle of the icon on the screen, from the window that carries the tooltip as its name;
 # empty until the tray shows it.

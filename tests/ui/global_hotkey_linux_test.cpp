@@ -9,36 +9,13 @@
 
 #include "platform/global_hotkey.h"
 #include "tk/interp.h"
+#include "ui/environment_value_linux.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xlib.h>
 #include <tk.h>
 
 namespace tessarin::platform {
 namespace {
-
-// Sets or unsets one environment variable for the life of the object.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentValue() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(GlobalHotkeyLinux, NoHotkeyUnderWayland) {
   struct Case {

@@ -21,6 +21,7 @@
 
 #include "platform/tray.h"
 #include "tk/interp.h"
+#include "ui/environment_value_linux.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -89,30 +90,6 @@ const std::vector<TrayProgram> kTrayPrograms = {
     {{"stalonetray", "--icon-size", "32", "--geometry", "1x1+0+0"}},
     {{"trayer", "--edge", "top", "--align", "left", "--widthtype", "request", "--height", "32",
       "--SetDockType", "false", "--SetPartialStrut", "false"}},
-};
-
-// Sets or unsets one environment variable for the life of the object.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentValue() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 struct Counts {
