@@ -34,7 +34,7 @@ expected="browser,browser,browser,entry,program,viewer"
 kinds() { cut -d' ' -f1 "$started" 2>/dev/null | sort | paste -sd,; }
 pids() { cut -d' ' -f2 "$started" 2>/dev/null; }
 # The sleeping programs outlive the test if it fails; end them with it.
-trap 'rc=$?; kill $(pids) 2>/dev/null || true; (exit $rc); cleanup' EXIT
+trap 'rc=$?; set +e; kill $(pids) 2>/dev/null || true; (exit $rc); cleanup' EXIT
 
 # As a shell with job control starts a command: in a process group of its own, with SIGINT
 # handled by default. APP_PID is the group's id.

@@ -23,7 +23,7 @@ DIALOG_TRANSCRIPT="$WORK_PARENT/dialogs.txt"
 before="$(main_window_ids)"
 start_app
 await_main_window "$before"
-wait_until 20 list_found || fail "cannot find the list with its selected first row"
+await_list
 
 # type_into_file_dialog PATH: opens the file dialog with a click on "添加快捷方式/程序" and types
 # PATH into its name box (which has the dialog's focus when it opens) and Return. The dialog

@@ -52,7 +52,7 @@ before="$(main_window_ids)"
 start_app
 await_main_window "$before"
 
-wait_until 20 list_found || fail "cannot find the list with its selected first row"
+await_list
 echo "list at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H, rows from $ROW_TOP, $ROW_H high"
 
 # One click on the batch file's row runs it once.

@@ -44,7 +44,7 @@ last_box_says() { [[ "$(tail -n 1 "$transcript" 2>/dev/null)" == info$'\t提示\
 before="$(main_window_ids)"
 start_app
 await_main_window "$before"
-wait_until 20 list_found || fail "cannot find the list with its selected first row"
+await_list
 wait_until 10 rows_shown_are 3 || fail "the list does not show three rows at start: $(rows_shown)"
 
 # 1. Idle: a batch file appends an item; it shows up by itself.

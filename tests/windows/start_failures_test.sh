@@ -12,7 +12,7 @@ top="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=unpacked_zip.sh
 source "$top/tests/windows/unpacked_zip.sh" "$zip_file"
 HOLDER_PID=""
-trap 'rc=$?; [[ -z "$HOLDER_PID" ]] || kill "$HOLDER_PID" 2>/dev/null; (exit $rc); unpacked_zip_cleanup' EXIT
+trap 'rc=$?; set +e; [[ -z "$HOLDER_PID" ]] || kill "$HOLDER_PID" 2>/dev/null; (exit $rc); unpacked_zip_cleanup' EXIT
 
 
 # expect_failure_box FOLDER PATTERN: starts FOLDER/tessarin.exe in FOLDER; the box appears, Return

@@ -47,7 +47,7 @@ run_value() {
 remove_run_value() {
   [[ -z "$(run_value)" ]] || wine_run reg delete "$run_key" /v Tessarin /f >/dev/null 2>&1 || true
 }
-trap 'rc=$?; stop_notepad; remove_run_value; (exit $rc); unpacked_zip_cleanup' EXIT
+trap 'rc=$?; set +e; stop_notepad; remove_run_value; (exit $rc); unpacked_zip_cleanup' EXIT
 
 before="$(main_window_ids)"
 start_app

@@ -16,8 +16,11 @@ source "$unpacked_zip_top/tests/e2e/lib.sh" "$exe"
 rm -rf "$WORK"
 WORK="$(dirname "$exe")"
 # Ends what the test started and removes its folders; keeps the test's exit status.
+# Nothing in it may end it early (errexit would, at the first status that is not 0), or a failed
+# test would leave its programs running into the next test.
 unpacked_zip_cleanup() {
   local rc=$?
+  set +e
   wine_env_release_desktop
   (exit $rc)
   cleanup

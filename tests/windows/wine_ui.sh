@@ -200,4 +200,18 @@ row_top = 0
 print(left, top, w, height, row_top, row_h)
 PY
 }
-list_found() { read -r LIST_X LIST_Y LIST_W LIST_H ROW_TOP ROW_H < <(locate_list) && [[ -n "$ROW_H" ]]; }
+# list_found: the list is found, and where it was found the last time (Wine draws a new window
+# bit by bit: a picture taken meanwhile shows the list's white area larger than it ends up).
+LIST_FOUND_LAST=""
+list_found() {
+  read -r LIST_X LIST_Y LIST_W LIST_H ROW_TOP ROW_H < <(locate_list) && [[ -n "$ROW_H" ]] ||
+    return 1
+  local previous="$LIST_FOUND_LAST"
+  LIST_FOUND_LAST="$LIST_X $LIST_Y $LIST_W $LIST_H $ROW_TOP $ROW_H"
+  [[ "$LIST_FOUND_LAST" == "$previous" ]]
+}
+# await_list: waits until the window is drawn whole and its list found (sets LIST_X ... ROW_H).
+await_list() {
+  LIST_FOUND_LAST=""
+  wait_until 20 list_found || fail "cannot find the list with its selected first row"
+}
