@@ -20,7 +20,8 @@
 //     The summon of a Windows program under Wine, without a window manager: Wine takes the
 //     hotkey only from the keyboard input of one of its own windows, so each time the watcher
 //     first clicks into OTHER_WINDOW (an X window id of another Wine program, e.g. notepad) and
-//     waits until it has the keyboard, then measures as summon does.
+//     waits until it has the keyboard, then measures as summon does. The window is closed to the
+//     tray first (the program's options must say so), as each summon leaves it.
 //   bench_watch idle VARIANT SECONDS -- PROGRAM ARGS...
 //     Once idle, leaves the window alone for SECONDS and measures the CPU time the program spent
 //     meanwhile (its timers, watches and wake-ups), in milliseconds.
@@ -286,8 +287,23 @@ class Watch {
     Window child = 0;
     XTranslateCoordinates(display_, window, root_, a.width / 2, a.height / 2, &x, &y, &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+    usleep(50000);  // the other program sees the pointer arrive before the click
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // Asks the window to close, as its title bar's close button does (WM_DELETE_WINDOW).
+  void close() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols_;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window_, False, NoEventMask, &event);
     XFlush(display_);
   }
 
@@ -475,6 +491,10 @@ int main(int argc, char** argv) {
   } else if (mode == "summon-wine" && dashes == 5) {
     const int count = std::stoi(argv[3]);
     const Window other = static_cast<Window>(std::stoul(argv[4], nullptr, 0));
+    // The window goes to the tray first (the options say so), so that it covers nothing of the
+    // other window and each summon starts from the same state.
+    watch.close();
+    if (!watch.wait_for([&] { return !watch.shown(); })) die("closing did not hide the window");
     for (int i = 0; i < count; ++i) {
       watch.click_into(other);
       if (!watch.wait_for([&] { return watch.has_keyboard(other); })) {
