@@ -189,9 +189,10 @@ await_main_window() {
 # has no children of its own. Row 0 is selected after start, so a one-pixel column of the list
 # (at its right end, clear of the texts) shows the selection band: its first long run of a
 # non-background colour is row 0, and its length is the row height. Nothing depends on fonts.
-locate_rows() {
-  local geometry
-  geometry="$(xwininfo -tree -id "$APP_WINDOW" | python3 -c '
+# list_geometry: the list's window and where it is ("ID X Y W H"): the largest window of the
+# main window without children of its own.
+list_geometry() {
+  xwininfo -tree -id "$APP_WINDOW" | python3 -c '
 import re, sys
 lines = sys.stdin.read().splitlines()
 best = None
@@ -206,7 +207,21 @@ for i, line in enumerate(lines):
 if best is None:
     sys.exit(1)
 print(*best[1:])
-')" || fail "cannot find the list window"
+'
+}
+# list_settled: the list is where it was at the last look (LIST_GEOMETRY), 0.2 s ago. A window
+# just shown may still be taking its final layout (the packer's rounds, the fit to a short
+# screen): a place read meanwhile would aim clicks at the wrong rows.
+list_settled() {
+  local previous="$LIST_GEOMETRY"
+  LIST_GEOMETRY="$(list_geometry)" || return 1
+  [[ "$LIST_GEOMETRY" == "$previous" ]] || { sleep 0.2; return 1; }
+}
+locate_rows() {
+  local geometry
+  LIST_GEOMETRY=""
+  wait_until 20 list_settled || fail "cannot find the list window, or it does not settle"
+  geometry="$LIST_GEOMETRY"
   local list_id
   read -r list_id LIST_X LIST_Y LIST_W LIST_H <<<"$geometry"
   local deadline=$((SECONDS + 20)) band=""
