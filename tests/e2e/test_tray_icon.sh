@@ -12,8 +12,24 @@ else
   trayer --edge top --align left --widthtype request --height 32 >"$WORK/tray.log" 2>&1 &
 fi
 PRIVATE_PIDS+=($!)
-tray_shown() { [[ -n "$(xdotool search --onlyvisible --class '^(stalonetray|trayer)$' 2>/dev/null)" ]]; }
-wait_until 30 tray_shown || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
+# The tray is running once it owns the system tray's selection of the screen (an empty trayer
+# panel may show no window of its own at all).
+tray_running() {
+  python3 - <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(2)
+sys.exit(0 if x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+PY
+}
+wait_until 30 tray_running || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
 
 printf '{"hotkey": "", "hide_after_open": true, "close_to_tray": true}' >"$WORK/launcher_options.json"
 write_items 记事本
