@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "environment_value_linux.h"
 #include "platform/opener.h"
 
 namespace tessarin {
@@ -144,28 +145,6 @@ class DefaultAppsSandbox : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const sandbox =
     ::testing::AddGlobalTestEnvironment(new DefaultAppsSandbox);
-
-// Sets an environment variable for one scope and puts back what it was.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Each test works in a fresh folder that is also the working directory, so relative targets and
 // anything a shell might wrongly create land there.
@@ -553,8 +532,9 @@ TEST_F(OpenerTest, DesktopEntriesRunFromOutsideTheMenusOnlyWhenAllowed) {
   const fs::path apps = data / "applications";
   const fs::path system = dir_ / "system";
   // A second data folder, and a relative one that must count for nothing.
-  ScopedVariable data_dirs("XDG_DATA_DIRS", data.string() + ":relative:" + system.string() + "/");
-  ScopedVariable desktop("XDG_CURRENT_DESKTOP", "");
+  const std::string data_dirs_value = data.string() + ":relative:" + system.string() + "/";
+  const EnvironmentValue data_dirs("XDG_DATA_DIRS", data_dirs_value.c_str());
+  const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", "");
   fs::create_directories(apps / "sub");
   fs::create_directories(data / "applications-other");
   fs::create_directories(system / "applications");

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "environment_value_linux.h"
 #include "platform/global_hotkey.h"
 #include "tk/interp.h"
-#include "ui/environment_value_linux.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xlib.h>
 #include <tk.h>

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "environment_value_linux.h"
 #include "platform/tray.h"
 #include "tk/interp.h"
-#include "ui/environment_value_linux.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
