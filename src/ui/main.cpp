@@ -16,6 +16,7 @@
 #include "ui/app_launcher.h"
 #include "ui/command_line.h"
 #include "ui/dialog_transcript.h"
+#include "ui/layout_report.h"
 #include "ui/single_window.h"
 #include "ui/start_failure.h"
 #include "ui/summon_window.h"
@@ -82,6 +83,11 @@ int tessarin::program_main(int argc, char** argv) {
     // The global hotkey, the tray icon and 设置 (reads the options file beside the list).
     tessarin::SummonWindow summon(*interp, window, *dialogs);
     tessarin::tell_unguarded_start(*interp, *dialogs, start.unguarded_reason);
+    // For automated tests: the widgets' places on the screen, in the file this variable names.
+    std::unique_ptr<tessarin::LayoutReport> layout_report;
+    if (const char* file = std::getenv("TESSARIN_LAYOUT_REPORT"); file != nullptr && *file) {
+      layout_report = std::make_unique<tessarin::LayoutReport>(*interp, file);
+    }
     interp->main_loop();
   } catch (const std::filesystem::filesystem_error& error) {
     interp.reset();

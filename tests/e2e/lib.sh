@@ -44,8 +44,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A failure keeps what the screen showed: a screenshot (and the transcript of Tessarin's dialogs,
+# when the test keeps one in DIALOG_TRANSCRIPT) in a folder of its own under TMPDIR, which the
+# test's clean-up spares.
+DIALOG_TRANSCRIPT="${DIALOG_TRANSCRIPT:-}"
 fail() {
+  local kept
+  kept="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-failure.XXXXXX")"
+  import -window root "$kept/screen.png" 2>/dev/null || true
+  if [[ -n "$DIALOG_TRANSCRIPT" && -f "$DIALOG_TRANSCRIPT" ]]; then
+    cp "$DIALOG_TRANSCRIPT" "$kept/dialogs.txt"
+  fi
   echo "FAIL: $*" >&2
+  echo "the screen at the failure: $kept/screen.png" >&2
   exit 1
 }
 
@@ -137,10 +148,71 @@ wait_for_dialog() {
   fail "no window titled \"$1\" appeared"
 }
 
+# has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
+# Where the focus follows the pointer (PointerRoot, 1) or rests on the root window, the X server
+# gives the keys to the window under the pointer. The root is where the focus falls back when
+# the window that had it goes (under Wine, a batch file's console that ended).
+has_keyboard() {
+  local focus root
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  if ((focus == 1 || focus == root)); then
+    focus="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
+  fi
+  while [[ -n "$focus" ]] && ((focus != 0 && focus != root)); do
+    ((focus == $1)) && return 0
+    focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
+  done
+  return 1
+}
+
+# keyboard_holder: the window the X input focus is on, with its name, for a failure's message.
+keyboard_holder() {
+  local focus
+  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || { echo "none"; return; }
+  echo "$focus ($(xdotool getwindowname "$focus" 2>/dev/null))," \
+    "pointer over $(xdotool getmouselocation 2>/dev/null)"
+}
+
+# request_until SECONDS STATE XDOTOOL_COMMAND WINDOW: asks for a change of WINDOW with xdotool's
+# command (windowfocus, windowactivate) and waits for STATE WINDOW; asks again every 2 s, since a
+# request can be refused (the window not viewable yet) or lost (its receiver busy); false when
+# the state never came.
+request_until() {
+  local deadline=$((SECONDS + $1))
+  while ((SECONDS <= deadline)); do
+    xdotool "$3" "$4" 2>/dev/null || true  # the state below decides
+    wait_until 2 "$2" "$4" && return 0
+  done
+  return 1
+}
+
+# focus_window WINDOW: gives WINDOW the X input focus (as a window manager would; none runs here)
+# and waits until it has it: a key typed before then would reach another window.
+focus_window() {
+  request_until 10 has_keyboard windowfocus "$1" ||
+    fail "the window $(($1)) did not take the keyboard: it is on $(keyboard_holder)"
+}
+
+# window_active WINDOW: the window manager names WINDOW its active window, and WINDOW has the X
+# input focus. The window manager acts on its own idea of the active window (its key bindings,
+# such as Alt+F4, close that one), the X server sends the keys to the focus: both must agree.
+window_active() {
+  local active
+  active="$(xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}')"
+  [[ "$active" == 0x* ]] && ((active == $1)) && has_keyboard "$1"
+}
+# activate_window WINDOW: asks the window manager to activate WINDOW (as a click on its taskbar
+# entry does) and waits until it is active; fails with a screenshot when it never becomes so.
+activate_window() {
+  request_until 20 window_active windowactivate "$1" ||
+    fail "the window manager did not activate the window $(($1)): the keyboard is on $(keyboard_holder), active $(xprop -root -notype _NET_ACTIVE_WINDOW)"
+}
+
 # answer_dialog KEY...: gives the keyboard focus to DIALOG (there is no window manager to do it)
 # and types the keys; then waits until the dialog is gone.
 answer_dialog() {
-  timeout 5 xdotool windowfocus --sync "$DIALOG" || true
+  focus_window "$DIALOG"
   xdotool key "$@"
   wait_until 20 dialog_gone || fail "the dialog did not close after: $*"
 }
@@ -375,7 +447,7 @@ PYEOF
 
 # type_into_dialog TEXT: gives the keyboard focus to DIALOG and types TEXT (UTF-8) into it.
 type_into_dialog() {
-  timeout 5 xdotool windowfocus --sync "$DIALOG" || true
+  focus_window "$DIALOG"
   xdotool type --delay 40 -- "$1"
 }
 

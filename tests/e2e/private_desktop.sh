@@ -28,7 +28,7 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 PRIVATE_PIDS+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 20 wm_running || fail "openbox did not start"
+wait_until 20 wm_running || fail "openbox did not start: $(cat "$WORK/openbox.log")"
 
 # The exit trap once the test reads the program's Tk state (start_tk_reader): keeps the exit
 # status for the cleanup, which prints the program's errors after a failure.

@@ -29,7 +29,7 @@ sleep 2
 
 # Selects every file, then drags the first icon (the selection goes with it).
 xdotool mousemove 1200 450 click 1
-timeout 5 xdotool windowfocus --sync "$manager" || true
+focus_window "$manager"
 xdotool key ctrl+a
 sleep 0.5
 drag_to_list $((700 + 206)) $((100 + 96))  # the first icon of the folder view

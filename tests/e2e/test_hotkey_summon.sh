@@ -25,8 +25,8 @@ state() { tk_read 'wm state .'; }
 list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
 sent_back() { [[ "$(state)" == iconic ]]; }
 terminal_in_front() {
-  timeout 5 xdotool windowactivate --sync "$XTERM_WINDOW" >/dev/null 2>&1 || true
-  [[ "$(xdotool getwindowfocus)" == "$XTERM_WINDOW" && -z "$(tk_read 'focus')" ]]
+  activate_window "$XTERM_WINDOW"
+  [[ -z "$(tk_read 'focus')" ]]
 }
 summon() {
   xdotool key ctrl+alt+space
@@ -62,7 +62,7 @@ wait_until 10 sent_back || fail "Escape did not send the summoned window back (s
 # A window fetched in another way (here the window manager, as a taskbar would) stays after an
 # open.
 wait_until 20 terminal_in_front || fail "the terminal did not take the focus back"
-timeout 5 xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+activate_window "$APP_WINDOW"
 wait_until 10 list_focused || fail "the window manager did not bring the window back"
 xdotool key Return  # opens 网页, which the find "wy" selected
 expect_runs "记事本=0 微信=1 网页=1"

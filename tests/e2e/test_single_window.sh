@@ -107,8 +107,9 @@ other_window="$(main_windows | grep -vx "$((APP_WINDOW))")"
 names_are "A B" || fail "the other folder's copy changed this folder's list"
 
 echo "a start through a symbolic link to the first folder"
-xdotool windowraise "$other_window" windowfocus --sync "$other_window" 2>/dev/null || true
+xdotool windowraise "$other_window"
 wait_until 5 topmost_is "$other_window" || fail "cannot raise the other window"
+focus_window "$other_window"
 ln -s "$WORK" "$OTHER/link to first"
 expect_hand_over "$OTHER/link to first"
 wait_until 10 topmost_is "$APP_WINDOW" || fail "the first window was not raised"

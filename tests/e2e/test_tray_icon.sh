@@ -64,7 +64,7 @@ state_is() { [[ "$(tk_read 'wm state .')" == "$1" ]]; }
 wait_until 10 state_is normal || fail "the window is not shown at start: $(tk_read 'wm state .')"
 
 # The window's close (Alt+F4, openbox's own) hides it; the program keeps running.
-timeout 10 xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+activate_window "$APP_WINDOW"
 xdotool key alt+F4
 wait_until 10 state_is withdrawn || fail "closing did not hide the window: $(tk_read 'wm state .')"
 app_running || fail "closing ended the program"

@@ -23,9 +23,9 @@ inside() {
   ((x >= $1 && y >= $2 && x + w <= $1 + $3 && y + h <= $2 + $4))
 }
 
-# Two monitors of 1366 x 768 side by side. The server keeps them only while it does not reset,
-# which it would do when its last client (xrandr) leaves.
-xvfb_start 2732x768x24 -noreset -dpi 96
+# Two monitors of 1366 x 768 side by side (the server keeps them: xvfb_start's servers never
+# reset when their last client leaves).
+xvfb_start 2732x768x24 -dpi 96
 xrandr --setmonitor left 1366/361x768/203+0+0 none >/dev/null
 xrandr --setmonitor right 1366/361x768/203+1366+0 screen >/dev/null
 [[ "$(xrandr --listmonitors | head -n 1)" == "Monitors: 2" ]] ||

@@ -29,9 +29,7 @@ await_list
 # PATH into its name box (which has the dialog's focus when it opens) and Return. The dialog
 # takes the keyboard once its title bar is clicked (there is no window manager).
 type_into_file_dialog() {
-  xdotool mousemove 5 795
-  wait_until 10 locate_colour_button "#90ee90" || fail "no button of the colour of 添加快捷方式/程序"
-  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  click_button add_file "#90ee90"
   wait_for_dialog "选择快捷方式或程序"
   local x y w
   read -r x y w < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}

@@ -3,32 +3,57 @@
 # are found by colour in a screenshot rather than as X windows. WORK_PARENT is the test's
 # scratch folder (the screenshot is written there).
 
-# A failure keeps what the screen showed: a screenshot (and the transcript of Tessarin's dialogs,
-# when the test keeps one) in a folder of its own under TMPDIR, which the test's clean-up spares.
-# Starts the program in $WORK as a double-click does (in its own folder), in the background, its
-# output in $WORK/app.out and app.err; APP_PID is the process, Wine's, so it can be stopped.
-start_app() {
-  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
-  APP_PID=$!
-}
-
-fail() {
-  local kept
-  kept="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-failure.XXXXXX")"
-  import -window root "$kept/screen.png" 2>/dev/null || true
-  if [[ -n "${DIALOG_TRANSCRIPT:-}" && -f "$DIALOG_TRANSCRIPT" ]]; then
-    cp "$DIALOG_TRANSCRIPT" "$kept/dialogs.txt"
-  fi
-  echo "FAIL: $*" >&2
-  echo "the screen at the failure: $kept/screen.png" >&2
-  exit 1
-}
-
 # DIALOG_TRANSCRIPT: the Unix path of the file TESSARIN_DIALOG_TRANSCRIPT names, when the test
 # has Tessarin keep one; DIALOGS_SEEN: how many of its lines the test has accounted for.
 DIALOG_TRANSCRIPT="${DIALOG_TRANSCRIPT:-}"
 DIALOGS_SEEN=0
+
+# Tessarin keeps the places of its widgets in LAYOUT_REPORT (TESSARIN_LAYOUT_REPORT, as Windows
+# programs see the path) once its window is idle after a change of layout: where a test clicks a
+# button or the tip line, it clicks where the program itself says the widget is, once the layout
+# has settled. (Under Wine Tk's widgets are not X windows, and Tk's send is not there to ask.)
+LAYOUT_REPORT="$WORK_PARENT/layout.txt"
+export TESSARIN_LAYOUT_REPORT="Z:${LAYOUT_REPORT//\//\\}"
+# layout_settled: the report is there, holds the main window, and is as it was at the last look
+# (LAYOUT_SEEN), 0.3 s ago.
+LAYOUT_SEEN=""
+layout_settled() {
+  local previous="$LAYOUT_SEEN"
+  LAYOUT_SEEN="$(cat "$LAYOUT_REPORT" 2>/dev/null)" || return 1
+  [[ "$LAYOUT_SEEN" == .$'\t'* && "$LAYOUT_SEEN" == "$previous" ]] || { sleep 0.3; return 1; }
+}
+# widget_place NAME: sets WIDGET_X WIDGET_Y WIDGET_W WIDGET_H (on the screen) to the place of the
+# main window's widget whose Tk path ends in ".NAME", once the layout has settled.
+widget_place() {
+  LAYOUT_SEEN=""
+  wait_until 30 layout_settled ||
+    fail "the window's layout did not settle: $(cat "$LAYOUT_REPORT" 2>&1 | head -n 3)"
+  local place
+  place="$(awk -F '\t' -v name="$1" '$1 ~ ("\\." name "$") {print $3, $4, $5, $6; exit}' \
+    <<<"$LAYOUT_SEEN")"
+  [[ -n "$place" ]] || fail "the window shows no widget $1"
+  read -r WIDGET_X WIDGET_Y WIDGET_W WIDGET_H <<<"$place"
+}
+# screen_colour_at X Y: the colour the screen shows there ("#d8f0ff").
+screen_colour_at() {
+  import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    awk 'NR == 2 {print tolower($3)}'
+}
+# widget_shows NAME COLOUR: the middle of the widget's left margin shows COLOUR on the screen:
+# the window is drawn where the program says its widgets are.
+widget_shows() {
+  [[ "$(screen_colour_at $((WIDGET_X + 6)) $((WIDGET_Y + WIDGET_H / 2)))" == "$2" ]]
+}
+# click_button NAME COLOUR: clicks the middle of the button NAME (its last Tk path component),
+# once the layout has settled and the screen shows the button's COLOUR there.
+click_button() {
+  widget_place "$1"
+  # Away from the buttons, whose colour changes while the pointer is over one.
+  xdotool mousemove 5 5
+  wait_until 10 widget_shows "$1" "$2" ||
+    fail "the screen does not show the button $1 where the window has it: $(screen_colour_at $((WIDGET_X + 6)) $((WIDGET_Y + WIDGET_H / 2))) at $WIDGET_X,$WIDGET_Y"
+  xdotool mousemove $((WIDGET_X + WIDGET_W / 2)) $((WIDGET_Y + WIDGET_H / 2)) click 1
+}
 
 # expect_dialogs [TITLE...]: since the last call Tessarin showed exactly dialogs of these titles,
 # in this order (none without a title); fails at once with a screenshot otherwise. Tessarin
@@ -48,38 +73,11 @@ expect_dialogs() {
   DIALOGS_SEEN=$((DIALOGS_SEEN + ${#lines[@]}))
 }
 
-# locate_colour_button COLOUR: sets BUTTON_X BUTTON_Y to the middle of the button of that colour
-# ("#d8f0ff"); false while no such button is on the screen.
-locate_colour_button() {
-  local found
-  import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
-  found="$(python3 - "$WORK_PARENT/shot.ppm" "$1" <<'PY'
-import re, sys
-data = open(sys.argv[1], "rb").read()
-m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-width, height, px = int(m.group(1)), int(m.group(2)), data[m.end():]
-c = bytes.fromhex(sys.argv[2].lstrip("#"))
-xs, ys = [], []
-for y in range(height):
-    row = px[y * width * 3:(y + 1) * width * 3]
-    for x in range(width):
-        if row[x * 3:x * 3 + 3] == c:
-            xs.append(x); ys.append(y)
-if not xs or max(xs) - min(xs) > 300 or max(ys) - min(ys) > 80:
-    sys.exit(1)
-print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
-PY
-)" || return 1
-  read -r BUTTON_X BUTTON_Y <<<"$found"
-}
-
 # keyboard_to_window: gives APP_WINDOW the keyboard with a click on its tip line above the list (a
 # label, which takes no focus in Tk and starts nothing), and waits until it has it.
 keyboard_to_window() {
-  local x y w
-  read -r x y w < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-  xdotool mousemove $((x + w / 2)) $((y + 18)) click 1
+  widget_place top_tip
+  xdotool mousemove $((WIDGET_X + WIDGET_W / 2)) $((WIDGET_Y + WIDGET_H / 2)) click 1
   wait_until 10 has_keyboard "$APP_WINDOW" ||
     fail "the window $((APP_WINDOW)) did not take the keyboard: it is on $(keyboard_holder)"
 }
@@ -92,33 +90,6 @@ click_into_dialog() {
     /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click: it is on $(keyboard_holder)"
-}
-
-# has_keyboard WINDOW: the X input focus is on WINDOW (an id as xwininfo prints it) or inside it.
-# Where the focus follows the pointer (PointerRoot, 1) or rests on the root window, the X server
-# gives the keys to the window under the pointer. The root is where the focus falls back when
-# the window that had it goes (a batch file's console that ended), and a click on a window Wine
-# still counts as active does not move it from there.
-has_keyboard() {
-  local focus root
-  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || return 1
-  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
-  if ((focus == 1 || focus == root)); then
-    focus="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
-  fi
-  while [[ -n "$focus" ]] && ((focus != 0 && focus != root)); do
-    ((focus == $1)) && return 0
-    focus="$(xwininfo -id "$focus" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')"
-  done
-  return 1
-}
-
-# keyboard_holder: the window the X input focus is on, with its name, for a failure's message.
-keyboard_holder() {
-  local focus
-  focus="$(xdotool getwindowfocus -f 2>/dev/null)" || { echo "none"; return; }
-  echo "$focus ($(xdotool getwindowname "$focus" 2>/dev/null))," \
-    "pointer over $(xdotool getmouselocation 2>/dev/null)"
 }
 
 # prompt_shown TITLE: a window of that title is on the screen.
@@ -137,9 +108,7 @@ add_web_address() {
   # A click given to a window that Wine has not made active yet (just shown, or after another
   # program had the keyboard) may only activate it; with the keyboard in it, the click counts.
   keyboard_to_window
-  xdotool mousemove 5 795
-  wait_until 10 locate_colour_button "#d8f0ff" || fail "no button of the colour of 添加网址"
-  xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+  click_button add_url "#d8f0ff"
   if ! wait_until 20 prompt_shown "添加网址"; then
     expect_dialogs "添加网址"
     fail "no prompt after a click on 添加网址"
@@ -210,8 +179,13 @@ list_found() {
   LIST_FOUND_LAST="$LIST_X $LIST_Y $LIST_W $LIST_H $ROW_TOP $ROW_H"
   [[ "$LIST_FOUND_LAST" == "$previous" ]]
 }
-# await_list: waits until the window is drawn whole and its list found (sets LIST_X ... ROW_H).
+# await_list: waits until the window's layout has settled, is drawn whole and its list found
+# (sets LIST_X ... ROW_H) inside the place the program gives its list.
 await_list() {
+  widget_place listbox
   LIST_FOUND_LAST=""
   wait_until 20 list_found || fail "cannot find the list with its selected first row"
+  ((LIST_X >= WIDGET_X && LIST_Y >= WIDGET_Y && LIST_X + LIST_W <= WIDGET_X + WIDGET_W &&
+    LIST_Y + LIST_H <= WIDGET_Y + WIDGET_H)) ||
+    fail "the list seen at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H is not where the window has it: $WIDGET_X,$WIDGET_Y ${WIDGET_W}x$WIDGET_H"
 }
