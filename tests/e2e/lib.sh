@@ -413,8 +413,11 @@ visible_rows() { echo $(((LIST_H - ROW_TOP) / ROW_H)); }
 # half-way down, has the colour. Call it while the pointer is not over a button (a button under
 # the pointer shows its active colour).
 locate_button() {
-  local shot="$WORK/locate.ppm" found="" deadline=$((SECONDS + 20))
-  while ((SECONDS <= deadline)) && [[ -z "$found" ]]; do
+  local shot="$WORK/locate.ppm" found="" previous="" deadline=$((SECONDS + 20))
+  # The button counts as found once two looks in a row find it at the same place: a window just
+  # shown may still be taking its final layout.
+  while ((SECONDS <= deadline)) && [[ -z "$found" || "$found" != "$previous" ]]; do
+    previous="$found"
     xwininfo -tree -id "$APP_WINDOW" >"$WORK/locate.tree"
     import -window root -depth 8 "ppm:$shot" || fail "cannot take a screenshot"
     found="$(python3 - "$1" "$WORK/locate.tree" "$shot" "${2:-}" <<'PYEOF'
@@ -441,7 +444,8 @@ print(*hits[0])
 PYEOF
 )" || sleep 0.2
   done
-  [[ -n "$found" ]] || fail "no single button of colour $1"
+  [[ -n "$found" && "$found" == "$previous" ]] ||
+    fail "no single button of colour $1 at a settled place (last seen: ${found:-none})"
   read -r BUTTON_X BUTTON_Y <<<"$found"
 }
 
@@ -606,6 +610,18 @@ tk_read() {
   local answer
   read -r -t 20 answer <&"${READER[0]}" || fail "no answer from the program to: $1"
   printf '%s' "$answer"
+}
+
+# caught_up: returns once the program has handled every event that reached it before now: the
+# answer to Tk's send comes through the program's event queue behind them, and its idle work is
+# done first. A check that something did not happen (no dialog, no change) follows it instead of
+# a pause. Needs start_tk_reader.
+caught_up() { tk_read 'update idletasks' >/dev/null; }
+
+# list_selected_with_keyboard ROW: the list has Tk's keyboard focus and only ROW selected.
+list_selected_with_keyboard() {
+  [[ "$(tk_read 'list [focus] [.list_frame.list_inner.listbox curselection]')" == \
+    ".list_frame.list_inner.listbox $1" ]]
 }
 
 # expect_shown WHAT KIND TITLE TEXT: the last dialog the program opened, from the transcript that

@@ -9,6 +9,7 @@ write_items A
 write_settings true
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 start_app
+start_tk_reader
 locate_button "#d8f0ff"
 
 # click_add_url: presses the button and waits for the address prompt.
@@ -43,21 +44,21 @@ answer_dialog Return
 wait_for_dialog "提示"
 expect_shown "duplicate box" info "提示" "该网址已存在。"
 answer_dialog Return
-sleep 0.5
+caught_up
 cmp -s "$WORK/shortcuts.json" "$WORK/after_add.json" || fail "a duplicate changed the item file"
 
 # Escape at the address prompt, then Escape at the name prompt: no box, no change.
 click_add_url
 type_into_dialog "other.example"
 answer_dialog Escape
-sleep 0.5
+caught_up
 window_titled_exists "项目名称" && fail "Escape at the address prompt went on to the name"
 click_add_url
 type_into_dialog "other.example"
 answer_dialog Return
 wait_for_dialog "项目名称"
 answer_dialog Escape
-sleep 0.5
+caught_up
 window_titled_exists "提示" && fail "Escape at the name prompt showed a box"
 cmp -s "$WORK/shortcuts.json" "$WORK/after_add.json" || fail "a cancelled prompt changed the file"
 

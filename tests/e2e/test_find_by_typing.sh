@@ -22,7 +22,7 @@ expect_runs "记事本=1 网页=0 网易云音乐=0 微信=0"
 
 # Held with Ctrl, a letter starts no find.
 xdotool key ctrl+w
-sleep 0.3
+caught_up
 status_is "$mode_text" || fail "Ctrl+W started a find: $(status_text)"
 
 xdotool type --delay 120 wyy

@@ -7,10 +7,11 @@ source "$(dirname "$0")/lib.sh"
 write_items A B "C=$WORK/targets/带 空格 [x] \$y.txt"
 write_settings false
 start_app
+start_tk_reader
 
 # The keyboard goes to the list once it is clicked (edit mode: a click only selects).
 click_row 2
-sleep 0.3
+wait_until 5 list_selected_with_keyboard 2 || fail "a click on row 2 did not select it with the keyboard"
 xdotool key ctrl+c
 wait_until 5 clipboard_is "$WORK/targets/带 空格 [x] \$y.txt" ||
   fail "the clipboard after Ctrl+C: $(xclip -o -selection clipboard 2>&1)"
@@ -18,7 +19,7 @@ echo "ok: Ctrl+C copied the path"
 
 let_double_click_expire
 click_row 0
-sleep 0.3
+wait_until 5 list_selected_with_keyboard 0 || fail "a click on row 0 did not select it"
 menu_entry 0 7
 wait_until 5 clipboard_is "$WORK/targets/A.sh" ||
   fail "the clipboard after 复制路径: $(xclip -o -selection clipboard 2>&1)"

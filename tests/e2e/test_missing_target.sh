@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 write_items A "M=$WORK/no such folder/gone.sh" C
 write_settings true
 start_app
+start_tk_reader
 cp "$WORK/shortcuts.json" "$WORK/at_start.json"
 
 for no in "Escape" "Tab Return"; do
@@ -14,7 +15,7 @@ for no in "Escape" "Tab Return"; do
   wait_for_dialog "项目不存在"
   # shellcheck disable=SC2086  # one key per word
   answer_dialog $no
-  sleep 0.5
+  caught_up
   cmp -s "$WORK/shortcuts.json" "$WORK/at_start.json" || fail "the item file changed after: $no"
 done
 

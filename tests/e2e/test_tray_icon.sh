@@ -1,5 +1,6 @@
 # The tray icon of the real program in a real tray (trayer, or stalonetray where installed),
-# under a window manager (openbox): with "关闭窗口时最小化到托盘" on, closing the window hides it;
+# under a window manager (openbox): with "关闭窗口时最小化到托盘" on, closing the window hides it
+# (also a close at once after the start);
 # a click on the icon shows it again and the next click hides it; the icon's menu 退出 ends the
 # program. Runs on a display of its own, so that the tray never meets the other tests.
 set -euo pipefail
@@ -56,12 +57,19 @@ icon_middle() {
     print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2); exit }'
 }
 icon_docked() { [[ -n "$(icon_middle)" ]]; }
+state_is() { [[ "$(tk_read 'wm state .')" == "$1" ]]; }
+wait_until 10 state_is normal || fail "the window is not shown at start: $(tk_read 'wm state .')"
+# A close as soon as the window is there, while the icon may still be on its way into the tray,
+# hides the window as the options say; the icon then brings it back.
+close_window "$APP_WINDOW"
+wait_until 10 state_is withdrawn || fail "a close at start did not hide the window: $(tk_read 'wm state .')"
+app_running || fail "a close at start ended the program"
 wait_until 20 icon_docked || fail "the icon did not appear in the tray"
 read -r ICON_X ICON_Y <<<"$(icon_middle)"
 click_icon() { xdotool mousemove "$ICON_X" "$ICON_Y" click "$1"; }
-
-state_is() { [[ "$(tk_read 'wm state .')" == "$1" ]]; }
-wait_until 10 state_is normal || fail "the window is not shown at start: $(tk_read 'wm state .')"
+click_icon 1
+wait_until 10 state_is normal || fail "a click on the icon did not show the window closed at start"
+let_double_click_expire
 
 # The window's close (Alt+F4, openbox's own) hides it; the program keeps running.
 activate_window "$APP_WINDOW"

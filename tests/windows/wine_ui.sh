@@ -3,6 +3,14 @@
 # are found by colour in a screenshot rather than as X windows. WORK_PARENT is the test's
 # scratch folder (the screenshot is written there).
 
+# Starts the program in $WORK as a double-click does (in its own folder), in the background, its
+# output in $WORK/app.out and app.err; APP_PID is the process, Wine's, so it can be stopped.
+start_app() {
+  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+  APP_PID=$!
+}
+
 # DIALOG_TRANSCRIPT: the Unix path of the file TESSARIN_DIALOG_TRANSCRIPT names, when the test
 # has Tessarin keep one; DIALOGS_SEEN: how many of its lines the test has accounted for.
 DIALOG_TRANSCRIPT="${DIALOG_TRANSCRIPT:-}"
