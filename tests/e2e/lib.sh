@@ -174,12 +174,35 @@ keyboard_holder() {
     "pointer over $(xdotool getmouselocation 2>/dev/null)"
 }
 
+# window_box WINDOW: where WINDOW is on the screen now: "X Y WIDTH HEIGHT".
+window_box() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+# settled_place WINDOW: sets PLACE_X PLACE_Y PLACE_W PLACE_H once two looks 0.2 s apart find
+# WINDOW at the same place with the same size (a window just shown may still be placed or sized
+# anew, and a click aimed meanwhile would land elsewhere); fails when it does not settle.
+settled_place() {
+  local now previous="" deadline=$((SECONDS + 20))
+  while ((SECONDS <= deadline)); do
+    now="$(window_box "$1" 2>/dev/null)" || now=""
+    [[ -n "$now" && "$now" == "$previous" ]] && {
+      read -r PLACE_X PLACE_Y PLACE_W PLACE_H <<<"$now"
+      return 0
+    }
+    previous="$now"
+    sleep 0.2
+  done
+  fail "the window $(($1)) did not settle on the screen (last seen at: ${now:-nowhere})"
+}
+
 # request_until SECONDS STATE XDOTOOL_COMMAND WINDOW: asks for a change of WINDOW with xdotool's
 # command (windowfocus, windowactivate) and waits for STATE WINDOW; asks again every 2 s, since a
 # request can be refused (the window not viewable yet) or lost (its receiver busy); false when
 # the state never came.
 request_until() {
   local deadline=$((SECONDS + $1))
+  "$2" "$4" && return 0
   while ((SECONDS <= deadline)); do
     xdotool "$3" "$4" 2>/dev/null || true  # the state below decides
     wait_until 2 "$2" "$4" && return 0

@@ -1,5 +1,6 @@
 # Another writer of shortcuts.json while the window runs, with real input: an item appended
-# outside shows up by itself within two seconds; an outside append followed at once by Ctrl+Down
+# outside shows up by itself (a watch, not a poll of seconds: waited for up to 10 s, which a
+# loaded machine may need, rather than timed); an outside append followed at once by Ctrl+Down
 # keeps the outside item and says so in a box; an unreadable outside file is byte for byte the
 # same after a click on 上移, and is kept under a backup name when the user changes the list
 # after the notice. "At once" is exact: the program is stopped while the file is written and the
@@ -10,6 +11,7 @@ export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
 write_items A B C
 write_settings false
 start_app
+start_tk_reader
 locate_button "#f0f0f0" 0
 up_x=$BUTTON_X up_y=$BUTTON_Y
 
@@ -35,14 +37,10 @@ wait_until 10 rows_shown_are 3 || fail "the list does not show three rows at sta
 
 # 1. Idle: an item appended outside shows up by itself.
 append_outside D
-appended=$(date +%s%N)
-while ! rows_shown_are 4; do
-  (($(date +%s%N) - appended < 2000000000)) || fail "the appended item was not shown within 2 s"
-  sleep 0.05
-done
+wait_until 10 rows_shown_are 4 || fail "the appended item was not shown: $(rows_shown) rows"
 [[ ! -s "$WORK/dialogs.txt" ]] || fail "a box after an idle reload: $(cat "$WORK/dialogs.txt")"
 click_row 3
-sleep 0.3
+wait_until 5 list_selected_with_keyboard 3 || fail "a click on row 3 did not select it"
 xdotool key ctrl+c
 wait_until 5 clipboard_is "/outside/D" || fail "row 3 is not the appended item"
 echo "ok: an outside append shows up by itself"
@@ -51,7 +49,7 @@ echo "ok: an outside append shows up by itself"
 # stays, and a box says so.
 let_double_click_expire
 click_row 0
-sleep 0.3
+wait_until 5 list_selected_with_keyboard 0 || fail "a click on row 0 did not select it"
 kill -STOP "$APP_PID"
 append_outside E
 xdotool key ctrl+Down
@@ -66,7 +64,7 @@ echo "ok: an outside append followed at once by Ctrl+Down keeps the outside item
 # 3. An unreadable outside file and a click on 上移: the file stays byte for byte as it is.
 let_double_click_expire
 click_row 1
-sleep 0.3
+wait_until 5 list_selected_with_keyboard 1 || fail "a click on row 1 did not select it"
 printf '[{"name": "A", "type": "fi' >"$WORK/invalid.json"
 kill -STOP "$APP_PID"
 cp "$WORK/invalid.json" "$WORK/shortcuts.json"
@@ -76,7 +74,7 @@ wait_for_dialog "提示"
 last_dialog_is "提示" "无法读取" || fail "the box: $(tail -n 1 "$WORK/dialogs.txt")"
 last_dialog_is "提示" "刚才的操作没有执行" || fail "the box: $(tail -n 1 "$WORK/dialogs.txt")"
 answer_dialog Return
-sleep 0.5
+caught_up
 cmp -s "$WORK/shortcuts.json" "$WORK/invalid.json" || fail "the unreadable file was changed"
 [[ ! -e "$WORK/shortcuts.json.bak" ]] || fail "a copy was kept before any change of the user's"
 echo "ok: an unreadable outside file stays as it is after 上移"

@@ -10,16 +10,10 @@ trap 'rc=$?; set +e; (exit $rc); cleanup; xvfb_stop' EXIT
 write_items 甲 乙 丙 丁 戊 己 庚 辛 壬 癸
 write_settings false
 
-# window_box: the main window's outer rectangle on the screen as "X Y WIDTH HEIGHT".
-window_box() {
-  xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
 # inside X Y WIDTH HEIGHT: the main window lies wholly inside that rectangle.
 inside() {
   local x y w h
-  read -r x y w h < <(window_box)
+  read -r x y w h < <(window_box "$APP_WINDOW")
   ((x >= $1 && y >= $2 && x + w <= $1 + $3 && y + h <= $2 + $4))
 }
 
@@ -37,8 +31,8 @@ for side in right left; do
   xdotool mousemove $((monitor_x + 683)) 600
   start_app
   inside "$monitor_x" 0 1366 768 ||
-    fail "with the pointer on the $side monitor the window is at $(window_box) (x y width height)"
-  echo "ok: with the pointer on the $side monitor the window is on it: $(window_box)"
+    fail "with the pointer on the $side monitor the window is at $(window_box "$APP_WINDOW") (x y width height)"
+  echo "ok: with the pointer on the $side monitor the window is on it: $(window_box "$APP_WINDOW")"
   stop_app
 done
 xvfb_stop
@@ -46,7 +40,7 @@ xvfb_stop
 # 1366 x 768 at 200 %.
 xvfb_start 1366x768x24 -dpi 192
 launch_app
-inside 0 0 1366 768 || fail "the window at 200 % is not inside the screen: $(window_box)"
+inside 0 0 1366 768 || fail "the window at 200 % is not inside the screen: $(window_box "$APP_WINDOW")"
 
 # Every widget is an X window, made when it is first shown (none is hidden at the start): each
 # one is shown and lies wholly inside its parent. A panel too low for its lines leaves them
@@ -89,7 +83,7 @@ whole_rows=$(visible_rows)
 ((whole_rows >= 3)) || fail "the list shows $whole_rows whole rows at 200 % ($LIST_H px, rows $ROW_H px)"
 shown=$(rows_shown)
 ((shown >= 3)) || fail "the list shows $shown items at 200 %"
-echo "ok: at 200 % on 1366 x 768 the window ($(window_box)) shows $whole_rows whole rows and no cut line"
+echo "ok: at 200 % on 1366 x 768 the window ($(window_box "$APP_WINDOW")) shows $whole_rows whole rows and no cut line"
 
 app_running || fail "the program exited"
 [[ ! -s "$WORK/app.err" ]] || fail "the program reported errors"

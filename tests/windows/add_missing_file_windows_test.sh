@@ -31,10 +31,8 @@ await_list
 type_into_file_dialog() {
   click_button add_file "#90ee90"
   wait_for_dialog "选择快捷方式或程序"
-  local x y w
-  read -r x y w < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-  xdotool mousemove $((x + w / 2)) $((y + 8)) click 1
+  settled_place "$DIALOG"
+  xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 8)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "the file dialog did not take the keyboard: it is on $(keyboard_holder)"
   xdotool type --delay 60 -- "$1"
   answer_dialog Return

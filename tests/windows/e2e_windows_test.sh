@@ -259,8 +259,7 @@ await_main_window ""
 # The window is sized once Tk has its fonts and scaling: measured when it has grown past its
 # 96-DPI width (680) and kept the same geometry over two readings.
 measure_window() {
-  read -r win_x win_y win_w win_h < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  read -r win_x win_y win_w win_h < <(window_box "$APP_WINDOW")
 }
 window_sized() {
   local previous

@@ -208,8 +208,8 @@ echo "== the interactive installer, clicked through"
   >"$WORK/setup.out" 2>&1) &
 APP_PID=$!
 wait_for_dialog "Tessarin 安装"
-read -r wx wy ww wh < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+settled_place "$DIALOG"
+wx=$PLACE_X wy=$PLACE_Y ww=$PLACE_W wh=$PLACE_H
 page_shot() { import -window root -crop "${ww}x$wh+$wx+$wy" +repage "$1"; }
 # pixels_apart A B: how many pixels differ between the pictures A and B; a great many when B is
 # no picture.

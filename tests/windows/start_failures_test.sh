@@ -27,10 +27,9 @@ expect_failure_box() {
     fail "a main window appeared"
   # Wine gives a new window the keyboard only with a click: here near the box's top edge, clear
   # of its button.
-  read -r box_x box_y box_w < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')
-  xdotool mousemove $((box_x + box_w / 2)) $((box_y + 6)) click 1
-  sleep 0.3
+  settled_place "$DIALOG"
+  xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 6)) click 1
+  wait_until 10 has_keyboard "$DIALOG" || fail "the box did not take the keyboard: it is on $(keyboard_holder)"
   answer_dialog Return
   wait "$APP_PID" || status=$?
   APP_PID=""

@@ -78,10 +78,8 @@ find_notepad() {
 NOTEPAD_PID=$!
 wait_until 30 find_notepad || fail "Wine's notepad did not appear"
 notepad_in_front() {
-  local x y w h
-  read -r x y w h < <(xwininfo -id "$notepad_window" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  settled_place "$notepad_window"
+  xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + PLACE_H / 2)) click 1
   wait_until 10 has_keyboard "$notepad_window" ||
     fail "notepad did not take the keyboard: it is on $(keyboard_holder)"
 }
@@ -120,10 +118,8 @@ toggle_login() {
   xdotool key ctrl+comma
   wait_for_dialog "设置"
   # A click into the dialog's margin, clear of every control, gives it the keyboard.
-  local x y
-  read -r x y < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} END {print x, y}')
-  xdotool mousemove $((x + 3)) $((y + 3)) click 1
+  settled_place "$DIALOG"
+  xdotool mousemove $((PLACE_X + 3)) $((PLACE_Y + 3)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "设置 did not take the keyboard: it is on $(keyboard_holder)"
   xdotool key shift+Tab shift+Tab space Return
   wait_until 10 dialog_gone || fail "设置 did not close after Return"
@@ -152,8 +148,8 @@ find_tray() {
   [[ -n "$tray_window" ]]
 }
 wait_until 20 find_tray || fail "no tray window of Wine's on the screen"
-read -r tx ty tw th < <(xwininfo -id "$tray_window" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+settled_place "$tray_window"
+tx=$PLACE_X ty=$PLACE_Y tw=$PLACE_W th=$PLACE_H
 echo "tray window $tray_window at $tx,$ty ${tw}x$th"
 # A left click on the icon shows the hidden window.
 icon_x=$((tx + th / 2)) icon_y=$((ty + th / 2))
@@ -174,8 +170,8 @@ find_menu() {
   return 1
 }
 wait_until 10 find_menu || fail "no menu after a right click on the tray icon"
-read -r mx my mw mh < <(xwininfo -id "$menu_window" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+settled_place "$menu_window"
+mx=$PLACE_X my=$PLACE_Y mw=$PLACE_W mh=$PLACE_H
 # The menu's last entry, 退出, sits at its bottom edge.
 xdotool mousemove $((mx + mw / 2)) $((my + mh - 8)) click 1
 wait_until 20 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "退出 in the tray menu did not end the program"

@@ -10,6 +10,8 @@ zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=unpacked_zip.sh
 source "$top/tests/windows/unpacked_zip.sh" "$zip_file"
+# shellcheck source=wine_ui.sh
+source "$top/tests/windows/wine_ui.sh"
 
 marker="$WORK_PARENT/marker.txt"
 printf '@echo [%%TCL_LIBRARY%%]>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/show.bat"
@@ -24,19 +26,16 @@ no_main_window() { [[ -z "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/
 # run_once VALUE EXPECTED: starts Tessarin with TCL_LIBRARY=VALUE (unset when empty), clicks the
 # list (its only row opens, whichever part of the list is clicked) and checks the marker.
 run_once() {
-  local variable=(-u TCL_LIBRARY) before x y w h got
+  local variable=(-u TCL_LIBRARY) before got
   [[ -n "$1" ]] && variable=("TCL_LIBRARY=$1")
-  rm -f "$marker"
+  rm -f "$marker" "$LAYOUT_REPORT"
   before="$(main_window_ids)"
   (cd "$WORK" && exec env "${variable[@]}" LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 \
     LC_ALL=zh_CN.UTF-8 wine "$exe" >"$WORK_PARENT/app.out" 2>"$WORK_PARENT/app.err") &
   APP_PID=$!
   await_main_window "$before"
-  read -r x y w h < <(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  # The list fills the window's width and the band from about a seventh to a half of its height.
-  sleep 1
-  xdotool mousemove $((x + w / 2)) $((y + h * 3 / 10)) click 1
+  await_list
+  click_row 0
   wait_until 20 test -s "$marker" || fail "the batch file did not run (TCL_LIBRARY '$1')"
   got="$(tr -d '\r\n' <"$marker")"
   [[ "$got" == "$2" ]] || fail "with TCL_LIBRARY '$1' before the start the batch file got '$got'"

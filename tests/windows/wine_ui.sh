@@ -5,7 +5,9 @@
 
 # Starts the program in $WORK as a double-click does (in its own folder), in the background, its
 # output in $WORK/app.out and app.err; APP_PID is the process, Wine's, so it can be stopped.
+# The layout report of an earlier start goes first.
 start_app() {
+  rm -f "$LAYOUT_REPORT"
   (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
     wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
   APP_PID=$!
@@ -93,10 +95,8 @@ keyboard_to_window() {
 # Wine gives the keyboard to a new window only once it is clicked (there is no window manager);
 # the middle of the prompt is its entry. Waits until the prompt has the keyboard.
 click_into_dialog() {
-  local x y w h
-  read -r x y w h < <(xwininfo -id "$DIALOG" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  settled_place "$DIALOG"
+  xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + PLACE_H / 2)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard after a click: it is on $(keyboard_holder)"
 }
 
@@ -136,8 +136,7 @@ add_web_address() {
 # (selected after start) on top of it; the band's height is the row height.
 locate_list() {
   local geometry
-  geometry="$(xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
+  geometry="$(window_box "$APP_WINDOW")"
   import -window root -depth 8 "ppm:$WORK_PARENT/shot.ppm" || return 1
   python3 - "$WORK_PARENT/shot.ppm" $geometry <<'PY'
 import re, sys
