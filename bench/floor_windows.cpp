@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "floor_rows.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "platform/drop_source.h"
-#include "platform/opener.h"
+#include "platform/drop/drop_source.h"
+#include "platform/open/opener.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "model/text.h"
-#include "platform/drop_source.h"
+#include "platform/drop/drop_source.h"
 #include "tk/interp.h"
 
 using namespace tessarin;

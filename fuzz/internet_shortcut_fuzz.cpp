@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "model/text.h"
-#include "platform/internet_shortcut.h"
+#include "platform/open/internet_shortcut.h"
 
 using namespace tessarin;
 

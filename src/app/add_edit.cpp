@@ -5,7 +5,7 @@
 #include "app/texts.h"
 #include "model/item_rules.h"
 #include "model/text.h"
-#include "platform/drop_files.h"
+#include "platform/drop/drop_files.h"
 
 namespace tessarin {
 

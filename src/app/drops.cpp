@@ -9,8 +9,8 @@
 #include "app/texts.h"
 #include "model/item_rules.h"
 #include "model/text.h"
-#include "platform/drop_files.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/drop/drop_files.h"
 
 namespace tessarin {
 

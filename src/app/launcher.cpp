@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/texts.h"
-#include "platform/memory.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/process/memory.h"
 #include "storage/safe_file.h"
 
 namespace tessarin {

@@ -16,8 +16,8 @@
 #include "model/item_finder.h"
 #include "model/item_rules.h"
 #include "model/launch_item.h"
-#include "platform/file_path_rule.h"
-#include "platform/opener.h"
+#include "platform/files/file_path_rule.h"
+#include "platform/open/opener.h"
 #include "storage/item_file.h"
 #include "storage/settings_file.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/launch_item.h"
-#include "platform/status.h"
+#include "platform/base/status.h"
 
 namespace tessarin {
 

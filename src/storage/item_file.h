@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/launch_item.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "storage/safe_file.h"
 
 namespace tessarin {

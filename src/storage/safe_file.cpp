@@ -7,8 +7,8 @@
 #include <random>
 #include <type_traits>
 
-#include "platform/file_system.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/files/file_system.h"
 
 namespace tessarin {
 

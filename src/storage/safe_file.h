@@ -8,8 +8,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/paths.h"
-#include "platform/status.h"
+#include "platform/base/paths.h"
+#include "platform/base/status.h"
 
 namespace tessarin {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "app/texts.h"
-#include "platform/data_folder.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/files/data_folder.h"
 #include "ui/start_failure.h"
 
 namespace tessarin {

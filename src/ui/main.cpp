@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "app/texts.h"
-#include "platform/drop_source.h"
-#include "platform/look.h"
-#include "platform/opener.h"
-#include "platform/startup.h"
+#include "platform/display/look.h"
+#include "platform/drop/drop_source.h"
+#include "platform/open/opener.h"
+#include "platform/process/startup.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/command_line.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/monitors.h"
+#include "platform/display/monitors.h"
 
 namespace tessarin {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "platform/single_instance.h"
+#include "platform/claim/folder_claim.h"
 #include "tk/file_watch.h"
 #include "tk/interp.h"
 

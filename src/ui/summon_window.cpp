@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "platform/autostart.h"
-#include "platform/keyboard_focus.h"
+#include "platform/desktop/autostart.h"
+#include "platform/desktop/keyboard_focus.h"
 #include "ui/settings_dialog.h"
 #include "ui/single_window.h"
 

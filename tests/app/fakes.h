@@ -10,7 +10,7 @@
 
 #include "app/dialogs.h"
 #include "app/list_view.h"
-#include "platform/opener.h"
+#include "platform/open/opener.h"
 
 namespace tessarin::testing {
 

@@ -11,7 +11,7 @@
 #include "app/fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "storage/item_file.h"
 #include "storage/temp_folder.h"
 #include "windows/file_holder.h"

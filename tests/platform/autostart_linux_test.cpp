@@ -1,6 +1,6 @@
 // Tests of the log-in entry on Linux: where it goes, how its Exec line quotes the program, and
 // writing and removing it in a private configuration folder.
-#include "platform/autostart_linux.h"
+#include "platform/desktop/autostart_linux_for_tests.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/autostart.h"
+#include "platform/desktop/autostart.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin {

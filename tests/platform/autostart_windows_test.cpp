@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/autostart.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/desktop/autostart.h"
 
 namespace tessarin::platform {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/child_reaper_linux.h"
+#include "platform/open/child_reaper_linux.h"
 
 namespace tessarin {
 namespace {

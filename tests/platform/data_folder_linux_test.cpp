@@ -1,5 +1,5 @@
 // Tests of the per-user data folder on Linux: the XDG rules, and creating the folder on disk.
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

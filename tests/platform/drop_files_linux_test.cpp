@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drop_files.h"
-#include "platform/program_kind_linux.h"
+#include "platform/drop/drop_files.h"
+#include "platform/open/program_kind_linux.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin {

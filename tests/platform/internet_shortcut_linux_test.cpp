@@ -1,6 +1,6 @@
 // Reading the address of an internet shortcut file: sections, keys, line ends and encodings as
 // Windows writes them, and files that hold no usable address.
-#include "platform/internet_shortcut.h"
+#include "platform/open/internet_shortcut.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "environment_value_linux.h"
-#include "platform/opener.h"
+#include "platform/open/opener.h"
 
 namespace tessarin {
 namespace {

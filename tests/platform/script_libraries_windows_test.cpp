@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/opener.h"
-#include "platform/paths.h"
-#include "platform/startup.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/paths.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/open/opener.h"
+#include "platform/process/startup.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin {

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/single_instance.h"
-#include "platform/single_instance_linux.h"
+#include "platform/claim/folder_claim.h"
+#include "platform/claim/folder_claim_linux_for_tests.h"
 #include "storage/temp_folder.h"
 
 extern char** environ;

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/single_instance.h"
-#include "platform/single_instance_windows.h"
+#include "platform/claim/folder_claim.h"
+#include "platform/claim/folder_claim_windows_for_tests.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin::platform {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 #include "storage/safe_file.h"
 #include "temp_folder.h"
 #include "windows/file_holder.h"

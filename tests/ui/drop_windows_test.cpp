@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "gui_fixture.h"
-#include "platform/drop_source_windows.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/drop/drop_source_windows_for_tests.h"
 
 namespace tessarin::testing {
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/global_hotkey.h"
-#include "platform/hotkey_keys_windows.h"
-#include "platform/tray.h"
-#include "platform/tray_windows.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/desktop/global_hotkey.h"
+#include "platform/desktop/hotkey_keys_windows.h"
+#include "platform/desktop/tray.h"
+#include "platform/desktop/tray_windows_for_tests.h"
 #include "tk/interp.h"
 
 namespace tessarin::platform {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/fakes.h"
-#include "platform/drop_source.h"
-#include "platform/look.h"
-#include "platform/opener.h"
+#include "platform/display/look.h"
+#include "platform/drop/drop_source.h"
+#include "platform/open/opener.h"
 #include "storage/temp_folder.h"
 #include "system_ui.h"
 #include "tk/interp.h"

@@ -2,7 +2,7 @@
 // the script libraries laid out beside the test program), then every test runs.
 #include <gtest/gtest.h>
 
-#include "platform/startup.h"
+#include "platform/process/startup.h"
 #include "tk/interp.h"
 
 int main(int argc, char** argv) {

@@ -5,8 +5,8 @@
 
 #include "app/texts.h"
 #include "gui_fixture.h"
-#include "platform/paths.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/paths.h"
+#include "platform/base/wide_text_windows.h"
 #include "storage/item_file.h"
 #include "windows/file_holder.h"
 

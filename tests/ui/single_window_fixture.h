@@ -8,7 +8,7 @@
 #include <chrono>
 #include <future>
 
-#include "platform/single_instance.h"
+#include "platform/claim/folder_claim.h"
 #include "storage/temp_folder.h"
 #include "tk/interp.h"
 #include "ui/single_window.h"

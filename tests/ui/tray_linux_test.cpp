@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "environment_value_linux.h"
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xatom.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "write_counter.h"
 
 namespace tessarin::testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace tessarin::testing {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/drop_files.h"
-#include "platform/gio_linux.h"
-#include "platform/opener.h"
-#include "platform/program_kind_linux.h"
+#include "platform/base/gio_linux.h"
+#include "platform/drop/drop_files.h"
+#include "platform/open/opener.h"
+#include "platform/open/program_kind_linux.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin {

@@ -1,0 +1,122 @@
+// Starting at log-in on Linux: a desktop entry in the user's autostart folder, which desktops
+// following the XDG autostart rules run at log-in.
+#include "platform/desktop/autostart_linux_for_tests.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "platform/desktop/autostart.h"
+#include "platform/files/file_system.h"
+
+namespace tessarin::platform {
+
+namespace {
+
+std::filesystem::path entry_file() {
+  return autostart_entry_file(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+// Replaces file with text: a new file beside it, flushed, then renamed over it, so that a crash
+// leaves the old entry or the new one, never half of one.
+std::error_code write_entry(const std::filesystem::path& file, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return error;
+  const std::filesystem::path temporary =
+      file.parent_path() / (".tessarin.desktop." + std::to_string(getpid()));
+  const int fd = create_exclusive(temporary, 0644);
+  if (fd < 0) return last_error();
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const long long count = write_some(fd, text.data() + written, text.size() - written);
+    if (count < 0 && interrupted()) continue;
+    if (count <= 0) {
+      error = last_error();
+      close_file(fd);
+      remove_file(temporary);
+      return error;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (flush_to_disk(fd) != 0) error = last_error();
+  if (close_file(fd) != 0 && !error) error = last_error();
+  if (!error) std::filesystem::rename(temporary, file, error);
+  if (error) remove_file(temporary);
+  return error;
+}
+
+// The real path of the running program.
+std::optional<std::string> own_executable() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  return path.string();
+}
+
+}  // namespace
+
+std::filesystem::path autostart_entry_file(const char* xdg_config_home, const char* home) {
+  std::filesystem::path config;
+  if (xdg_config_home != nullptr && std::filesystem::path(xdg_config_home).is_absolute()) {
+    config = xdg_config_home;
+  } else if (home != nullptr && std::filesystem::path(home).is_absolute()) {
+    config = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return config / "autostart" / "tessarin.desktop";
+}
+
+std::optional<std::string> autostart_entry_text(const std::string& executable) {
+  // The path is one quoted argument: inside the quotes ", `, $ and \ take a backslash; then the
+  // value's own escaping doubles every backslash, and % is written %% (field codes).
+  std::string quoted = "\"";
+  for (const char c : executable) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') return std::nullopt;
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string exec;
+  for (const char c : quoted) {
+    if (c == '\\') exec += '\\';
+    if (c == '%') exec += '%';
+    exec += c;
+  }
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Tessarin\n"
+         "Name[zh_CN]=Tessarin 快捷启动\n"
+         "Exec=" +
+         exec +
+         " --user-data\n"
+         "Icon=tessarin\n"
+         "Terminal=false\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool autostart_enabled() {
+  const std::filesystem::path file = entry_file();
+  std::error_code error;
+  return !file.empty() && std::filesystem::exists(file, error);
+}
+
+Status set_autostart(bool enabled) {
+  const std::filesystem::path file = entry_file();
+  if (file.empty()) return Status::failure("neither XDG_CONFIG_HOME nor HOME is set");
+  if (!enabled) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return Status::from_error(error);
+  }
+  const auto executable = own_executable();
+  if (!executable) return Status::failure("cannot find the path of this program");
+  const auto text = autostart_entry_text(*executable);
+  if (!text) return Status::failure("the path of this program cannot stand in a desktop entry");
+  return Status::from_error(write_entry(file, *text));
+}
+
+}  // namespace tessarin::platform
