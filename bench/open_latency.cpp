@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const std::string document = (home / "notes.txt").string();
   write_text(document, "a document\n");
 
-  const auto opener = tessarin::make_system_opener();
+  const auto opener = tessarin::platform::make_system_opener();
   const std::vector<std::pair<std::string, std::function<bool()>>> kinds = {
       {"posix_spawn",
        [&] {

@@ -27,7 +27,7 @@ Launcher::CommandScope::~CommandScope() {
   }
 }
 
-Launcher::Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+Launcher::Launcher(Dialogs& dialogs, platform::Opener& opener, ListView& view,
                    const std::filesystem::path& folder, FilePathRule path_rule)
     : dialogs_(dialogs),
       opener_(opener),
@@ -51,13 +51,13 @@ void Launcher::start() {
   refresh_listbox();
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
-  return_freed_memory();
+  platform::return_freed_memory();
   _report(write_back);
 }
 
 // Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
-  const std::string file = path_to_utf8(item_file_.file());
+  const std::string file = platform::path_to_utf8(item_file_.file());
   if (result.status.ok() == unsaved_) {
     unsaved_ = !result.status.ok();
     view_.show_unsaved(unsaved_);
@@ -74,7 +74,7 @@ void Launcher::_report(const ItemSaveResult& result) {
     const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
     dialogs_.show_error(
         texts::kSaveFailedTitle,
-        texts::save_failed_message(error ? file : path_to_utf8(full.lexically_normal()),
+        texts::save_failed_message(error ? file : platform::path_to_utf8(full.lexically_normal()),
                                    result.status.reason));
   }
 }
@@ -105,7 +105,7 @@ void Launcher::on_item_file_changed() {
 }
 
 bool Launcher::_follow_item_file(bool action_refused) {
-  const std::string file = path_to_utf8(item_file_.file());
+  const std::string file = platform::path_to_utf8(item_file_.file());
   ItemFileRead read = item_file_.reread();
   // Removed since it was found changed: as for any removed file, the list stays.
   if (read.state == ItemFileState::missing) return false;
@@ -290,7 +290,7 @@ void Launcher::process_pending_drops() {
     _add_files(paths, texts::kDropDoneTitle);
   }
   while (!busy() && !held_answers_.empty()) {
-    const std::pair<std::string, Status> answer = std::move(held_answers_.front());
+    const std::pair<std::string, platform::Status> answer = std::move(held_answers_.front());
     held_answers_.erase(held_answers_.begin());
     const CommandScope scope(*this);
     _answer_open_result(answer.first, answer.second);

@@ -51,9 +51,9 @@ class Launcher {
  public:
   // The list of the two files in folder (the working directory when empty); reads nothing yet.
   // File paths are stored in the form and told apart by the rule of path_rule's system.
-  Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+  Launcher(Dialogs& dialogs, platform::Opener& opener, ListView& view,
            const std::filesystem::path& folder = {},
-           FilePathRule path_rule = system_file_path_rule());
+           FilePathRule path_rule = platform::system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
   // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
   // when the write-back fails or kept a copy.
@@ -158,11 +158,11 @@ class Launcher {
   void run_gesture(GestureEvent event, int row, bool* consumed);
   void _launch(LaunchItem item);
   // Tells the user what went wrong in opening target: a missing target may be taken off the list.
-  void _answer_open_result(const std::string& target, const Status& result);
+  void _answer_open_result(const std::string& target, const platform::Status& result);
   void _remove_missing_path(const std::string& target);
   // Runs call (an open action on target) away from the window's thread; its answer is told as
   // _answer_open_result tells it, once no command waits for the user.
-  void _open_off_window_thread(const std::string& target, std::function<Status()> call);
+  void _open_off_window_thread(const std::string& target, std::function<platform::Status()> call);
   void _move_selected(int step);
   // Adds dropped or chosen paths, then shows one summary under summary_title.
   void _add_files(const std::vector<std::string>& paths, const char* summary_title);
@@ -179,7 +179,7 @@ class Launcher {
   void _show_found(std::optional<int> row);
 
   Dialogs& dialogs_;
-  Opener& opener_;
+  platform::Opener& opener_;
   ListView& view_;
   FilePathRule path_rule_;
   std::filesystem::path settings_file_;
@@ -200,7 +200,7 @@ class Launcher {
   // read or written since.
   bool unreadable_told_ = false;
   // Answers of open actions that came while a command waited for the user: target and result.
-  std::vector<std::pair<std::string, Status>> held_answers_;
+  std::vector<std::pair<std::string, platform::Status>> held_answers_;
 };
 
 }  // namespace tessarin

@@ -84,7 +84,7 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    if (const Status read = read_whole_file(file, bytes); !read.ok()) {
+    if (const platform::Status read = read_whole_file(file, bytes); !read.ok()) {
       result.read_failure = read.reason;
       return result;
     }
@@ -223,10 +223,10 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
     return {};
   }
   const fs::path folder = file.parent_path();
-  const std::string base = path_to_utf8(file.filename()) + ".bak";
+  const std::string base = platform::path_to_utf8(file.filename()) + ".bak";
   for (int number = 0; number < 10000; ++number) {
     const fs::path candidate =
-        folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
+        folder / platform::path_from_utf8(number == 0 ? base : base + std::to_string(number));
     // The copy is created exclusively: a name already taken, even by a dangling symbolic link,
     // fails with "file exists" and the next name is tried.
     error = copy_to_new_file(file, candidate);
@@ -247,7 +247,7 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
     if (keep_before_replace_ && !kept_as_) {
       // Never replace the file before a copy of it is safe.
       if (const std::error_code error = keep_copy(file_, kept_as_)) {
-        result.status = Status::from_error(error);
+        result.status = platform::Status::from_error(error);
         return result;
       }
     }
@@ -260,12 +260,13 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
       remember(stamp, bytes);
     }
     if (result.status.ok() && keep_before_replace_) {
-      if (kept_as_) result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      if (kept_as_)
+        result.kept = KeptCopy{*keep_before_replace_, platform::path_to_utf8(*kept_as_)};
       keep_before_replace_.reset();
       kept_as_.reset();
     }
   } catch (const std::exception& e) {
-    result.status = Status::failure(e.what());
+    result.status = platform::Status::failure(e.what());
   }
   return result;
 }

@@ -47,7 +47,7 @@ struct KeptCopy {
 };
 
 struct ItemSaveResult {
-  Status status;
+  platform::Status status;
   // Set on the save that first replaced a file that had to be kept: where its copy is.
   std::optional<KeptCopy> kept;
 };

@@ -43,7 +43,7 @@ LauncherOptions load_options(const std::filesystem::path& file) {
   return options;
 }
 
-Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
+platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   const std::string bytes = "{\r\n  \"hotkey\": " + json_quote(chord_text(options.hotkey)) +
                             ",\r\n  \"hide_after_open\": " + flag(options.hide_after_open) +

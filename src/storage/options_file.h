@@ -25,6 +25,6 @@ struct LauncherOptions {
 LauncherOptions load_options(const std::filesystem::path& file);
 
 // Rewrites the options file whole through the safe save.
-Status write_options(const std::filesystem::path& file, const LauncherOptions& options);
+platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options);
 
 }  // namespace tessarin

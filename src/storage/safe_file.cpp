@@ -157,12 +157,12 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
 
 }  // namespace
 
-Status write_file_safely(const fs::path& target, std::string_view bytes,
-                         const WriteFaults& faults) {
+platform::Status write_file_safely(const fs::path& target, std::string_view bytes,
+                                   const WriteFaults& faults) {
   try {
-    return Status::from_error(replace_safely(target, bytes, faults));
+    return platform::Status::from_error(replace_safely(target, bytes, faults));
   } catch (const std::exception& e) {
-    return Status::failure(e.what());
+    return platform::Status::failure(e.what());
   }
 }
 
@@ -207,8 +207,8 @@ static std::error_code read_whole_file_code(const fs::path& file, std::string& b
   return error;
 }
 
-Status read_whole_file(const fs::path& file, std::string& bytes) {
-  return Status::from_error(read_whole_file_code(file, bytes));
+platform::Status read_whole_file(const fs::path& file, std::string& bytes) {
+  return platform::Status::from_error(read_whole_file_code(file, bytes));
 }
 
 std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {

@@ -26,8 +26,8 @@ struct WriteFaults {
 // file is whole in its place and no temporary file is left. Only where the system could neither
 // put the old file back nor the new one in its place do temporary files stay: they then hold the
 // only copies.
-Status write_file_safely(const std::filesystem::path& target, std::string_view bytes,
-                         const WriteFaults& faults = {});
+platform::Status write_file_safely(const std::filesystem::path& target, std::string_view bytes,
+                                   const WriteFaults& faults = {});
 
 // Removes the temporary files that writes of target interrupted by a crash left beside it, when
 // they are at least min_age old (a write in progress is younger) and target exists (otherwise
@@ -35,7 +35,7 @@ Status write_file_safely(const std::filesystem::path& target, std::string_view b
 void remove_stale_temporaries(const std::filesystem::path& target, std::chrono::seconds min_age);
 
 // Reads the whole of a regular file; anything else (a folder, a device) is an error.
-Status read_whole_file(const std::filesystem::path& file, std::string& bytes);
+platform::Status read_whole_file(const std::filesystem::path& file, std::string& bytes);
 
 // Copies the regular file from to a new file to, flushed to disk and with from's permissions.
 // Never replaces anything: fails with the system's "file exists" error when to exists.

@@ -61,8 +61,8 @@ Settings load_settings(const std::filesystem::path& file) {
   return settings;
 }
 
-Status write_settings(const std::filesystem::path& file, const Settings& settings,
-                      const WriteFaults& faults) {
+platform::Status write_settings(const std::filesystem::path& file, const Settings& settings,
+                                const WriteFaults& faults) {
   return write_file_safely(file, format_settings_file(settings.single_click_launch), faults);
 }
 

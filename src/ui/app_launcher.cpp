@@ -38,8 +38,8 @@ std::string bound_name(const char* field) {
 
 // Reads and writes the two files in folder through the Launcher it starts, and watches the item
 // file for other writers from then on.
-AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
-                         const std::filesystem::path& folder)
+AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
+                         platform::DropSource& drops, const std::filesystem::path& folder)
     : interp(interp),
       single_click_launch_var(interp, bound_name("single_click_launch_var")),
       status_var(interp, bound_name("status_var")),
@@ -128,10 +128,10 @@ void AppLauncher::schedule_pending_drops() {
   interp.call({"after", "idle", "::tessarin::process_pending_drops"});
 }
 
-void AppLauncher::run_off_window_thread(std::function<Status()> call,
-                                        std::function<void(Status)> answer) {
+void AppLauncher::run_off_window_thread(std::function<platform::Status()> call,
+                                        std::function<void(platform::Status)> answer) {
   // Written by the call's thread before its answer is queued, read here after.
-  auto result = std::make_shared<Status>();
+  auto result = std::make_shared<platform::Status>();
   off_thread_calls_.run([call = std::move(call), result] { *result = call(); },
                         [answer = std::move(answer), result] { answer(std::move(*result)); });
 }

@@ -82,33 +82,35 @@ class FakeDialogs : public Dialogs {
 };
 
 // Records what was opened; answers per target, "opened" by default.
-class FakeOpener : public Opener {
+class FakeOpener : public platform::Opener {
  public:
   std::vector<std::string> opened;  // targets and web addresses, in order
-  std::map<std::string, Status> answers;
+  std::map<std::string, platform::Status> answers;
   bool web_answer = true;
   bool administrator = false;                       // whether the system can run as administrator
   std::function<void(const std::string&)> on_open;  // runs inside each open
 
-  Status open_target(const std::string& target) override { return answer(target, target); }
+  platform::Status open_target(const std::string& target) override {
+    return answer(target, target);
+  }
   bool open_web_address(const std::string& address) override {
     record("web:" + address);
     return web_answer;
   }
   // Recorded as "folder:" and "admin:" before the target; answered as open_target.
-  Status show_in_folder(const std::string& target) override {
+  platform::Status show_in_folder(const std::string& target) override {
     return answer("folder:" + target, target);
   }
   bool can_run_as_administrator() const override { return administrator; }
-  Status run_as_administrator(const std::string& target) override {
+  platform::Status run_as_administrator(const std::string& target) override {
     return answer("admin:" + target, target);
   }
 
  private:
-  Status answer(const std::string& recorded, const std::string& target) {
+  platform::Status answer(const std::string& recorded, const std::string& target) {
     record(recorded);
     const auto found = answers.find(target);
-    return found == answers.end() ? Status::success() : found->second;
+    return found == answers.end() ? platform::Status::success() : found->second;
   }
   void record(const std::string& target) {
     opened.push_back(target);
@@ -145,8 +147,8 @@ class FakeView : public ListView {
   void show_unsaved(bool unsaved) override { unsaved_shown = unsaved; }
   void schedule_pending_drops() override { ++drops_scheduled; }
   // At once, on the calling thread.
-  void run_off_window_thread(std::function<Status()> call,
-                             std::function<void(Status)> answer) override {
+  void run_off_window_thread(std::function<platform::Status()> call,
+                             std::function<void(platform::Status)> answer) override {
     answer(call());
   }
   bool let_events_run() override { return true; }

@@ -106,7 +106,7 @@ TEST(OutsideChangeWindowsTest, AChangedFileThatNobodyMayReadIsNeitherReplacedNor
   EXPECT_EQ(read_bytes(file), format_item_file(outside));
   // Neither a backup copy nor a temporary file was left beside it.
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = path_to_utf8(entry.path().filename());
+    const std::string name = platform::path_to_utf8(entry.path().filename());
     EXPECT_TRUE(name == "shortcuts.json" || name == "launcher_settings.json" || name == "ready")
         << "left behind: " << name;
   }

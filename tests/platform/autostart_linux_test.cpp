@@ -101,7 +101,7 @@ TEST_F(AutostartFolderTest, WritesAndRemovesTheEntryOfThisProgram) {
 
 TEST_F(AutostartFolderTest, AFileWhereTheFolderShouldBeIsAFailure) {
   { std::ofstream(folder_ / "autostart") << "x"; }
-  const Status result = platform::set_autostart(true);
+  const platform::Status result = platform::set_autostart(true);
   EXPECT_FALSE(result.ok());
   EXPECT_FALSE(result.reason.empty());
   EXPECT_FALSE(platform::autostart_enabled());

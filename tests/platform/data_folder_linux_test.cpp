@@ -39,7 +39,8 @@ TEST(XdgUserDataFolder, FollowsTheBaseDirectoryRules) {
       {"relative home is no home", "", "home/ada", ""},
   };
   for (const RuleCase& c : cases) {
-    EXPECT_EQ(xdg_user_data_folder(c.xdg_data_home, c.home), fs::path(c.expected)) << c.label;
+    EXPECT_EQ(platform::xdg_user_data_folder(c.xdg_data_home, c.home), fs::path(c.expected))
+        << c.label;
   }
 }
 
@@ -77,7 +78,7 @@ class MakeUserDataFolder : public ::testing::Test {
 TEST_F(MakeUserDataFolder, CreatesTheFolderAndMissingParentsForTheOwnerAlone) {
   const mode_t old_umask = umask(022);
   set("XDG_DATA_HOME", temp_ / "new" / "data");
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   umask(old_umask);
 
   ASSERT_EQ(result.error, "");
@@ -92,7 +93,7 @@ TEST_F(MakeUserDataFolder, CreatesTheFolderAndMissingParentsForTheOwnerAlone) {
 TEST_F(MakeUserDataFolder, RelativeXdgDataHomeFallsBackToTheHomeFolder) {
   set("XDG_DATA_HOME", "relative/data");
   set("HOME", temp_.path());
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.folder, temp_ / ".local" / "share" / "tessarin");
   EXPECT_TRUE(fs::is_directory(result.folder));
@@ -106,7 +107,7 @@ TEST_F(MakeUserDataFolder, AnExistingFolderKeepsItsPermissionsAndContents) {
   testing::write_bytes(folder / "shortcuts.json", "[]");
   set("XDG_DATA_HOME", temp_.path());
 
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.folder, folder);
   EXPECT_EQ(permissions_of(folder),
@@ -121,7 +122,7 @@ TEST_F(MakeUserDataFolder, AFileInTheWayIsAnErrorAndStaysAsItIs) {
     testing::write_bytes(temp / in_the_way, "not a folder");
     set("XDG_DATA_HOME", std::string(in_the_way) == "parent" ? temp / "parent" : temp.path());
 
-    const DataFolder result = make_user_data_folder();
+    const platform::DataFolder result = platform::make_user_data_folder();
     EXPECT_TRUE(result.folder.empty());
     EXPECT_NE(result.error.find("not a folder"), std::string::npos) << result.error;
     EXPECT_EQ(testing::read_bytes(temp / in_the_way), "not a folder");

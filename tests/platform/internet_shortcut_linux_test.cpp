@@ -41,7 +41,7 @@ TEST(InternetShortcut, TheAddressOfTheUrlKeyInItsSection) {
   };
   for (const auto& [content, address] : cases) {
     SCOPED_TRACE(content);
-    EXPECT_EQ(internet_shortcut_address(content), std::optional<std::string>(address));
+    EXPECT_EQ(platform::internet_shortcut_address(content), std::optional<std::string>(address));
   }
 }
 
@@ -64,7 +64,7 @@ TEST(InternetShortcut, FilesWithoutAUsableAddressGiveNone) {
   };
   for (const std::string& content : cases) {
     SCOPED_TRACE(content);
-    EXPECT_EQ(internet_shortcut_address(content), std::nullopt);
+    EXPECT_EQ(platform::internet_shortcut_address(content), std::nullopt);
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
     EXPECT_EQ(read_item_file(file_).state, ItemFileState::unusable) << content;
     ItemFile item_file(file_);
     ItemSaveResult write_back;
-    write_back.status = Status::failure("not touched");
+    write_back.status = platform::Status::failure("not touched");
     EXPECT_TRUE(item_file.load(&write_back).empty()) << content;
     EXPECT_FALSE(write_back.status.ok()) << "no write-back expected for " << content;
     EXPECT_EQ(read_bytes(file_), content);

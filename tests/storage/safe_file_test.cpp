@@ -89,10 +89,10 @@ TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
 
 TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
   const std::string name = "快捷方式 列表.json";
-  const fs::path file = folder_.path() / path_from_utf8(name);
+  const fs::path file = folder_.path() / platform::path_from_utf8(name);
   ASSERT_TRUE(write_file_safely(file, "[]").ok());
   EXPECT_EQ(folder_.names(), std::set<std::string>{name});
-  EXPECT_EQ(path_to_utf8(path_from_utf8(name)), name);
+  EXPECT_EQ(platform::path_to_utf8(platform::path_from_utf8(name)), name);
 }
 
 TEST_F(SafeFileTest, CopyToNewFileNeverReplaces) {
@@ -169,7 +169,7 @@ TEST_F(SafeFileTest, StaleTemporariesStayWhileTheTargetIsMissing) {
 TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
   std::string bytes = "stale";
   EXPECT_EQ(read_whole_file(folder_.path(), bytes).reason, system_text(EISDIR));
-  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes).code, Status::Code::not_found);
+  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes).code, platform::Status::Code::not_found);
   write_bytes(folder_ / "f", std::string("a\0b", 3));
   EXPECT_TRUE(read_whole_file(folder_ / "f", bytes).ok());
   EXPECT_EQ(bytes, std::string("a\0b", 3));

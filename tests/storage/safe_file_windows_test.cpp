@@ -33,7 +33,8 @@ TEST(SafeFileWindowsTest, ReadWholeFileRefusesDevices) {
 // The name the system stores is the UTF-16 form of the UTF-8 text, whatever the ANSI code page.
 TEST(SafeFileWindowsTest, ChineseNameReachesTheFileSystemAsUtf16) {
   TempFolder folder;
-  ASSERT_TRUE(write_file_safely(folder.path() / path_from_utf8("快捷方式 列表.json"), "[]").ok());
+  ASSERT_TRUE(
+      write_file_safely(folder.path() / platform::path_from_utf8("快捷方式 列表.json"), "[]").ok());
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = (folder.path() / L"*.json").wstring();
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -60,13 +61,13 @@ TEST(SafeFileWindowsTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
     write_bytes(target, "old");
     const testing::FileHolder holder(target, c.hold_milliseconds, signals / "ready");
     const auto start = std::chrono::steady_clock::now();
-    const Status status = write_file_safely(target, "new");
+    const platform::Status status = write_file_safely(target, "new");
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(status.ok(), c.saved) << status.reason;
     EXPECT_EQ(read_bytes(target), c.saved ? "new" : "old");
     EXPECT_EQ(folder.names(), std::set<std::string>{"shortcuts.json"});
     if (!c.saved) {
-      EXPECT_EQ(status.reason, windows_error(ERROR_SHARING_VIOLATION).message());
+      EXPECT_EQ(status.reason, platform::windows_error(ERROR_SHARING_VIOLATION).message());
       EXPECT_LT(took, std::chrono::milliseconds(2000));
     }
   }

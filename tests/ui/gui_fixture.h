@@ -34,9 +34,9 @@ inline std::string in_folder(std::string text, const std::string& folder) {
 }
 
 // A drop source that accepts nothing, as where the drop library is missing.
-class NoDrops : public DropSource {
+class NoDrops : public platform::DropSource {
  public:
-  bool accept_drops(const std::string&, DropHandler) override { return false; }
+  bool accept_drops(const std::string&, platform::DropHandler) override { return false; }
 };
 
 // A launcher on a real Tk window in a fresh working directory, with fake dialogs and opener.
@@ -67,8 +67,8 @@ class GuiTest : public ::testing::Test {
   void start(bool with_drops = false) {
     interp_ = std::make_unique<tk::Interp>();
     if (dpi_ > 0) interp_->eval_fixed("tk scaling [expr {" + std::to_string(dpi_) + " / 72.0}]");
-    apply_platform_look(*interp_);
-    drops_ = with_drops ? make_drop_source(*interp_) : std::make_unique<NoDrops>();
+    platform::apply_platform_look(*interp_);
+    drops_ = with_drops ? platform::make_drop_source(*interp_) : std::make_unique<NoDrops>();
     app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
     tcl({"update"});
     // The window is the active one, as for a user working in it. Under X11 without a window
@@ -192,7 +192,7 @@ class GuiTest : public ::testing::Test {
   FakeDialogs dialogs_;
   FakeOpener opener_;
   std::unique_ptr<tk::Interp> interp_;
-  std::unique_ptr<DropSource> drops_;
+  std::unique_ptr<platform::DropSource> drops_;
   std::unique_ptr<AppLauncher> app_;
 
  private:

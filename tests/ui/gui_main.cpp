@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  tessarin::prepare_script_libraries();
+  tessarin::platform::prepare_script_libraries();
   tessarin::tk::Interp::find_executable(argv[0]);
   return RUN_ALL_TESTS();
 }

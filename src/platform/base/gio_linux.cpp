@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace tessarin::gio {
+namespace tessarin::platform::gio {
 
 namespace {
 
@@ -115,4 +115,4 @@ const BusFunctions* bus_functions() {
   return bus_loaded;
 }
 
-}  // namespace tessarin::gio
+}  // namespace tessarin::platform::gio

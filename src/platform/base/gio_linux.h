@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace tessarin::gio {
+namespace tessarin::platform::gio {
 
 // The functions of GLib and GIO that the platform layer calls, as the library provides them.
 struct Functions {
@@ -87,4 +87,4 @@ struct BusFunctions {
 // called; null when the library could not be loaded or lacks one of them.
 const BusFunctions* bus_functions();
 
-}  // namespace tessarin::gio
+}  // namespace tessarin::platform::gio

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // A path from UTF-8 text, read as UTF-8 on every platform (never in a Windows code page).
 inline std::filesystem::path path_from_utf8(std::string_view utf8) {
@@ -18,4 +18,4 @@ inline std::string path_to_utf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 struct Status {
   enum class Code { ok, not_found, failed, cancelled, untrusted };
@@ -36,4 +36,4 @@ struct Status {
   }
 };
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // UTF-8 to UTF-16; false for text that is not UTF-8, which must not become some other name.
 inline bool to_wide(std::string_view text, std::wstring& out) {
@@ -86,4 +86,4 @@ inline std::wstring module_path() {
   }
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

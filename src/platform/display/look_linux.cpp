@@ -1,7 +1,7 @@
 // The look on X11: a CJK font family for Tk's named fonts.
 #include "platform/display/look.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 void apply_platform_look(tk::Interp& interp) {
   interp.eval_fixed(R"tcl(
@@ -19,4 +19,4 @@ void apply_platform_look(tk::Interp& interp) {
   )tcl");
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // True when the path does not name a directory and ends, in any letter case, with one of the
 // extensions a drop accepts (.lnk .exe .bat .cmd .url). On Linux also a desktop entry
@@ -21,4 +21,4 @@ std::optional<std::string> own_display_name(const std::string& path);
 // where the common list of extensions already covers them.
 std::string native_program_patterns();
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -7,7 +7,7 @@
 
 #include "model/text.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // True when path ends, in any letter case, with .lnk .exe .bat .cmd or .url.
 inline bool has_common_drop_extension(const std::string& path) {
@@ -20,4 +20,4 @@ inline bool has_common_drop_extension(const std::string& path) {
   return false;
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

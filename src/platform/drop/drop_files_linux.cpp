@@ -10,7 +10,7 @@
 #include "platform/drop/drop_files_common.h"
 #include "platform/open/program_kind_linux.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string native_program_patterns() {
   return "*.desktop *.sh";
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

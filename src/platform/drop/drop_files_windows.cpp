@@ -7,7 +7,7 @@
 #include "platform/drop/drop_files.h"
 #include "platform/drop/drop_files_common.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 bool is_supported_drop_file(const std::string& path) {
   std::error_code error;
@@ -23,4 +23,4 @@ std::string native_program_patterns() {
   return {};
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

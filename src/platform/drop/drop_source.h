@@ -9,7 +9,7 @@
 
 #include "tk/interp.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // Receives the paths of one drop, in order. It must return at once: the drag source waits for
 // the answer, and a window it closes meanwhile must not be answered late.
@@ -31,4 +31,4 @@ std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp);
 // after the stripping); blank data gives no path at all.
 std::vector<std::string> read_drop_paths(std::string_view data);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -3,7 +3,7 @@
 
 #include "model/text.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::vector<std::string> read_drop_paths(std::string_view data) {
   return paths;
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -15,7 +15,7 @@
 #include "platform/base/wide_text_windows.h"
 #include "platform/drop/drop_source_windows_for_tests.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp) {
   return make_drop_source(interp, system_message_filter());
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

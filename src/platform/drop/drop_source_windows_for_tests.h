@@ -9,7 +9,7 @@
 
 #include "platform/drop/drop_source.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // Lets message through to window from programs of lower integrity (User Interface Privilege
 // Isolation holds them back from an elevated window); true when the system did.
@@ -26,4 +26,4 @@ inline constexpr UINT kDropMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};
 // a program run as administrator still takes files dropped from Explorer.
 std::unique_ptr<DropSource> make_drop_source(tk::Interp& interp, MessageFilter filter);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // This program's data folder, or why there is none.
 struct DataFolder {
@@ -23,4 +23,4 @@ DataFolder make_user_data_folder();
 // stands for an unset variable. Defined on Linux only.
 std::filesystem::path xdg_user_data_folder(const char* xdg_data_home, const char* home);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

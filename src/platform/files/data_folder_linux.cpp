@@ -9,7 +9,7 @@
 
 #include "platform/files/data_folder.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,4 +66,4 @@ DataFolder make_user_data_folder() {
   return {folder, {}};
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

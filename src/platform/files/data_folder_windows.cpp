@@ -12,7 +12,7 @@
 #include "platform/base/wide_text_windows.h"
 #include "platform/files/data_folder.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,4 +54,4 @@ DataFolder make_user_data_folder() {
   return {folder, {}};
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -3,9 +3,9 @@
 
 #include "model/item_rules.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // Exact on Linux, where letter case tells files apart; the Windows rule on Windows.
 FilePathRule system_file_path_rule();
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 // pidfd_open through the system call itself: the <sys/pidfd.h> of glibc 2.36 as Debian 12 first
@@ -104,4 +104,4 @@ void reap_when_done(pid_t pid) {
   reaper->add(pid);
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

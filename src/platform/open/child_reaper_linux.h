@@ -4,10 +4,10 @@
 
 #include <sys/types.h>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // Hands `pid`, a child of this process, to a background thread that waits for it to end and
 // reaps it. Only that child is waited for: other children (GLib's, for one) are left alone.
 void reap_when_done(pid_t pid);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

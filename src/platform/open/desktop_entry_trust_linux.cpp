@@ -11,7 +11,7 @@
 
 #include "model/text.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool desktop_entry_may_run(const gio::Functions& g, const std::string& path) {
   return !in_gnome_session() || marked_trusted(g, path);
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -7,7 +7,7 @@
 
 #include "platform/base/gio_linux.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // The folders the desktop's menus read entries from, as real paths:
 // $XDG_DATA_HOME/applications (by default ~/.local/share/applications) and "applications" in
@@ -21,4 +21,4 @@ std::vector<std::string> application_folders();
 // Launching"), as GNOME asks of entries outside the menus.
 bool desktop_entry_may_run(const gio::Functions& g, const std::string& path);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

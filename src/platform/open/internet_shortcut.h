@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // The address of the URL= key (any letter case) of the [InternetShortcut] section (any letter
 // case), read from the file's bytes with CR LF or LF line ends, as UTF-8. The section
@@ -15,4 +15,4 @@ namespace tessarin {
 // when there is no such key, the value cannot be decoded, or it is no address with a scheme.
 std::optional<std::string> internet_shortcut_address(std::string_view content);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

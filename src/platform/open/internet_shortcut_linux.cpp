@@ -8,7 +8,7 @@
 #include "model/text.h"
 #include "platform/open/internet_shortcut.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::optional<std::string> internet_shortcut_address(std::string_view content) {
   return std::nullopt;
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -6,7 +6,7 @@
 
 #include "platform/base/status.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // The desktop's open actions. Targets are handed over exactly as given: never through a shell,
 // never read as an option. Each call may be made on any thread; the opener must outlive calls
@@ -36,4 +36,4 @@ class Opener {
 // The opener of the platform the program was built for.
 std::unique_ptr<Opener> make_system_opener();
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

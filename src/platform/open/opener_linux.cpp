@@ -29,7 +29,7 @@
 #include "platform/open/program_kind_linux.h"
 #include "platform/open/show_in_folder_linux.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 using gio::CharPtr;
@@ -366,4 +366,4 @@ std::unique_ptr<Opener> make_system_opener() {
   return std::make_unique<LinuxOpener>();
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -15,7 +15,7 @@
 #include "platform/base/wide_text_windows.h"
 #include "platform/open/opener.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 // The shell's calls need COM on the calling thread, as a single-threaded apartment. The launcher
@@ -180,4 +180,4 @@ std::unique_ptr<Opener> make_system_opener() {
   return std::make_unique<WindowsOpener>();
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -15,7 +15,7 @@
 #include "model/text.h"
 #include "platform/base/gio_linux.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ ProgramKind program_kind(const std::string& path) {
   return ProgramKind::none;
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

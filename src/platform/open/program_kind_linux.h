@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarin {
+namespace tessarin::platform {
 
 enum class ProgramKind {
   none,          // not a regular file with an execute bit, or content that is no program
@@ -17,4 +17,4 @@ enum class ProgramKind {
 // bit count: a file system that marks every file executable makes no document a program.
 ProgramKind program_kind(const std::string& path);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -11,7 +11,7 @@
 
 #include "platform/base/gio_linux.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 namespace {
 
 using gio::CharPtr;
@@ -90,4 +90,4 @@ Status show_in_file_manager(const std::string& target) {
   return failed_gerror(raw);
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -5,7 +5,7 @@
 
 #include "platform/base/status.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 // Asks the file manager on the session bus to show target selected in its folder; where none
 // answers, opens the folder in the default application for folders. Missing when target does not
@@ -13,4 +13,4 @@ namespace tessarin {
 // file manager to start and answer: not a call for the window's thread. Any thread may make it.
 Status show_in_file_manager(const std::string& target);
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

@@ -3,10 +3,10 @@
 
 #include "platform/process/memory.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 void return_freed_memory() {
   malloc_trim(0);
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

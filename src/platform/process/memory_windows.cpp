@@ -3,10 +3,10 @@
 
 #include "platform/process/memory.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 void return_freed_memory() {
   _heapmin();
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

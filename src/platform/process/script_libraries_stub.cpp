@@ -2,7 +2,7 @@
 // knows itself, so there is nothing to prepare.
 #include "platform/process/startup.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 std::string prepare_script_libraries() {
   return {};
@@ -10,4 +10,4 @@ std::string prepare_script_libraries() {
 
 void forget_script_libraries() {}
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

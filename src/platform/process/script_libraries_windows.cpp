@@ -9,7 +9,7 @@
 #include "platform/base/wide_text_windows.h"
 #include "platform/process/startup.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace {
 
@@ -69,4 +69,4 @@ void forget_script_libraries() {
   if (users_value && users_value->empty()) SetEnvironmentVariableW(kVariable, L"");
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

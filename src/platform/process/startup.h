@@ -9,6 +9,10 @@ namespace tessarin {
 // program (src/ui/main.cpp); the system's entry point in startup_<system>.cpp calls it.
 int program_main(int argc, char** argv);
 
+}  // namespace tessarin
+
+namespace tessarin::platform {
+
 // Before Tcl_FindExecutable: on Windows, points Tcl at the script libraries shipped beside the
 // exe (<exe folder>\lib\tcl8.6) through TCL_LIBRARY in the process environment, so Tcl finds its
 // encodings (the system code page) and Tk its scripts wherever the folder was unpacked. Nothing
@@ -21,4 +25,4 @@ std::string prepare_script_libraries();
 // inherit the user's own. Nothing elsewhere.
 void forget_script_libraries();
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

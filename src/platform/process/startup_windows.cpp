@@ -13,7 +13,7 @@ int wmain(int argc, wchar_t** argv) {
   // narrow argv would be in the ANSI code page).
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<size_t>(argc));
-  for (int i = 0; i < argc; ++i) arguments.push_back(tessarin::to_utf8(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(tessarin::platform::to_utf8(argv[i]));
   std::vector<char*> pointers;
   for (auto& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);

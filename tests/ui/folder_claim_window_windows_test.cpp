@@ -1,7 +1,7 @@
 // The window's answer to a later start in its folder on Windows, where the later start restores
 // and raises the window itself: a minimised window comes back with the focus where it was, and a
 // dialog open in it comes back above it with the focus.
-#include "single_window_fixture.h"
+#include "folder_claim_window_fixture.h"
 
 namespace tessarin {
 namespace {

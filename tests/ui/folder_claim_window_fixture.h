@@ -11,7 +11,7 @@
 #include "platform/claim/folder_claim.h"
 #include "storage/temp_folder.h"
 #include "tk/interp.h"
-#include "ui/single_window.h"
+#include "ui/folder_claim_window.h"
 
 namespace tessarin {
 

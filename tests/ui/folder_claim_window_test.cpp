@@ -1,7 +1,7 @@
 // The window's claim on its folder on every system: a window that closes gives up the claim
 // before it goes, so that a start made at that moment runs on its own instead of handing over to
 // a window that is going.
-#include "single_window_fixture.h"
+#include "folder_claim_window_fixture.h"
 
 namespace tessarin {
 namespace {

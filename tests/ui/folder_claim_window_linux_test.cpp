@@ -3,7 +3,7 @@
 // a start that arrives while the window is closing is not answered by it.
 #include <poll.h>
 
-#include "single_window_fixture.h"
+#include "folder_claim_window_fixture.h"
 
 namespace tessarin {
 namespace {

@@ -1,6 +1,6 @@
 // One window per folder: the start-up claim and the window's answer to later starts.
 
-#include "ui/single_window.h"
+#include "ui/folder_claim_window.h"
 
 #include <chrono>
 #include <cstdio>
