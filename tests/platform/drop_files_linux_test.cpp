@@ -67,6 +67,8 @@ TEST(DropFilesLinux, ProgramsScriptsAndDesktopEntriesAreTakenNeverAFileForItsExe
       {"Link.DESKTOP", "", kReadWrite, platform::ProgramKind::none, true},
       {"程序.exe", "", kReadWrite, platform::ProgramKind::none, true},
       {"site.Url", "", kExecutable, platform::ProgramKind::none, true},
+      // The Kelvin sign lower-cases to k, but no desktop takes "a.des\u212Atop" for an entry.
+      {"a.des\u212Atop", "", kReadWrite, platform::ProgramKind::none, false},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,10 +4,10 @@
 #include <memory>
 #include <system_error>
 
+#include "model/launchable_files.h"
 #include "platform/base/gio_linux.h"
 #include "platform/base/paths.h"
 #include "platform/drop/drop_files.h"
-#include "platform/drop/drop_files_common.h"
 #include "platform/open/program_kind_linux.h"
 
 namespace tessarin::platform {
@@ -15,7 +15,7 @@ namespace tessarin::platform {
 namespace {
 
 bool is_desktop_entry_name(const std::string& path) {
-  return to_lower(path).ends_with(".desktop");
+  return file_ending(path) == FileEnding::desktop_entry;
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ bool is_desktop_entry_name(const std::string& path) {
 bool is_supported_drop_file(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path_from_utf8(path), error)) return false;
-  if (has_common_drop_extension(path) || is_desktop_entry_name(path)) return true;
+  if (dropped_by_name(path) || is_desktop_entry_name(path)) return true;
   return program_kind(path) != ProgramKind::none;
 }
 

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/launchable_files.h"
 #include "platform/base/paths.h"
 #include "platform/drop/drop_files.h"
-#include "platform/drop/drop_files_common.h"
 
 namespace tessarin::platform {
 
 bool is_supported_drop_file(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path_from_utf8(path), error)) return false;
-  return has_common_drop_extension(path);
+  return dropped_by_name(path);
 }
 
 std::optional<std::string> own_display_name(const std::string& /*path*/) {

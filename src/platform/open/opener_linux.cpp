@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/text.h"
+#include "model/launchable_files.h"
 #include "platform/base/gio_linux.h"
 #include "platform/open/child_reaper_linux.h"
 #include "platform/open/desktop_entry_trust_linux.h"
@@ -306,10 +306,9 @@ class LinuxOpener final : public Opener {
     }
 
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    const bool desktop_entry =
-        S_ISREG(st.st_mode) && ends_with_ignoring_ascii_case(name, ".desktop");
-    const bool internet_shortcut =
-        S_ISREG(st.st_mode) && ends_with_ignoring_ascii_case(name, ".url");
+    const FileEnding ending = S_ISREG(st.st_mode) ? file_ending(name) : FileEnding::none;
+    const bool desktop_entry = ending == FileEnding::desktop_entry;
+    const bool internet_shortcut = ending == FileEnding::internet_shortcut;
     if (desktop_entry || internet_shortcut) {
       Status failure;
       const gio::Functions* g = loaded_gio(failure);

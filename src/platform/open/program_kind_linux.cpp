@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "model/text.h"
+#include "model/launchable_files.h"
 #include "platform/base/gio_linux.h"
 
 namespace tessarin::platform {
@@ -24,7 +24,7 @@ struct Free {
 };
 
 bool ends_with_sh(std::string_view name) {
-  return name.size() > 3 && ends_with_ignoring_ascii_case(name, ".sh");
+  return file_ending(name) == FileEnding::shell_script;
 }
 
 }  // namespace
