@@ -11,11 +11,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/message_filter_windows.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/desktop/own_window_windows.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/tray_windows_for_tests.h"
-#include "platform/drop/drop_source_windows_for_tests.h"
 
 namespace tessarin::platform {
 namespace {

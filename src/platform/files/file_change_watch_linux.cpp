@@ -1,13 +1,13 @@
 // The system's watch of a file on Linux: inotify on its folder, whose descriptor the event loop
 // waits on, so that an idle program spends nothing on it.
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/base/descriptor_linux.h"
 #include "platform/files/file_change_watch_state.h"
 #include "tk/file_watch.h"
 
@@ -20,13 +20,11 @@ namespace {
 constexpr std::uint32_t kFolderEvents =
     IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
+// The inotify descriptor and the event loop's watch on it; the watch ends before the descriptor
+// closes (members are destroyed last to first).
 struct Inotify {
-  explicit Inotify(int descriptor) : descriptor(descriptor) {}
-  ~Inotify() {
-    watch.reset();
-    ::close(descriptor);
-  }
-  int descriptor;
+  explicit Inotify(int fd) : descriptor(fd) {}
+  Descriptor descriptor;
   std::unique_ptr<tk::FileWatch> watch;
 };
 
