@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/xdg_folders_linux.h"
 #include "platform/desktop/autostart.h"
 #include "platform/files/file_system.h"
 
@@ -59,14 +60,8 @@ std::optional<std::string> own_executable() {
 }  // namespace
 
 std::filesystem::path autostart_entry_file(const char* xdg_config_home, const char* home) {
-  std::filesystem::path config;
-  if (xdg_config_home != nullptr && std::filesystem::path(xdg_config_home).is_absolute()) {
-    config = xdg_config_home;
-  } else if (home != nullptr && std::filesystem::path(home).is_absolute()) {
-    config = std::filesystem::path(home) / ".config";
-  } else {
-    return {};
-  }
+  const std::filesystem::path config = xdg_base_folder(xdg_config_home, home, ".config");
+  if (config.empty()) return {};
   return config / "autostart" / "tessarin.desktop";
 }
 

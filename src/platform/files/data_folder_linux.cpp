@@ -7,19 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/xdg_folders_linux.h"
 #include "platform/files/data_folder.h"
 
 namespace tessarin::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A variable's value as a folder, when it names one by an absolute path.
-fs::path absolute_or_empty(const char* value) {
-  if (value == nullptr || *value == '\0') return {};
-  fs::path path(value);
-  return path.is_absolute() ? path : fs::path();
-}
 
 // The home folder: $HOME, or the password database's entry when HOME is unusable.
 const char* home_folder() {
@@ -48,13 +42,8 @@ std::string create_owner_only(const fs::path& folder) {
 }  // namespace
 
 fs::path xdg_user_data_folder(const char* xdg_data_home, const char* home) {
-  fs::path base = absolute_or_empty(xdg_data_home);
-  if (base.empty()) {
-    const fs::path home_path = absolute_or_empty(home);
-    if (home_path.empty()) return {};
-    base = home_path / ".local" / "share";
-  }
-  return base / "tessarin";
+  const fs::path base = xdg_base_folder(xdg_data_home, home, ".local/share");
+  return base.empty() ? fs::path() : base / "tessarin";
 }
 
 DataFolder make_user_data_folder() {

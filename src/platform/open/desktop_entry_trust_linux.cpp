@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "model/text.h"
+#include "platform/base/xdg_folders_linux.h"
 
 namespace tessarin::platform {
 
@@ -27,27 +29,13 @@ std::string folder_of(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
-// The parts of a colon-separated list of the environment, empty parts left out.
-std::vector<std::string> list_variable(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') value = fallback;
-  std::vector<std::string> parts;
-  const std::string_view text(value);
-  for (std::size_t from = 0; from <= text.size();) {
-    const std::size_t colon = std::min(text.find(':', from), text.size());
-    if (colon > from) parts.emplace_back(text.substr(from, colon - from));
-    from = colon + 1;
-  }
-  return parts;
-}
-
 // Whether the real path `path` is the real folder `folder` or lies below it.
 bool inside(const std::string& path, const std::string& folder) {
   return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 bool in_gnome_session() {
-  for (const std::string& desktop : list_variable("XDG_CURRENT_DESKTOP", "")) {
+  for (const std::string& desktop : xdg_list(std::getenv("XDG_CURRENT_DESKTOP"), "")) {
     if (to_lower(desktop) == "gnome") return true;
   }
   return false;
@@ -68,13 +56,11 @@ bool marked_trusted(const gio::Functions& g, const std::string& path) {
 
 std::vector<std::string> application_folders() {
   std::vector<std::string> data_folders;
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') {
-    data_folders.emplace_back(data_home);
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    data_folders.push_back(std::string(home) + "/.local/share");
-  }
-  for (std::string& folder : list_variable("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/")) {
+  const std::filesystem::path data_home =
+      xdg_base_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
+  if (!data_home.empty()) data_folders.push_back(data_home.string());
+  for (std::string& folder :
+       xdg_list(std::getenv("XDG_DATA_DIRS"), "/usr/local/share/:/usr/share/")) {
     if (folder.front() == '/') data_folders.push_back(std::move(folder));
   }
   std::vector<std::string> folders;
