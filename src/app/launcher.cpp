@@ -7,8 +7,8 @@
 
 #include "app/texts.h"
 #include "platform/base/paths.h"
+#include "platform/files/safe_file.h"
 #include "platform/process/memory.h"
-#include "storage/safe_file.h"
 
 namespace tessarin {
 
@@ -42,7 +42,7 @@ void Launcher::start() {
   // Temporary files of writes that a crash cut short; a minute old, so never another
   // instance's write in progress.
   for (const auto& file : {item_file_.file(), settings_file_}) {
-    remove_stale_temporaries(file, std::chrono::minutes(1));
+    platform::remove_stale_temporaries(file, std::chrono::minutes(1));
   }
   settings_ = load_settings(settings_file_);
   ItemSaveResult write_back;

@@ -84,7 +84,7 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    if (const platform::Status read = read_whole_file(file, bytes); !read.ok()) {
+    if (const platform::Status read = platform::read_whole_file(file, bytes); !read.ok()) {
       result.read_failure = read.reason;
       return result;
     }
@@ -141,7 +141,7 @@ std::string format_item_file(std::span<const LaunchItem> items) {
   return out;
 }
 
-ItemFile::ItemFile(fs::path file, WriteFaults faults)
+ItemFile::ItemFile(fs::path file, platform::WriteFaults faults)
     : file_(std::move(file)), faults_(std::move(faults)) {}
 
 void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
@@ -187,7 +187,7 @@ FileDrift ItemFile::drift() {
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
-    if (!read_whole_file(file_, bytes).ok()) {
+    if (!platform::read_whole_file(file_, bytes).ok()) {
       // Held open by another program: only the stamp can tell.
       return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
     }
@@ -229,7 +229,7 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
         folder / platform::path_from_utf8(number == 0 ? base : base + std::to_string(number));
     // The copy is created exclusively: a name already taken, even by a dangling symbolic link,
     // fails with "file exists" and the next name is tried.
-    error = copy_to_new_file(file, candidate);
+    error = platform::copy_to_new_file(file, candidate);
     if (!error) {
       kept = candidate;
       return {};
@@ -252,7 +252,7 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
       }
     }
     const std::string bytes = format_item_file(items);
-    result.status = write_file_safely(file_, bytes, faults_);
+    result.status = platform::write_file_safely(file_, bytes, faults_);
     if (result.status.ok()) {
       platform::FileStamp stamp;
       // A stamp that cannot be taken never matches: the next drift() compares the bytes.

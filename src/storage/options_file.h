@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model/hotkey_chord.h"
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin {
 

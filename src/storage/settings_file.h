@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin {
 
@@ -18,7 +18,7 @@ Settings load_settings(const std::filesystem::path& file);
 
 // Rewrites the settings file whole; the caller may ignore the failure.
 platform::Status write_settings(const std::filesystem::path& file, const Settings& settings,
-                                const WriteFaults& faults = {});
+                                const platform::WriteFaults& faults = {});
 
 // The settings file's exact bytes (35 bytes when on, 36 when off).
 std::string format_settings_file(bool single_click_launch);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "platform/base/paths.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows/file_holder.h"
 
 namespace tessarin::testing {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/desktop/autostart.h"
-#include "storage/temp_folder.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -64,23 +65,9 @@ TEST(AutostartLinuxTest, ExecLineQuotesThePath) {
 
 class AutostartFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = getenv("XDG_CONFIG_HOME");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-    setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (had_) {
-      setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
   TempFolder folder_;
   fs::path entry_ = folder_ / "autostart" / "tessarin.desktop";
-  std::string saved_;
-  bool had_ = false;
+  const EnvironmentValue config_home_{"XDG_CONFIG_HOME", folder_.path().c_str()};
 };
 
 TEST_F(AutostartFolderTest, WritesAndRemovesTheEntryOfThisProgram) {

@@ -7,8 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "storage/temp_folder.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -47,32 +49,16 @@ TEST(XdgUserDataFolder, FollowsTheBaseDirectoryRules) {
 // Sets XDG_DATA_HOME and HOME for one test and puts the old values back afterwards.
 class MakeUserDataFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_xdg_ = value_of("XDG_DATA_HOME");
-    saved_home_ = value_of("HOME");
+  // Only these two are set by the tests; each comes back as it was when the test ends.
+  void set(const char* name, const fs::path& value) const {
+    (std::string_view(name) == "HOME" ? home_ : data_home_).set(value.c_str());
   }
-  void TearDown() override {
-    restore("XDG_DATA_HOME", saved_xdg_);
-    restore("HOME", saved_home_);
-  }
-  static void set(const char* name, const fs::path& value) { setenv(name, value.c_str(), 1); }
 
   TempFolder temp_;
 
  private:
-  static std::optional<std::string> value_of(const char* name) {
-    const char* value = getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::optional<std::string> saved_xdg_;
-  std::optional<std::string> saved_home_;
+  const EnvironmentValue data_home_{"XDG_DATA_HOME"};
+  const EnvironmentValue home_{"HOME"};
 };
 
 TEST_F(MakeUserDataFolder, CreatesTheFolderAndMissingParentsForTheOwnerAlone) {

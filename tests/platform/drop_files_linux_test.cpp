@@ -13,7 +13,8 @@
 
 #include "platform/drop/drop_files.h"
 #include "platform/open/program_kind_linux.h"
-#include "storage/temp_folder.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -91,28 +92,17 @@ TEST(DropFilesLinux, ProgramsScriptsAndDesktopEntriesAreTakenNeverAFileForItsExe
 // Sets the locale variables that choose a desktop entry's language, and restores them.
 class Languages {
  public:
-  explicit Languages(const char* language) {
-    for (const char* name : kNames) {
-      const char* value = getenv(name);
-      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-    setenv("LANGUAGE", language, 1);
-    setenv("LANG", "C.UTF-8", 1);
-  }
-  ~Languages() {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
+  explicit Languages(const char* language)
+      : language_("LANGUAGE", language),
+        all_("LC_ALL", nullptr),
+        messages_("LC_MESSAGES", nullptr),
+        lang_("LANG", "C.UTF-8") {}
 
  private:
-  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
+  EnvironmentValue language_;
+  EnvironmentValue all_;
+  EnvironmentValue messages_;
+  EnvironmentValue lang_;
 };
 
 TEST(DropFilesLinux, DesktopEntriesNameThemselvesInTheUsersLanguage) {

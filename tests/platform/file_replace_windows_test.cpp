@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::platform {
 namespace {

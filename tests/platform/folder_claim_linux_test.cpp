@@ -34,7 +34,8 @@
 
 #include "platform/claim/folder_claim.h"
 #include "platform/claim/folder_claim_linux_for_tests.h"
-#include "storage/temp_folder.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -331,24 +332,11 @@ TEST(ClaimPlaces, FollowFromTheUserAloneWhateverTheEnvironmentSays) {
        {{"XDG_RUNTIME_DIR", nullptr}, {"TMPDIR", "/var/tmp/x"}, {"HOME", "/"}, {"USER", "x"}}},
   };
   for (const Case& c : cases) {
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    std::vector<std::unique_ptr<EnvironmentValue>> values;
     for (const auto& [name, value] : c.set) {
-      const char* old = getenv(name);
-      saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      if (value) {
-        setenv(name, value, 1);
-      } else {
-        unsetenv(name);
-      }
+      values.push_back(std::make_unique<EnvironmentValue>(name, value));
     }
     EXPECT_EQ(claim_places(), expected) << c.what;
-    for (const auto& [name, value] : saved) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
   }
 }
 

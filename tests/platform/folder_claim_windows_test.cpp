@@ -15,7 +15,7 @@
 
 #include "platform/claim/folder_claim.h"
 #include "platform/claim/folder_claim_windows_for_tests.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::platform {
 namespace {

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "environment_value_linux.h"
 #include "platform/open/opener.h"
+#include "support/environment_value_linux.h"
 
 namespace tessarin {
 namespace {
@@ -354,10 +354,7 @@ TEST_F(OpenerTest, ProgramsFindTheirFolderInPwd) {
              fs::perms::owner_all);
   fs::create_symlink(dir_ / "own folder" / "prog", dir_ / "links" / "prog");
   // The launcher's own PWD names its working folder, which is not the program's.
-  const char* const old_pwd = getenv("PWD");
-  const std::optional<std::string> saved_pwd =
-      old_pwd != nullptr ? std::optional<std::string>(old_pwd) : std::nullopt;
-  setenv("PWD", dir_.c_str(), 1);
+  const EnvironmentValue pwd("PWD", dir_.c_str());
   const std::string real = fs::canonical(dir_ / "own folder").string();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {(dir_ / "own folder" / "prog").string(), (dir_ / "own folder").string()},
@@ -372,11 +369,6 @@ TEST_F(OpenerTest, ProgramsFindTheirFolderInPwd) {
     const platform::Status result = opener_->open_target(target);
     ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     EXPECT_EQ(wait_for_file(marker), "PWD=" + folder + "\n");
-  }
-  if (saved_pwd) {
-    setenv("PWD", saved_pwd->c_str(), 1);
-  } else {
-    unsetenv("PWD");
   }
 }
 
@@ -598,7 +590,7 @@ TEST_F(OpenerTest, DesktopEntriesRunFromOutsideTheMenusOnlyWhenAllowed) {
     write_file(c.entry, "[Desktop Entry]\nType=Application\nName=报告.pdf\nExec=" + exec + "\n",
                c.mode);
     if (c.link) fs::create_symlink(c.entry, c.opened);
-    setenv("XDG_CURRENT_DESKTOP", c.session, 1);
+    desktop.set(c.session);
     const platform::Status result =
         opener_->open_target((c.opened.empty() ? c.entry : c.opened).string());
     if (c.runs) {

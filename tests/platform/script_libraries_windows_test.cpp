@@ -12,7 +12,7 @@
 #include "platform/base/wide_text_windows.h"
 #include "platform/open/opener.h"
 #include "platform/process/startup.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/json.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -187,7 +187,7 @@ TEST_F(ItemFileTest, FirstBackupIsNamedBak) {
 TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   write_bytes(file_, "[] trailing");
   bool fail = true;
-  WriteFaults faults;
+  platform::WriteFaults faults;
   faults.fail_rename = [&fail] { return fail; };
   ItemFile item_file(file_, faults);
   item_file.load();

@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "app/texts.h"
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "model/item_rules.h"
 #include "platform/base/paths.h"
 #include "platform/files/file_path_rule.h"
 #include "storage/settings_file.h"
-#include "system_ui.h"
+#include "support/system_ui.h"
 #include "ui/tk_dialogs.h"
 #include "write_counter.h"
 

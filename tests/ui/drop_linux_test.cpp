@@ -3,7 +3,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "gui_fixture.h"
+#include <optional>
+#include <utility>
+
+#include "support/environment_value_linux.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {
@@ -228,9 +232,7 @@ TEST_F(DropTest, DragPositionsOnTheWindowReachTheListWhateverLiesOnTop) {
 // A desktop entry is named as it names itself in the user's language; programs and scripts
 // are taken by what they are, documents are not, whatever their execute bit.
 TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {
-  const char* language = getenv("LANGUAGE");
-  const std::string saved_language = language ? language : "";
-  setenv("LANGUAGE", "zh_CN", 1);
+  std::optional<EnvironmentValue> language(std::in_place, "LANGUAGE", "zh_CN");
   write_bytes("editor.desktop",
               "[Desktop Entry]\nType=Application\nName=Editor\nName[zh_CN]= 编辑器 \nExec=true\n");
   write_bytes("run-me", "#!/bin/sh\nexit 0\n");
@@ -242,11 +244,7 @@ TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {
                       platform::path_to_utf8(dir_.path() / "run-me"),
                       platform::path_to_utf8(dir_.path() / "letter.txt")})
            .str());
-  if (language) {
-    setenv("LANGUAGE", saved_language.c_str(), 1);
-  } else {
-    unsetenv("LANGUAGE");
-  }
+  language.reset();
   const std::vector<LaunchItem> expected = {
       {"编辑器", "file", platform::path_to_utf8(dir_.path() / "editor.desktop")},
       {"run-me", "file", platform::path_to_utf8(dir_.path() / "run-me")},

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/drop/drop_source_windows_for_tests.h"
 

@@ -9,7 +9,7 @@
 #include <future>
 
 #include "platform/claim/folder_claim.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "tk/interp.h"
 #include "ui/folder_claim_window.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "environment_value_linux.h"
+#include "support/environment_value_linux.h"
 #include "platform/desktop/global_hotkey.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.

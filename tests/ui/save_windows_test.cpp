@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/texts.h"
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "platform/base/paths.h"
 #include "platform/base/wide_text_windows.h"
 #include "storage/item_file.h"

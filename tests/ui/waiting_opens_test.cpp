@@ -1,6 +1,6 @@
 // The pop-up menu's calls that wait on another program (the file manager, the consent prompt):
 // the window goes on meanwhile, and their answers, told later, follow the item, not its row.
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "waiting_call.h"
 
 namespace tessarin::testing {

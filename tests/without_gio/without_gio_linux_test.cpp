@@ -16,7 +16,7 @@
 #include "platform/drop/drop_files.h"
 #include "platform/open/opener.h"
 #include "platform/open/program_kind_linux.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {

@@ -2,7 +2,6 @@
 // following the XDG autostart rules run at log-in.
 #include "platform/desktop/autostart_linux_for_tests.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "platform/base/xdg_folders_linux.h"
 #include "platform/desktop/autostart.h"
-#include "platform/files/file_system.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin::platform {
 
@@ -20,33 +19,13 @@ std::filesystem::path entry_file() {
   return autostart_entry_file(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-// Replaces file with text: a new file beside it, flushed, then renamed over it, so that a crash
-// leaves the old entry or the new one, never half of one.
-std::error_code write_entry(const std::filesystem::path& file, const std::string& text) {
+// Writes the entry by the safe save, so that a crash leaves the old entry or the new one, never
+// half of one; the autostart folder is made first when it is missing.
+Status write_entry(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return error;
-  const std::filesystem::path temporary =
-      file.parent_path() / (".tessarin.desktop." + std::to_string(getpid()));
-  const int fd = create_exclusive(temporary, 0644);
-  if (fd < 0) return last_error();
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const long long count = write_some(fd, text.data() + written, text.size() - written);
-    if (count < 0 && interrupted()) continue;
-    if (count <= 0) {
-      error = last_error();
-      close_file(fd);
-      remove_file(temporary);
-      return error;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  if (flush_to_disk(fd) != 0) error = last_error();
-  if (close_file(fd) != 0 && !error) error = last_error();
-  if (!error) std::filesystem::rename(temporary, file, error);
-  if (error) remove_file(temporary);
-  return error;
+  if (error) return Status::from_error(error);
+  return write_file_safely(file, text);
 }
 
 // The real path of the running program.
@@ -111,7 +90,7 @@ Status set_autostart(bool enabled) {
   if (!executable) return Status::failure("cannot find the path of this program");
   const auto text = autostart_entry_text(*executable);
   if (!text) return Status::failure("the path of this program cannot stand in a desktop entry");
-  return Status::from_error(write_entry(file, *text));
+  return write_entry(file, *text);
 }
 
 }  // namespace tessarin::platform

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/base/wide_text_windows.h"
-#include "storage/safe_file.h"
-#include "temp_folder.h"
+#include "platform/files/safe_file.h"
+#include "support/temp_folder.h"
 #include "windows/file_holder.h"
 
 namespace tessarin {
@@ -23,7 +23,7 @@ using testing::write_bytes;
 TEST(SafeFileWindowsTest, ReadWholeFileRefusesDevices) {
   for (const wchar_t* device : {L"NUL", L"nul.json"}) {
     std::string bytes = "stale";
-    EXPECT_EQ(read_whole_file(fs::path(device), bytes).reason,
+    EXPECT_EQ(platform::read_whole_file(fs::path(device), bytes).reason,
               std::make_error_code(std::errc::invalid_argument).message())
         << device;
     EXPECT_TRUE(bytes.empty());
@@ -33,8 +33,9 @@ TEST(SafeFileWindowsTest, ReadWholeFileRefusesDevices) {
 // The name the system stores is the UTF-16 form of the UTF-8 text, whatever the ANSI code page.
 TEST(SafeFileWindowsTest, ChineseNameReachesTheFileSystemAsUtf16) {
   TempFolder folder;
-  ASSERT_TRUE(
-      write_file_safely(folder.path() / platform::path_from_utf8("快捷方式 列表.json"), "[]").ok());
+  ASSERT_TRUE(platform::write_file_safely(
+                  folder.path() / platform::path_from_utf8("快捷方式 列表.json"), "[]")
+                  .ok());
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = (folder.path() / L"*.json").wstring();
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -61,7 +62,7 @@ TEST(SafeFileWindowsTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
     write_bytes(target, "old");
     const testing::FileHolder holder(target, c.hold_milliseconds, signals / "ready");
     const auto start = std::chrono::steady_clock::now();
-    const platform::Status status = write_file_safely(target, "new");
+    const platform::Status status = platform::write_file_safely(target, "new");
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(status.ok(), c.saved) << status.reason;
     EXPECT_EQ(read_bytes(target), c.saved ? "new" : "old");

@@ -1,3 +1,4 @@
+// A test helper: a fresh, empty folder for one test, and small file reads and writes in it.
 #pragma once
 
 #include <gtest/gtest.h>

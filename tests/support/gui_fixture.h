@@ -1,3 +1,5 @@
+// The fixture of the window tests: a Tcl interpreter with Tk, the program's window built on it
+// with fakes in place of the desktop, and helpers that drive it as a user would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/fakes.h"
 #include "platform/display/look.h"
 #include "platform/drop/drop_source.h"
 #include "platform/open/opener.h"
-#include "storage/temp_folder.h"
-#include "system_ui.h"
+#include "support/app_fakes.h"
+#include "support/system_ui.h"
+#include "support/temp_folder.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 

@@ -1,5 +1,5 @@
 // The safe save: a whole file replaced in one step, so that a crash never leaves half of it.
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +10,9 @@
 #include "platform/base/paths.h"
 #include "platform/files/file_system.h"
 
-namespace tessarin {
+namespace tessarin::platform {
 
 namespace fs = std::filesystem;
-using namespace platform;
 
 namespace {
 
@@ -157,12 +156,12 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
 
 }  // namespace
 
-platform::Status write_file_safely(const fs::path& target, std::string_view bytes,
-                                   const WriteFaults& faults) {
+Status write_file_safely(const fs::path& target, std::string_view bytes,
+                         const WriteFaults& faults) {
   try {
-    return platform::Status::from_error(replace_safely(target, bytes, faults));
+    return Status::from_error(replace_safely(target, bytes, faults));
   } catch (const std::exception& e) {
-    return platform::Status::failure(e.what());
+    return Status::failure(e.what());
   }
 }
 
@@ -207,8 +206,8 @@ static std::error_code read_whole_file_code(const fs::path& file, std::string& b
   return error;
 }
 
-platform::Status read_whole_file(const fs::path& file, std::string& bytes) {
-  return platform::Status::from_error(read_whole_file_code(file, bytes));
+Status read_whole_file(const fs::path& file, std::string& bytes) {
+  return Status::from_error(read_whole_file_code(file, bytes));
 }
 
 std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {
@@ -235,4 +234,4 @@ std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {
   }
 }
 
-}  // namespace tessarin
+}  // namespace tessarin::platform

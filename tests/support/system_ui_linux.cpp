@@ -1,6 +1,6 @@
 // The window on Linux as the tests see it: desktop entries and shell scripts join the file
 // dialogs' common extensions; a pop-up menu is a Tk window of its own.
-#include "system_ui.h"
+#include "support/system_ui.h"
 
 namespace tessarin::testing {
 

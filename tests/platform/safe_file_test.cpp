@@ -1,4 +1,4 @@
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -28,7 +28,7 @@ using SafeFileTest = testing::FolderTest;
 TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
   struct Case {
     const char* step;
-    WriteFaults faults;
+    platform::WriteFaults faults;
   };
   const auto yes = [] { return true; };
   const std::vector<Case> cases = {
@@ -39,7 +39,7 @@ TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
   const fs::path file = folder_ / "shortcuts.json";
   for (const Case& c : cases) {
     write_bytes(file, "old content");
-    const auto failure = write_file_safely(file, "new content", c.faults);
+    const auto failure = platform::write_file_safely(file, "new content", c.faults);
     ASSERT_FALSE(failure.ok()) << c.step;
     EXPECT_EQ(failure.reason, system_text(EIO)) << c.step;
     EXPECT_EQ(read_bytes(file), "old content") << c.step;
@@ -50,7 +50,7 @@ TEST_F(SafeFileTest, InjectedFailureLeavesOldFileWholeAndNoTemporary) {
 TEST_F(SafeFileTest, HookReturningFalseDoesNotFail) {
   const fs::path file = folder_ / "a.json";
   const auto no = [] { return false; };
-  EXPECT_TRUE(write_file_safely(file, "x", {no, no, no}).ok());
+  EXPECT_TRUE(platform::write_file_safely(file, "x", {no, no, no}).ok());
   EXPECT_EQ(read_bytes(file), "x");
 }
 
@@ -58,7 +58,7 @@ TEST_F(SafeFileTest, ReadOnlyTargetIsNotReplacedEvenWithPrivileges) {
   const fs::path file = folder_ / "launcher_settings.json";
   write_bytes(file, "old");
   fs::permissions(file, static_cast<fs::perms>(0444));
-  const auto failure = write_file_safely(file, "new");
+  const auto failure = platform::write_file_safely(file, "new");
   ASSERT_FALSE(failure.ok());
   EXPECT_EQ(failure.reason, system_text(EACCES));
   EXPECT_EQ(read_bytes(file), "old");
@@ -79,7 +79,7 @@ TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
       {folder_ / "a folder" / "", EISDIR},
   };
   for (const Case& c : cases) {
-    const auto failure = write_file_safely(c.target, "x");
+    const auto failure = platform::write_file_safely(c.target, "x");
     ASSERT_FALSE(failure.ok()) << c.target;
     EXPECT_EQ(failure.reason, system_text(c.error)) << c.target;
     EXPECT_TRUE(fs::is_directory(folder_ / "a folder"));
@@ -90,7 +90,7 @@ TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailWithTheSystemsReason) {
 TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
   const std::string name = "快捷方式 列表.json";
   const fs::path file = folder_.path() / platform::path_from_utf8(name);
-  ASSERT_TRUE(write_file_safely(file, "[]").ok());
+  ASSERT_TRUE(platform::write_file_safely(file, "[]").ok());
   EXPECT_EQ(folder_.names(), std::set<std::string>{name});
   EXPECT_EQ(platform::path_to_utf8(platform::path_from_utf8(name)), name);
 }
@@ -98,11 +98,11 @@ TEST_F(SafeFileTest, Utf8PathNamesTheSameFile) {
 TEST_F(SafeFileTest, CopyToNewFileNeverReplaces) {
   const fs::path from = folder_ / "from";
   write_bytes(from, "private");
-  ASSERT_FALSE(copy_to_new_file(from, folder_ / "copy"));
+  ASSERT_FALSE(platform::copy_to_new_file(from, folder_ / "copy"));
   EXPECT_EQ(read_bytes(folder_ / "copy"), "private");
 
   write_bytes(folder_ / "taken", "keep me");
-  EXPECT_EQ(copy_to_new_file(from, folder_ / "taken"), std::errc::file_exists);
+  EXPECT_EQ(platform::copy_to_new_file(from, folder_ / "taken"), std::errc::file_exists);
   EXPECT_EQ(read_bytes(folder_ / "taken"), "keep me");
 }
 
@@ -129,7 +129,7 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
   fs::last_write_time(folder_ / "shortcuts.json.tmpFolder", an_hour_ago, folder_time_error);
   write_bytes(folder_ / "shortcuts.json.tmpNew123", "a write in progress");
 
-  remove_stale_temporaries(target, std::chrono::minutes(1));
+  platform::remove_stale_temporaries(target, std::chrono::minutes(1));
 
   std::set<std::string> expected(old_files.begin() + 1, old_files.end());
   expected.insert({"shortcuts.json", "shortcuts.json.tmpFolder", "shortcuts.json.tmpNew123"});
@@ -137,18 +137,18 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfTheTargetAreRemoved) {
 
   // The name a real write gives its temporary file is recognised once it is old.
   std::string temporary;
-  WriteFaults faults;
+  platform::WriteFaults faults;
   faults.fail_rename = [&] {
     for (const std::string& name : folder_.names()) {
       if (!expected.contains(name)) temporary = name;
     }
     return true;
   };
-  ASSERT_FALSE(write_file_safely(target, "[1]", faults).ok());
+  ASSERT_FALSE(platform::write_file_safely(target, "[1]", faults).ok());
   ASSERT_FALSE(temporary.empty());
   write_bytes(folder_ / temporary, "left by a crash");
   fs::last_write_time(folder_ / temporary, an_hour_ago);
-  remove_stale_temporaries(target, std::chrono::minutes(1));
+  platform::remove_stale_temporaries(target, std::chrono::minutes(1));
   EXPECT_EQ(folder_.names(), expected);
 }
 
@@ -159,19 +159,20 @@ TEST_F(SafeFileTest, StaleTemporariesStayWhileTheTargetIsMissing) {
   write_bytes(folder_ / "shortcuts.json.tmpAb12Cd", "[1]");
   fs::last_write_time(folder_ / "shortcuts.json.tmpAb12Cd",
                       fs::file_time_type::clock::now() - std::chrono::hours(1));
-  remove_stale_temporaries(target, std::chrono::minutes(1));
+  platform::remove_stale_temporaries(target, std::chrono::minutes(1));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json.tmpAb12Cd"});
   write_bytes(target, "[]");
-  remove_stale_temporaries(target, std::chrono::minutes(1));
+  platform::remove_stale_temporaries(target, std::chrono::minutes(1));
   EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
 }
 
 TEST_F(SafeFileTest, ReadWholeFileRefusesFolders) {
   std::string bytes = "stale";
-  EXPECT_EQ(read_whole_file(folder_.path(), bytes).reason, system_text(EISDIR));
-  EXPECT_EQ(read_whole_file(folder_ / "missing", bytes).code, platform::Status::Code::not_found);
+  EXPECT_EQ(platform::read_whole_file(folder_.path(), bytes).reason, system_text(EISDIR));
+  EXPECT_EQ(platform::read_whole_file(folder_ / "missing", bytes).code,
+            platform::Status::Code::not_found);
   write_bytes(folder_ / "f", std::string("a\0b", 3));
-  EXPECT_TRUE(read_whole_file(folder_ / "f", bytes).ok());
+  EXPECT_TRUE(platform::read_whole_file(folder_ / "f", bytes).ok());
   EXPECT_EQ(bytes, std::string("a\0b", 3));
 }
 

@@ -11,14 +11,12 @@ namespace tessarin {
 
 class EnvironmentValue {
  public:
-  EnvironmentValue(const char* name, const char* value) : name_(name) {
+  // Keeps the variable as it is, to be changed later with set.
+  explicit EnvironmentValue(const char* name) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
   }
+  // Sets the variable to value, or unsets it when value is null.
+  EnvironmentValue(const char* name, const char* value) : EnvironmentValue(name) { set(value); }
   ~EnvironmentValue() {
     if (old_) {
       setenv(name_, old_->c_str(), 1);
@@ -28,6 +26,16 @@ class EnvironmentValue {
   }
   EnvironmentValue(const EnvironmentValue&) = delete;
   EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+  // Sets the variable to value, or unsets it when value is null; the value from before the
+  // object was made still comes back when it is destroyed.
+  void set(const char* value) const {
+    if (value) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
 
  private:
   const char* name_;

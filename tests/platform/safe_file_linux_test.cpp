@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "storage/safe_file.h"
-#include "temp_folder.h"
+#include "platform/files/safe_file.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -26,7 +26,7 @@ using SafeFileTest = testing::FolderTest;
 TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
   const mode_t old_mask = ::umask(027);
   const fs::path file = folder_ / "new.json";
-  const auto failure = write_file_safely(file, "[]");
+  const auto failure = platform::write_file_safely(file, "[]");
   ::umask(old_mask);
   ASSERT_TRUE(failure.ok()) << failure.reason;
   EXPECT_EQ(read_bytes(file), "[]");
@@ -39,7 +39,7 @@ TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
     const fs::path file = folder_ / "kept.json";
     write_bytes(file, "old");
     fs::permissions(file, static_cast<fs::perms>(mode));
-    const auto failure = write_file_safely(file, "new");
+    const auto failure = platform::write_file_safely(file, "new");
     ASSERT_TRUE(failure.ok()) << failure.reason;
     EXPECT_EQ(read_bytes(file), "new");
     EXPECT_EQ(permissions_of(file), static_cast<fs::perms>(mode)) << std::oct << mode;
@@ -55,7 +55,7 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
   fs::create_symlink("real/items.json", folder_ / "middle");
   fs::create_symlink("middle", folder_ / "shortcuts.json");
 
-  ASSERT_TRUE(write_file_safely(folder_ / "shortcuts.json", "new").ok());
+  ASSERT_TRUE(platform::write_file_safely(folder_ / "shortcuts.json", "new").ok());
   EXPECT_TRUE(fs::is_symlink(folder_ / "shortcuts.json"));
   EXPECT_TRUE(fs::is_symlink(folder_ / "middle"));
   EXPECT_EQ(read_bytes(folder_ / "real" / "items.json"), "new");
@@ -67,7 +67,7 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
 
 TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
   fs::create_symlink("target.json", folder_ / "link.json");
-  ASSERT_TRUE(write_file_safely(folder_ / "link.json", "[]").ok());
+  ASSERT_TRUE(platform::write_file_safely(folder_ / "link.json", "[]").ok());
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
   EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
 }
@@ -75,7 +75,7 @@ TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
 TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("a", folder_ / "b");
-  const auto failure = write_file_safely(folder_ / "a", "x");
+  const auto failure = platform::write_file_safely(folder_ / "a", "x");
   ASSERT_FALSE(failure.ok());
   EXPECT_EQ(failure.reason, std::strerror(ELOOP));
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"a", "b"}));
@@ -85,7 +85,7 @@ TEST_F(SafeFileTest, CopyToNewFileKeepsPermissions) {
   const fs::path from = folder_ / "from";
   write_bytes(from, "private");
   fs::permissions(from, static_cast<fs::perms>(0600));
-  ASSERT_FALSE(copy_to_new_file(from, folder_ / "copy"));
+  ASSERT_FALSE(platform::copy_to_new_file(from, folder_ / "copy"));
   EXPECT_EQ(read_bytes(folder_ / "copy"), "private");
   EXPECT_EQ(permissions_of(folder_ / "copy"), static_cast<fs::perms>(0600));
 }

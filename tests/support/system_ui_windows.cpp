@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system_ui.h"
+#include "support/system_ui.h"
 
 namespace tessarin::testing {
 
