@@ -12,6 +12,7 @@
 
 #include "app/dialogs.h"
 #include "app/gestures.h"
+#include "app/held_work.h"
 #include "app/list_view.h"
 #include "model/item_finder.h"
 #include "model/item_rules.h"
@@ -66,7 +67,7 @@ class Launcher {
   // The mode in force: the user's choice, off while an edit runs.
   bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
   // A command is waiting for the user.
-  bool busy() const { return command_depth_ > 0; }
+  bool busy() const { return held_.command_running(); }
 
   // The list and the selection.
   void refresh_listbox(std::optional<int> keep_index = std::nullopt);
@@ -134,7 +135,7 @@ class Launcher {
   class CommandScope {
    public:
     explicit CommandScope(Launcher& launcher) : launcher_(launcher) {
-      if (launcher_.command_depth_++ == 0) launcher_.end_find();
+      if (launcher_.held_.begin_command()) launcher_.end_find();
     }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
@@ -192,15 +193,11 @@ class Launcher {
   bool edit_running_ = false;
   // The last save of the item file failed: the list on screen is not what the file holds.
   bool unsaved_ = false;
-  int command_depth_ = 0;
-  std::vector<std::vector<std::string>> pending_drops_;
-  // A change of the item file was noticed while a command ran.
-  bool item_file_check_pending_ = false;
+  // Commands running, and what came while one waited for the user.
+  HeldWork held_;
   // The user was told that the item file on disk cannot be read; told again only after it was
   // read or written since.
   bool unreadable_told_ = false;
-  // Answers of open actions that came while a command waited for the user: target and result.
-  std::vector<std::pair<std::string, platform::Status>> held_answers_;
 };
 
 }  // namespace tessarin

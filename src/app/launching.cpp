@@ -75,7 +75,7 @@ void Launcher::_open_off_window_thread(const std::string& target,
     if (result.code == platform::Status::Code::ok ||
         result.code == platform::Status::Code::cancelled)
       return;
-    held_answers_.emplace_back(target, std::move(result));
+    held_.hold_answer(target, std::move(result));
     process_pending_drops();
   });
 }
