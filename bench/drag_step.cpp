@@ -19,7 +19,7 @@
 #include "app/dialogs.h"
 #include "bench_util.h"
 #include "model/item_rules.h"
-#include "platform/drop_source.h"
+#include "platform/drop/drop_source.h"
 #include "quiet_app.h"
 #include "storage/item_file.h"
 #include "tk/interp.h"

@@ -16,7 +16,7 @@
 #include "app/dialogs.h"
 #include "bench_util.h"
 #include "model/item_finder.h"
-#include "platform/drop_source.h"
+#include "platform/drop/drop_source.h"
 #include "quiet_app.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "floor_rows.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (std::wstring(argv[i]) == L"--rows") rows_file = argv[i + 1];
   }
   // The script libraries beside the exe, found as tessarin.exe finds them.
-  const std::wstring exe = tessarin::module_path();
+  const std::wstring exe = tessarin::platform::module_path();
   const std::wstring library = exe.substr(0, exe.find_last_of(L'\\')) + L"\\lib\\tcl8.6";
   _wputenv_s(L"TCL_LIBRARY", library.c_str());
   Tcl_FindExecutable(nullptr);

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "bench_util.h"
-#include "platform/opener.h"
+#include "platform/open/opener.h"
 
 extern char** environ;
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const std::string document = (home / "notes.txt").string();
   write_text(document, "a document\n");
 
-  const auto opener = tessarin::make_system_opener();
+  const auto opener = tessarin::platform::make_system_opener();
   const std::vector<std::pair<std::string, std::function<bool()>>> kinds = {
       {"posix_spawn",
        [&] {
@@ -88,12 +88,9 @@ int main(int argc, char** argv) {
          char* child_argv[] = {const_cast<char*>(recorder.c_str()), nullptr};
          return posix_spawn(&pid, recorder.c_str(), nullptr, nullptr, child_argv, environ) == 0;
        }},
-      {"executable",
-       [&] { return opener->open_target(recorder).ok(); }},
-      {"desktop_file",
-       [&] { return opener->open_target(entry).ok(); }},
-      {"document",
-       [&] { return opener->open_target(document).ok(); }},
+      {"executable", [&] { return opener->open_target(recorder).ok(); }},
+      {"desktop_file", [&] { return opener->open_target(entry).ok(); }},
+      {"document", [&] { return opener->open_target(document).ok(); }},
       {"web_address", [&] { return opener->open_web_address("https://example.com/a?b=c"); }},
   };
 

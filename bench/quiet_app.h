@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "platform/drop_source.h"
-#include "platform/opener.h"
+#include "platform/drop/drop_source.h"
+#include "platform/open/opener.h"
 
 namespace bench {
 
@@ -34,24 +34,24 @@ class NoDialogs final : public tessarin::Dialogs {
   }
 };
 
-class NoDrops final : public tessarin::DropSource {
+class NoDrops final : public tessarin::platform::DropSource {
  public:
-  bool accept_drops(const std::string&, tessarin::DropHandler) override { return false; }
+  bool accept_drops(const std::string&, tessarin::platform::DropHandler) override { return false; }
 };
 
-class NoOpener final : public tessarin::Opener {
+class NoOpener final : public tessarin::platform::Opener {
  public:
-  tessarin::Status open_target(const std::string&) override {
+  tessarin::platform::Status open_target(const std::string&) override {
     throw std::runtime_error("an item was opened during the bench");
   }
   bool open_web_address(const std::string&) override {
     throw std::runtime_error("an item was opened during the bench");
   }
-  tessarin::Status show_in_folder(const std::string&) override {
+  tessarin::platform::Status show_in_folder(const std::string&) override {
     throw std::runtime_error("an item was shown in its folder during the bench");
   }
   bool can_run_as_administrator() const override { return false; }
-  tessarin::Status run_as_administrator(const std::string&) override {
+  tessarin::platform::Status run_as_administrator(const std::string&) override {
     throw std::runtime_error("an item was run as administrator during the bench");
   }
 };

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "model/text.h"
-#include "platform/drop_source.h"
+#include "platform/drop/drop_source.h"
 #include "tk/interp.h"
 
 using namespace tessarin;
@@ -25,7 +25,7 @@ bool is_wrapping(char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
-  const std::vector<std::string> paths = read_drop_paths(text);
+  const std::vector<std::string> paths = platform::read_drop_paths(text);
   const bool well_formed = tk::Interp::split_list(text).has_value();
   if (trim(text).empty()) fuzz::check(paths.empty(), "blank data gave a path");
   if (!well_formed) fuzz::check(paths.size() <= 1, "data that is no list gave several paths");

@@ -9,12 +9,13 @@
 
 #include "fuzz_support.h"
 #include "model/text.h"
-#include "platform/internet_shortcut.h"
+#include "platform/open/internet_shortcut.h"
 
 using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::optional<std::string> address = internet_shortcut_address(fuzz::as_text(data, size));
+  const std::optional<std::string> address =
+      platform::internet_shortcut_address(fuzz::as_text(data, size));
   if (!address) return 0;
   fuzz::check(!address->empty() && is_valid_utf8(*address), "an address that is not UTF-8");
   fuzz::check(address->front() != '-', "an address that reads as an option");

@@ -5,7 +5,7 @@
 #include "app/texts.h"
 #include "model/item_rules.h"
 #include "model/text.h"
-#include "platform/drop_files.h"
+#include "platform/drop/drop_files.h"
 
 namespace tessarin {
 
@@ -17,7 +17,7 @@ constexpr const char* kAllFilesPattern = "*.*";
 // Everything a drop takes that a pattern can name: the common extensions and the system's own
 // programs (desktop entries and scripts on Linux).
 std::string supported_patterns() {
-  const std::string native = native_program_patterns();
+  const std::string native = platform::native_program_patterns();
   return native.empty() ? kCommonPatterns : std::string(kCommonPatterns) + " " + native;
 }
 
@@ -29,7 +29,7 @@ std::vector<FileFilter> add_file_filters() {
       {texts::kFilterBatch, "*.bat *.cmd"},
       {texts::kFilterInternetShortcut, "*.url"},
   };
-  if (const std::string native = native_program_patterns(); !native.empty()) {
+  if (const std::string native = platform::native_program_patterns(); !native.empty()) {
     filters.push_back({texts::kFilterDesktopProgram, native});
   }
   filters.push_back({texts::kFilterAllFiles, kAllFilesPattern});

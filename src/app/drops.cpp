@@ -9,18 +9,18 @@
 #include "app/texts.h"
 #include "model/item_rules.h"
 #include "model/text.h"
-#include "platform/drop_files.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/drop/drop_files.h"
 
 namespace tessarin {
 
 bool file_exists(const std::string& path) {
   std::error_code error;  // a path that cannot be examined counts as missing
-  return std::filesystem::exists(path_from_utf8(path), error);
+  return std::filesystem::exists(platform::path_from_utf8(path), error);
 }
 
 std::optional<std::string> own_item_name(const std::string& path) {
-  const std::optional<std::string> own = own_display_name(path);
+  const std::optional<std::string> own = platform::own_display_name(path);
   if (!own) return std::nullopt;
   std::string name = trim(*own);
   if (name.empty()) return std::nullopt;
@@ -34,7 +34,7 @@ void Launcher::_add_files(const std::vector<std::string>& paths, const char* sum
   std::optional<int> last_index;
   for (const std::string& path : paths) {
     if (path.empty() || detect_item_type(path) == kTypeUrl || !file_exists(path) ||
-        !is_supported_drop_file(path)) {
+        !platform::is_supported_drop_file(path)) {
       ++unsupported;
       continue;
     }

@@ -1,23 +1,14 @@
 // The pop-up menu's commands on the selected item's target: showing it in its folder, copying
 // its path and running it as administrator, with what the menu offers for each item.
-#include <array>
-#include <string_view>
-
 #include "app/launcher.h"
-#include "model/text.h"
+#include "model/launchable_files.h"
 
 namespace tessarin {
 
 namespace {
 
-// Programs, batch files and shortcuts: what the system can run with administrator rights.
 bool runs_as_program(const LaunchItem& item) {
-  if (item.type == kTypeUrl) return false;
-  constexpr std::array<std::string_view, 5> kEndings = {".exe", ".com", ".bat", ".cmd", ".lnk"};
-  for (const std::string_view ending : kEndings) {
-    if (ends_with_ignoring_ascii_case(item.path, ending)) return true;
-  }
-  return false;
+  return item.type != kTypeUrl && runs_as_administrator_by_name(item.path);
 }
 
 }  // namespace

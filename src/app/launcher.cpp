@@ -1,4 +1,5 @@
-// The list's state: start-up, saving, the selection, the launch mode, gestures and held drops.
+// The list's state: start-up, saving, the selection, the launch mode, gestures, and handing on
+// the work held while a command waited for the user.
 #include "app/launcher.h"
 
 #include <algorithm>
@@ -6,9 +7,9 @@
 #include <utility>
 
 #include "app/texts.h"
-#include "platform/memory.h"
-#include "platform/paths.h"
-#include "storage/safe_file.h"
+#include "platform/base/paths.h"
+#include "platform/files/safe_file.h"
+#include "platform/process/memory.h"
 
 namespace tessarin {
 
@@ -20,14 +21,10 @@ constexpr const char* kSettingsFileName = "launcher_settings.json";
 }  // namespace
 
 Launcher::CommandScope::~CommandScope() {
-  if (--launcher_.command_depth_ == 0 &&
-      (!launcher_.pending_drops_.empty() || launcher_.item_file_check_pending_ ||
-       !launcher_.held_answers_.empty())) {
-    launcher_.view_.schedule_pending_drops();
-  }
+  if (launcher_.held_.end_command()) launcher_.view_.schedule_pending_drops();
 }
 
-Launcher::Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+Launcher::Launcher(Dialogs& dialogs, platform::Opener& opener, ListView& view,
                    const std::filesystem::path& folder, FilePathRule path_rule)
     : dialogs_(dialogs),
       opener_(opener),
@@ -42,7 +39,7 @@ void Launcher::start() {
   // Temporary files of writes that a crash cut short; a minute old, so never another
   // instance's write in progress.
   for (const auto& file : {item_file_.file(), settings_file_}) {
-    remove_stale_temporaries(file, std::chrono::minutes(1));
+    platform::remove_stale_temporaries(file, std::chrono::minutes(1));
   }
   settings_ = load_settings(settings_file_);
   ItemSaveResult write_back;
@@ -51,13 +48,13 @@ void Launcher::start() {
   refresh_listbox();
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
-  return_freed_memory();
+  platform::return_freed_memory();
   _report(write_back);
 }
 
 // Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
-  const std::string file = path_to_utf8(item_file_.file());
+  const std::string file = platform::path_to_utf8(item_file_.file());
   if (result.status.ok() == unsaved_) {
     unsaved_ = !result.status.ok();
     view_.show_unsaved(unsaved_);
@@ -74,7 +71,7 @@ void Launcher::_report(const ItemSaveResult& result) {
     const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
     dialogs_.show_error(
         texts::kSaveFailedTitle,
-        texts::save_failed_message(error ? file : path_to_utf8(full.lexically_normal()),
+        texts::save_failed_message(error ? file : platform::path_to_utf8(full.lexically_normal()),
                                    result.status.reason));
   }
 }
@@ -84,63 +81,6 @@ bool Launcher::save_items() {
   if (result.status.ok()) unreadable_told_ = false;
   _report(result);
   return result.status.ok();
-}
-
-bool Launcher::_changed_elsewhere() {
-  // A removed file is no change to follow: a sync client may remove it and write it again, and
-  // the save writes it anew either way.
-  if (item_file_.drift() != FileDrift::changed) return false;
-  return _follow_item_file(/*action_refused=*/true);
-}
-
-void Launcher::on_item_file_changed() {
-  if (busy()) {
-    item_file_check_pending_ = true;
-    return;
-  }
-  item_file_check_pending_ = false;
-  if (item_file_.drift() != FileDrift::changed) return;
-  const CommandScope scope(*this);
-  _follow_item_file(/*action_refused=*/false);
-}
-
-bool Launcher::_follow_item_file(bool action_refused) {
-  const std::string file = path_to_utf8(item_file_.file());
-  ItemFileRead read = item_file_.reread();
-  // Removed since it was found changed: as for any removed file, the list stays.
-  if (read.state == ItemFileState::missing) return false;
-  if (read.state == ItemFileState::loaded) {
-    // The file's list replaces the one in memory, the selection staying on its item where the
-    // file still has it. A gesture under way refers to the old rows: it ends here.
-    const std::optional<SelectedItem> selected = get_selected_item();
-    items_ = std::move(read.items);
-    gestures_ = GestureMachine{};
-    std::optional<int> row;
-    if (selected) {
-      const std::optional<std::size_t> found = _find_row(selected->item, selected->row);
-      row = found ? static_cast<int>(*found) : selected->row;
-    }
-    refresh_listbox(row.value_or(0));
-    unreadable_told_ = false;
-    if (unsaved_) {
-      unsaved_ = false;
-      view_.show_unsaved(false);
-    }
-    if (action_refused) dialogs_.show_info(texts::kNoticeTitle, texts::kListChangedElsewhere);
-    return true;
-  }
-  // Never written over while it stays unreadable; the list on screen is not what it holds.
-  if (!unsaved_) {
-    unsaved_ = true;
-    view_.show_unsaved(true);
-  }
-  if (unreadable_told_ && !action_refused) return true;
-  unreadable_told_ = true;
-  const std::string reason =
-      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
-  dialogs_.show_info(texts::kNoticeTitle,
-                     texts::unreadable_outside_message(file, reason, action_refused));
-  return true;
 }
 
 void Launcher::save_settings() {
@@ -275,25 +215,25 @@ void Launcher::open_on_enter() {
 }
 
 void Launcher::on_files_dropped(std::vector<std::string> paths) {
-  pending_drops_.push_back(std::move(paths));
+  held_.hold_drop(std::move(paths));
   view_.schedule_pending_drops();
 }
 
 // Shows dialogs, which run the event loop.
 void Launcher::process_pending_drops() {
-  if (item_file_check_pending_) on_item_file_changed();
+  if (held_.take_file_check()) on_item_file_changed();
   // A command waiting for the user takes what is held on when it ends.
-  while (!busy() && !pending_drops_.empty()) {
-    const std::vector<std::string> paths = std::move(pending_drops_.front());
-    pending_drops_.erase(pending_drops_.begin());
+  while (!busy()) {
+    const std::optional<std::vector<std::string>> paths = held_.take_drop();
+    if (!paths) break;
     const CommandScope scope(*this);
-    _add_files(paths, texts::kDropDoneTitle);
+    _add_files(*paths, texts::kDropDoneTitle);
   }
-  while (!busy() && !held_answers_.empty()) {
-    const std::pair<std::string, Status> answer = std::move(held_answers_.front());
-    held_answers_.erase(held_answers_.begin());
+  while (!busy()) {
+    const std::optional<HeldWork::Answer> answer = held_.take_answer();
+    if (!answer) break;
     const CommandScope scope(*this);
-    _answer_open_result(answer.first, answer.second);
+    _answer_open_result(answer->first, answer->second);
   }
 }
 

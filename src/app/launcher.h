@@ -12,12 +12,13 @@
 
 #include "app/dialogs.h"
 #include "app/gestures.h"
+#include "app/held_work.h"
 #include "app/list_view.h"
 #include "model/item_finder.h"
 #include "model/item_rules.h"
 #include "model/launch_item.h"
-#include "platform/file_path_rule.h"
-#include "platform/opener.h"
+#include "platform/files/file_path_rule.h"
+#include "platform/open/opener.h"
 #include "storage/item_file.h"
 #include "storage/settings_file.h"
 
@@ -51,9 +52,9 @@ class Launcher {
  public:
   // The list of the two files in folder (the working directory when empty); reads nothing yet.
   // File paths are stored in the form and told apart by the rule of path_rule's system.
-  Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
+  Launcher(Dialogs& dialogs, platform::Opener& opener, ListView& view,
            const std::filesystem::path& folder = {},
-           FilePathRule path_rule = system_file_path_rule());
+           FilePathRule path_rule = platform::system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
   // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
   // when the write-back fails or kept a copy.
@@ -66,7 +67,7 @@ class Launcher {
   // The mode in force: the user's choice, off while an edit runs.
   bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
   // A command is waiting for the user.
-  bool busy() const { return command_depth_ > 0; }
+  bool busy() const { return held_.command_running(); }
 
   // The list and the selection.
   void refresh_listbox(std::optional<int> keep_index = std::nullopt);
@@ -134,7 +135,7 @@ class Launcher {
   class CommandScope {
    public:
     explicit CommandScope(Launcher& launcher) : launcher_(launcher) {
-      if (launcher_.command_depth_++ == 0) launcher_.end_find();
+      if (launcher_.held_.begin_command()) launcher_.end_find();
     }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
@@ -158,11 +159,11 @@ class Launcher {
   void run_gesture(GestureEvent event, int row, bool* consumed);
   void _launch(LaunchItem item);
   // Tells the user what went wrong in opening target: a missing target may be taken off the list.
-  void _answer_open_result(const std::string& target, const Status& result);
+  void _answer_open_result(const std::string& target, const platform::Status& result);
   void _remove_missing_path(const std::string& target);
   // Runs call (an open action on target) away from the window's thread; its answer is told as
   // _answer_open_result tells it, once no command waits for the user.
-  void _open_off_window_thread(const std::string& target, std::function<Status()> call);
+  void _open_off_window_thread(const std::string& target, std::function<platform::Status()> call);
   void _move_selected(int step);
   // Adds dropped or chosen paths, then shows one summary under summary_title.
   void _add_files(const std::vector<std::string>& paths, const char* summary_title);
@@ -179,7 +180,7 @@ class Launcher {
   void _show_found(std::optional<int> row);
 
   Dialogs& dialogs_;
-  Opener& opener_;
+  platform::Opener& opener_;
   ListView& view_;
   FilePathRule path_rule_;
   std::filesystem::path settings_file_;
@@ -192,15 +193,11 @@ class Launcher {
   bool edit_running_ = false;
   // The last save of the item file failed: the list on screen is not what the file holds.
   bool unsaved_ = false;
-  int command_depth_ = 0;
-  std::vector<std::vector<std::string>> pending_drops_;
-  // A change of the item file was noticed while a command ran.
-  bool item_file_check_pending_ = false;
+  // Commands running, and what came while one waited for the user.
+  HeldWork held_;
   // The user was told that the item file on disk cannot be read; told again only after it was
   // read or written since.
   bool unreadable_told_ = false;
-  // Answers of open actions that came while a command waited for the user: target and result.
-  std::vector<std::pair<std::string, Status>> held_answers_;
 };
 
 }  // namespace tessarin

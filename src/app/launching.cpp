@@ -42,25 +42,25 @@ void Launcher::_launch(LaunchItem item) {
     view_.item_opened();
     return;
   }
-  const Status result = opener_.open_target(target);
+  const platform::Status result = opener_.open_target(target);
   if (result.ok()) view_.item_opened();
   _answer_open_result(target, result);
 }
 
-void Launcher::_answer_open_result(const std::string& target, const Status& result) {
+void Launcher::_answer_open_result(const std::string& target, const platform::Status& result) {
   switch (result.code) {
-    case Status::Code::ok:
-    case Status::Code::cancelled:
+    case platform::Status::Code::ok:
+    case platform::Status::Code::cancelled:
       return;
-    case Status::Code::not_found:
+    case platform::Status::Code::not_found:
       if (dialogs_.ask_yes_no(texts::kMissingTitle, texts::missing_target_question(target))) {
         _remove_missing_path(target);
       }
       return;
-    case Status::Code::failed:
+    case platform::Status::Code::failed:
       dialogs_.show_error(texts::kErrorTitle, texts::open_failed_message(target, result.reason));
       return;
-    case Status::Code::untrusted:
+    case platform::Status::Code::untrusted:
       dialogs_.show_error(texts::kUntrustedTitle, texts::untrusted_entry_message(
                                                       target, result.claimed_name, result.reason));
       return;
@@ -69,10 +69,13 @@ void Launcher::_answer_open_result(const std::string& target, const Status& resu
 
 // The answer comes from the event loop; held while a command waits for the user, it is told when
 // that command ends. The target, not a row, names the item: by then it may have moved or gone.
-void Launcher::_open_off_window_thread(const std::string& target, std::function<Status()> call) {
-  view_.run_off_window_thread(std::move(call), [this, target](Status result) {
-    if (result.code == Status::Code::ok || result.code == Status::Code::cancelled) return;
-    held_answers_.emplace_back(target, std::move(result));
+void Launcher::_open_off_window_thread(const std::string& target,
+                                       std::function<platform::Status()> call) {
+  view_.run_off_window_thread(std::move(call), [this, target](platform::Status result) {
+    if (result.code == platform::Status::Code::ok ||
+        result.code == platform::Status::Code::cancelled)
+      return;
+    held_.hold_answer(target, std::move(result));
     process_pending_drops();
   });
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/launch_item.h"
-#include "platform/status.h"
+#include "platform/base/status.h"
 
 namespace tessarin {
 
@@ -36,8 +36,8 @@ class ListView {
   // Runs call away from the window's thread, for calls that may wait on another program while
   // the window goes on; then answer with its result on the window's thread, from the event loop.
   // An answer due once the window is gone is dropped.
-  virtual void run_off_window_thread(std::function<Status()> call,
-                                     std::function<void(Status)> answer) = 0;
+  virtual void run_off_window_thread(std::function<platform::Status()> call,
+                                     std::function<void(platform::Status)> answer) = 0;
   // Between two steps of a long command: handles what is waiting (redraws, input), which runs
   // the event loop. False when the window is gone meanwhile.
   virtual bool let_events_run() = 0;

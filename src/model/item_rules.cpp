@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/launchable_files.h"
 #include "model/text.h"
 
 namespace tessarin {
@@ -89,9 +90,8 @@ const TypeLook& look_of(std::string_view item_type) {
 }  // namespace
 
 std::string detect_item_type(std::string_view path) {
-  const std::string lowered = to_lower(path);
-  if (has_web_scheme(lowered)) return std::string(kTypeUrl);
-  if (lowered.ends_with(".url")) return std::string(kTypeUrlFile);
+  if (has_web_scheme(to_lower(path))) return std::string(kTypeUrl);
+  if (file_ending(path) == FileEnding::internet_shortcut) return std::string(kTypeUrlFile);
   return std::string(kTypeFile);
 }
 

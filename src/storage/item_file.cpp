@@ -84,7 +84,7 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    if (const Status read = read_whole_file(file, bytes); !read.ok()) {
+    if (const platform::Status read = platform::read_whole_file(file, bytes); !read.ok()) {
       result.read_failure = read.reason;
       return result;
     }
@@ -141,7 +141,7 @@ std::string format_item_file(std::span<const LaunchItem> items) {
   return out;
 }
 
-ItemFile::ItemFile(fs::path file, WriteFaults faults)
+ItemFile::ItemFile(fs::path file, platform::WriteFaults faults)
     : file_(std::move(file)), faults_(std::move(faults)) {}
 
 void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
@@ -187,7 +187,7 @@ FileDrift ItemFile::drift() {
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
-    if (!read_whole_file(file_, bytes).ok()) {
+    if (!platform::read_whole_file(file_, bytes).ok()) {
       // Held open by another program: only the stamp can tell.
       return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
     }
@@ -223,13 +223,13 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
     return {};
   }
   const fs::path folder = file.parent_path();
-  const std::string base = path_to_utf8(file.filename()) + ".bak";
+  const std::string base = platform::path_to_utf8(file.filename()) + ".bak";
   for (int number = 0; number < 10000; ++number) {
     const fs::path candidate =
-        folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
+        folder / platform::path_from_utf8(number == 0 ? base : base + std::to_string(number));
     // The copy is created exclusively: a name already taken, even by a dangling symbolic link,
     // fails with "file exists" and the next name is tried.
-    error = copy_to_new_file(file, candidate);
+    error = platform::copy_to_new_file(file, candidate);
     if (!error) {
       kept = candidate;
       return {};
@@ -247,12 +247,12 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
     if (keep_before_replace_ && !kept_as_) {
       // Never replace the file before a copy of it is safe.
       if (const std::error_code error = keep_copy(file_, kept_as_)) {
-        result.status = Status::from_error(error);
+        result.status = platform::Status::from_error(error);
         return result;
       }
     }
     const std::string bytes = format_item_file(items);
-    result.status = write_file_safely(file_, bytes, faults_);
+    result.status = platform::write_file_safely(file_, bytes, faults_);
     if (result.status.ok()) {
       platform::FileStamp stamp;
       // A stamp that cannot be taken never matches: the next drift() compares the bytes.
@@ -260,12 +260,13 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
       remember(stamp, bytes);
     }
     if (result.status.ok() && keep_before_replace_) {
-      if (kept_as_) result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      if (kept_as_)
+        result.kept = KeptCopy{*keep_before_replace_, platform::path_to_utf8(*kept_as_)};
       keep_before_replace_.reset();
       kept_as_.reset();
     }
   } catch (const std::exception& e) {
-    result.status = Status::failure(e.what());
+    result.status = platform::Status::failure(e.what());
   }
   return result;
 }

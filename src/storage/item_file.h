@@ -11,8 +11,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/launch_item.h"
-#include "platform/file_system.h"
-#include "storage/safe_file.h"
+#include "platform/files/file_system.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin {
 
@@ -47,7 +47,7 @@ struct KeptCopy {
 };
 
 struct ItemSaveResult {
-  Status status;
+  platform::Status status;
   // Set on the save that first replaced a file that had to be kept: where its copy is.
   std::optional<KeptCopy> kept;
 };
@@ -66,7 +66,7 @@ enum class FileDrift {
 // a save would overwrite it.
 class ItemFile {
  public:
-  explicit ItemFile(std::filesystem::path file, WriteFaults faults = {});
+  explicit ItemFile(std::filesystem::path file, platform::WriteFaults faults = {});
 
   // Reads and normalises the file; when it held an array, writes the list back at once.
   std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr);
@@ -100,7 +100,7 @@ class ItemFile {
   void remember(const platform::FileStamp& stamp, std::string_view bytes);
 
   std::filesystem::path file_;
-  WriteFaults faults_;
+  platform::WriteFaults faults_;
   // Set while the file on disk must be copied before it is first replaced.
   std::optional<KeptBecause> keep_before_replace_;
   std::optional<std::filesystem::path> kept_as_;  // that copy, once made

@@ -27,7 +27,7 @@ LauncherOptions load_options(const std::filesystem::path& file) {
   try {
     std::string bytes;
     json value;
-    if (!read_whole_file(file, bytes).ok() || !parse_json_strictly(bytes, value) ||
+    if (!platform::read_whole_file(file, bytes).ok() || !parse_json_strictly(bytes, value) ||
         !value.is_object()) {
       return options;
     }
@@ -43,12 +43,12 @@ LauncherOptions load_options(const std::filesystem::path& file) {
   return options;
 }
 
-Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
+platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
   const auto flag = [](bool on) { return on ? "true" : "false"; };
   const std::string bytes = "{\r\n  \"hotkey\": " + json_quote(chord_text(options.hotkey)) +
                             ",\r\n  \"hide_after_open\": " + flag(options.hide_after_open) +
                             ",\r\n  \"close_to_tray\": " + flag(options.close_to_tray) + "\r\n}";
-  return write_file_safely(file, bytes);
+  return platform::write_file_safely(file, bytes);
 }
 
 }  // namespace tessarin

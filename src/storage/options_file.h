@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model/hotkey_chord.h"
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin {
 
@@ -25,6 +25,6 @@ struct LauncherOptions {
 LauncherOptions load_options(const std::filesystem::path& file);
 
 // Rewrites the options file whole through the safe save.
-Status write_options(const std::filesystem::path& file, const LauncherOptions& options);
+platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options);
 
 }  // namespace tessarin

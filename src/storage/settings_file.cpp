@@ -50,7 +50,7 @@ Settings load_settings(const std::filesystem::path& file) {
   try {
     // A missing or unreadable file, like one that is not a JSON object, leaves the mode on.
     std::string bytes;
-    if (!read_whole_file(file, bytes).ok()) return settings;
+    if (!platform::read_whole_file(file, bytes).ok()) return settings;
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_object()) return settings;
     const auto it = value.find("single_click_launch");
@@ -61,9 +61,10 @@ Settings load_settings(const std::filesystem::path& file) {
   return settings;
 }
 
-Status write_settings(const std::filesystem::path& file, const Settings& settings,
-                      const WriteFaults& faults) {
-  return write_file_safely(file, format_settings_file(settings.single_click_launch), faults);
+platform::Status write_settings(const std::filesystem::path& file, const Settings& settings,
+                                const platform::WriteFaults& faults) {
+  return platform::write_file_safely(file, format_settings_file(settings.single_click_launch),
+                                     faults);
 }
 
 }  // namespace tessarin

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace tessarin {
 
@@ -17,8 +17,8 @@ struct Settings {
 Settings load_settings(const std::filesystem::path& file);
 
 // Rewrites the settings file whole; the caller may ignore the failure.
-Status write_settings(const std::filesystem::path& file, const Settings& settings,
-                      const WriteFaults& faults = {});
+platform::Status write_settings(const std::filesystem::path& file, const Settings& settings,
+                                const platform::WriteFaults& faults = {});
 
 // The settings file's exact bytes (35 bytes when on, 36 when off).
 std::string format_settings_file(bool single_click_launch);

@@ -2,13 +2,13 @@
 #include "ui/app_launcher.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "app/texts.h"
 #include "model/item_rules.h"
+#include "tk/numbers.h"
 #include "ui/elided_text.h"
 
 namespace tessarin {
@@ -18,18 +18,6 @@ namespace {
 // The colour of the list frame's title while the list is not saved.
 constexpr const char* kUnsavedColour = "#b00000";
 
-int to_int(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-double to_double(const std::string& text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 std::string bound_name(const char* field) {
   return std::string("::tessarin::") + field;
 }
@@ -38,8 +26,8 @@ std::string bound_name(const char* field) {
 
 // Reads and writes the two files in folder through the Launcher it starts, and watches the item
 // file for other writers from then on.
-AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
-                         const std::filesystem::path& folder)
+AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
+                         platform::DropSource& drops, const std::filesystem::path& folder)
     : interp(interp),
       single_click_launch_var(interp, bound_name("single_click_launch_var")),
       status_var(interp, bound_name("status_var")),
@@ -128,10 +116,10 @@ void AppLauncher::schedule_pending_drops() {
   interp.call({"after", "idle", "::tessarin::process_pending_drops"});
 }
 
-void AppLauncher::run_off_window_thread(std::function<Status()> call,
-                                        std::function<void(Status)> answer) {
+void AppLauncher::run_off_window_thread(std::function<platform::Status()> call,
+                                        std::function<void(platform::Status)> answer) {
   // Written by the call's thread before its answer is queued, read here after.
-  auto result = std::make_shared<Status>();
+  auto result = std::make_shared<platform::Status>();
   off_thread_calls_.run([call = std::move(call), result] { *result = call(); },
                         [answer = std::move(answer), result] { answer(std::move(*result)); });
 }
@@ -171,10 +159,10 @@ void AppLauncher::update_detail() {
 
 void AppLauncher::fit_detail_values() {
   const std::string inner = ".detail_box.detail_inner";
-  const int inner_width = to_int(interp.call({"winfo", "width", inner}).str());
+  const int inner_width = tk::to_int(interp.call({"winfo", "width", inner}).str());
   // The values' column starts where the captions' column ends.
   const auto cell = interp.split_list(interp.call({"grid", "bbox", inner, 1, 0}).str());
-  const int column_x = cell && cell->size() == 4 ? to_int(cell->at(0)) : 0;
+  const int column_x = cell && cell->size() == 4 ? tk::to_int(cell->at(0)) : 0;
   const std::vector<const tk::Variable*> variables = {&detail_name_var, &detail_type_var,
                                                       &detail_path_var};
   detail_shortened_.assign(detail_values.size(), false);
@@ -189,7 +177,8 @@ void AppLauncher::fit_detail_values() {
     const tk::Obj font = interp.call({label, "cget", "-font"});
     const std::string shown =
         elide_middle(line, inner_width - column_x, [&](const std::string& text) {
-          return to_int(interp.call({"font", "measure", font, "-displayof", label, text}).str());
+          return tk::to_int(
+              interp.call({"font", "measure", font, "-displayof", label, text}).str());
         });
     detail_shortened_[row] = shown != line;
     interp.call({label, "configure", "-text", shown});
@@ -209,8 +198,9 @@ void AppLauncher::select_by_key(const std::string& key) {
     // The list's view as fractions of its rows: from the first shown row to the end of the last
     // fully shown one.
     const auto view = interp.split_list(interp.call({listbox, "yview"}).str());
-    const double shown =
-        view && view->size() == 2 ? (to_double(view->at(1)) - to_double(view->at(0))) * count : 1;
+    const double shown = view && view->size() == 2
+                             ? (tk::to_double(view->at(1)) - tk::to_double(view->at(0))) * count
+                             : 1;
     const int page = std::max(1, static_cast<int>(std::lround(shown)) - 1);
     row = key == "page_up" ? current - page : current + page;
   }

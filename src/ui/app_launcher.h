@@ -9,9 +9,9 @@
 #include "app/dialogs.h"
 #include "app/launcher.h"
 #include "app/list_view.h"
-#include "platform/drop_source.h"
-#include "platform/file_change_watch.h"
-#include "platform/opener.h"
+#include "platform/drop/drop_source.h"
+#include "platform/files/file_change_watch.h"
+#include "platform/open/opener.h"
 #include "tk/interp.h"
 #include "tk/off_thread_calls.h"
 #include "ui/compact_layout.h"
@@ -27,8 +27,8 @@ class AppLauncher : public ListView {
  public:
   // Builds the window on the interpreter's main window "." and starts the list in folder (the
   // working directory when empty), which reads and writes the two files there.
-  AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, DropSource& drops,
-              const std::filesystem::path& folder = {});
+  AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
+              platform::DropSource& drops, const std::filesystem::path& folder = {});
   // Cancels the find's pending timer, whose command would reach this window.
   ~AppLauncher() override;
   AppLauncher(const AppLauncher&) = delete;
@@ -45,8 +45,8 @@ class AppLauncher : public ListView {
   void show_find(const std::string& text, bool matched) override;
   void show_unsaved(bool unsaved) override;
   void schedule_pending_drops() override;
-  void run_off_window_thread(std::function<Status()> call,
-                             std::function<void(Status)> answer) override;
+  void run_off_window_thread(std::function<platform::Status()> call,
+                             std::function<void(platform::Status)> answer) override;
   bool let_events_run() override;
   void copy_text(const std::string& text) override;
   void item_opened() override;
@@ -95,9 +95,9 @@ class AppLauncher : public ListView {
 
  private:
   // The menu has the entry to run as administrator where opener can.
-  void _build_ui(const Opener& opener);
+  void _build_ui(const platform::Opener& opener);
   void _register_commands();
-  void _enable_drops(DropSource& drops);
+  void _enable_drops(platform::DropSource& drops);
 
   ScreenSizes sizes_;                  // every size below given in pixels goes through it
   std::string list_frame_foreground_;  // its title's colour while the list is saved

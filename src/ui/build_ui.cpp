@@ -139,14 +139,14 @@ void AppLauncher::_register_commands() {
   });
 }
 
-void AppLauncher::_enable_drops(DropSource& drops) {
+void AppLauncher::_enable_drops(platform::DropSource& drops) {
   const bool accepted = drops.accept_drops(listbox, [this](std::vector<std::string> paths) {
     launcher_->on_files_dropped(std::move(paths));
   });
   if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
-void AppLauncher::_build_ui(const Opener& opener) {
+void AppLauncher::_build_ui(const platform::Opener& opener) {
   _register_commands();
   auto& tcl = interp;
 

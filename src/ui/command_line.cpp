@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "app/texts.h"
-#include "platform/data_folder.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/files/data_folder.h"
 #include "ui/start_failure.h"
 
 namespace tessarin {
@@ -50,7 +50,7 @@ std::optional<int> apply_command_line(int argc, char** argv) {
     return 0;
   }
   if (command_line.use_user_data_folder) {
-    const DataFolder data = make_user_data_folder();
+    const platform::DataFolder data = platform::make_user_data_folder();
     if (data.folder.empty()) {
       std::fprintf(stderr, "tessarin: %s\n", data.error.c_str());
       show_start_failure(texts::kDataFolderUnusable, data.error);
@@ -60,7 +60,7 @@ std::optional<int> apply_command_line(int argc, char** argv) {
     std::error_code error;
     std::filesystem::current_path(data.folder, error);
     if (error) {
-      const std::string reason = path_to_utf8(data.folder) + ": " + error.message();
+      const std::string reason = platform::path_to_utf8(data.folder) + ": " + error.message();
       std::fprintf(stderr, "tessarin: %s\n", reason.c_str());
       show_start_failure(texts::kDataFolderUnusable, reason);
       return 1;

@@ -1,19 +1,8 @@
 // The compact layout's steps: margins and panels configured again through pack and grid.
 #include "ui/compact_layout.h"
-
-#include <charconv>
+#include "tk/numbers.h"
 
 namespace tessarin {
-
-namespace {
-
-int to_int(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-}  // namespace
 
 CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::string detail_box,
                              int min_rows)
@@ -37,15 +26,16 @@ CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::strin
           if (info->at(i) != "-pady") continue;
           const auto pads = interp_.split_list(info->at(i + 1));
           if (!pads || pads->empty()) break;
-          const int before = to_int(pads->front());
-          margins_.push_back({child, manager, before, to_int(pads->back())});
+          const int before = tk::to_int(pads->front());
+          margins_.push_back({child, manager, before, tk::to_int(pads->back())});
         }
       }
       if (interp_.call({"winfo", "class", child}).str() == "Button") {
         button_paddings_.emplace_back(
             child,
-            to_int(interp_.call({"winfo", "pixels", child, interp_.call({child, "cget", "-pady"})})
-                       .str()));
+            tk::to_int(
+                interp_.call({"winfo", "pixels", child, interp_.call({child, "cget", "-pady"})})
+                    .str()));
       }
     }
   }
@@ -56,14 +46,14 @@ void CompactLayout::measure() {
   const tk::Obj rows = interp_.call({listbox_, "cget", "-height"});
   interp_.call({listbox_, "configure", "-height", min_rows_});
   interp_.call({"update", "idletasks"});
-  const int list_height = to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
+  const int list_height = tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
   interp_.call({listbox_, "configure", "-height", rows});
   const int current = step_;
   for (int step = 0; step < kSteps; ++step) {
     _apply(step);
     interp_.call({"update", "idletasks"});
-    needed_[step] = to_int(interp_.call({"winfo", "reqheight", "."}).str()) -
-                    to_int(interp_.call({"winfo", "reqheight", listbox_}).str()) + list_height;
+    needed_[step] = tk::to_int(interp_.call({"winfo", "reqheight", "."}).str()) -
+                    tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str()) + list_height;
   }
   _apply(current);
 }

@@ -8,16 +8,16 @@
 #include <system_error>
 
 #include "app/texts.h"
-#include "platform/drop_source.h"
-#include "platform/look.h"
-#include "platform/opener.h"
-#include "platform/startup.h"
+#include "platform/display/look.h"
+#include "platform/drop/drop_source.h"
+#include "platform/open/opener.h"
+#include "platform/process/startup.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"
 #include "ui/command_line.h"
 #include "ui/dialog_transcript.h"
+#include "ui/folder_claim_window.h"
 #include "ui/layout_report.h"
-#include "ui/single_window.h"
 #include "ui/start_failure.h"
 #include "ui/summon_window.h"
 #include "ui/tk_dialogs.h"
@@ -37,7 +37,7 @@ int start_failed(const char* what, const std::string& reason) {
 int tessarin::program_main(int argc, char** argv) {
   // Help, a wrong argument, or the move into the per-user data folder (--user-data).
   if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
-  const std::string missing_libraries = tessarin::prepare_script_libraries();
+  const std::string missing_libraries = tessarin::platform::prepare_script_libraries();
   if (!missing_libraries.empty())
     return start_failed(texts::kScriptLibrariesMissing, missing_libraries);
   tessarin::tk::Interp::find_executable(argv[0]);
@@ -64,10 +64,10 @@ int tessarin::program_main(int argc, char** argv) {
     } catch (const tessarin::tk::TclError& error) {
       return start_failed(texts::kGuiCannotStart, error.what());
     }
-    tessarin::forget_script_libraries();
+    tessarin::platform::forget_script_libraries();
     const tessarin::WindowHandOver hand_over(*interp, start.claim.get());
-    tessarin::apply_platform_look(*interp);
-    const auto drops = tessarin::make_drop_source(*interp);
+    tessarin::platform::apply_platform_look(*interp);
+    const auto drops = tessarin::platform::make_drop_source(*interp);
     tessarin::TkDialogs tk_dialogs(*interp);
     tessarin::Dialogs* dialogs = &tk_dialogs;
     // For automated tests: a transcript of every dialog, in the file this variable names.
@@ -78,7 +78,8 @@ int tessarin::program_main(int argc, char** argv) {
     }
     // Kept to the end of the process: a call to the file manager that still waits when the window
     // closes finishes on its own thread.
-    static tessarin::Opener* const opener = tessarin::make_system_opener().release();
+    static tessarin::platform::Opener* const opener =
+        tessarin::platform::make_system_opener().release();
     tessarin::AppLauncher window(*interp, *dialogs, *opener, *drops);
     // The global hotkey, the tray icon and 设置 (reads the options file beside the list).
     tessarin::SummonWindow summon(*interp, window, *dialogs);

@@ -2,11 +2,11 @@
 #include "ui/screen_sizes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
-#include "platform/monitors.h"
+#include "platform/display/monitors.h"
+#include "tk/numbers.h"
 
 namespace tessarin {
 
@@ -19,22 +19,10 @@ constexpr double kScalingAt96Dpi = 96.0 / 72.0;
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 40;
 
-double to_double(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0;
-}
-
-int to_int(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 }  // namespace
 
 ScreenSizes::ScreenSizes(tk::Interp& interp) : interp_(interp) {
-  const double scaling = to_double(interp.call({"tk", "scaling"}).str());
+  const double scaling = tk::to_double(interp.call({"tk", "scaling"}).str());
   scale_ = std::max(1.0, std::round(scaling / kScalingAt96Dpi * 4) / 4);
 }
 
@@ -58,8 +46,8 @@ WindowPlace place_window(int width, int height, int frame_width, int frame_heigh
 
 void ScreenSizes::size_main_window(int width, int height, int min_width, int min_height) const {
   const platform::WorkArea area = platform::pointer_monitor_work_area(interp_).value_or(
-      platform::WorkArea{0, 0, to_int(interp_.call({"winfo", "screenwidth", "."}).str()),
-                         to_int(interp_.call({"winfo", "screenheight", "."}).str())});
+      platform::WorkArea{0, 0, tk::to_int(interp_.call({"winfo", "screenwidth", "."}).str()),
+                         tk::to_int(interp_.call({"winfo", "screenheight", "."}).str())});
   const WindowPlace place =
       place_window(px(width), px(height), px(kFrameWidth), px(kFrameHeight), area);
   // "+-10" is a place left of or above the primary monitor's corner, where other monitors lie.

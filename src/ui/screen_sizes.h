@@ -2,7 +2,7 @@
 // 96-DPI display, grown here by the display's scale, as Tk already grows what is given in points.
 #pragma once
 
-#include "platform/monitors.h"
+#include "platform/display/monitors.h"
 #include "tk/interp.h"
 #include "tk/tcl_ref.h"
 

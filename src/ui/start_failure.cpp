@@ -2,7 +2,7 @@
 #include "ui/start_failure.h"
 
 #include "app/texts.h"
-#include "platform/desktop.h"
+#include "platform/process/error_box.h"
 #include "tk/interp.h"
 
 namespace tessarin {

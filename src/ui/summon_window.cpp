@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "platform/autostart.h"
-#include "platform/keyboard_focus.h"
+#include "platform/desktop/autostart.h"
+#include "platform/desktop/keyboard_focus.h"
+#include "ui/folder_claim_window.h"
 #include "ui/settings_dialog.h"
-#include "ui/single_window.h"
 
 namespace tessarin {
 
@@ -169,7 +169,7 @@ void SummonWindow::take_hotkey() {
     if (hotkey_) static_cast<void>(hotkey_->take({}));
     return;
   }
-  const Status taken = hotkey_->take(options_.hotkey);
+  const platform::Status taken = hotkey_->take(options_.hotkey);
   if (taken.ok()) return;
   const std::string message =
       texts::hotkey_taken_message(chord_text(options_.hotkey), taken.reason);
@@ -195,12 +195,12 @@ void SummonWindow::open_settings() {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;
     options_.close_to_tray = choice->close_to_tray;
-    if (const Status saved = write_options(options_file_, options_); !saved.ok()) {
+    if (const platform::Status saved = write_options(options_file_, options_); !saved.ok()) {
       dialogs_.show_error(texts::kSaveFailedTitle,
                           texts::options_save_failed_message(options_file_.string(), saved.reason));
     }
     if (choice->start_at_login != current.start_at_login) {
-      if (const Status set = platform::set_autostart(choice->start_at_login); !set.ok()) {
+      if (const platform::Status set = platform::set_autostart(choice->start_at_login); !set.ok()) {
         dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.reason));
       }
     }

@@ -7,8 +7,8 @@
 
 #include "app/dialogs.h"
 #include "app/summon.h"
-#include "platform/global_hotkey.h"
-#include "platform/tray.h"
+#include "platform/desktop/global_hotkey.h"
+#include "platform/desktop/tray.h"
 #include "storage/options_file.h"
 #include "tk/interp.h"
 #include "ui/app_launcher.h"

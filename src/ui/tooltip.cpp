@@ -1,8 +1,8 @@
 // The tooltip: a borderless toplevel with one label, placed beside the pointer.
 #include "ui/tooltip.h"
+#include "tk/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace tessarin {
@@ -11,12 +11,6 @@ namespace {
 
 // How long the pointer rests on a widget before its tip shows, in milliseconds.
 constexpr int kRestTime = 600;
-
-int to_int(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 }  // namespace
 
@@ -84,12 +78,12 @@ void Tooltip::_show() {
   }
   interp_.call({label, "configure", "-text", text});
   // The label asks for its size at once; the frame around it is one pixel on each side.
-  const int width = to_int(interp_.call({"winfo", "reqwidth", label}).str()) + 2;
-  const int height = to_int(interp_.call({"winfo", "reqheight", label}).str()) + 2;
-  const int pointer_x = to_int(interp_.call({"winfo", "pointerx", window_}).str());
-  const int pointer_y = to_int(interp_.call({"winfo", "pointery", window_}).str());
-  const int screen_width = to_int(interp_.call({"winfo", "screenwidth", window_}).str());
-  const int screen_height = to_int(interp_.call({"winfo", "screenheight", window_}).str());
+  const int width = tk::to_int(interp_.call({"winfo", "reqwidth", label}).str()) + 2;
+  const int height = tk::to_int(interp_.call({"winfo", "reqheight", label}).str()) + 2;
+  const int pointer_x = tk::to_int(interp_.call({"winfo", "pointerx", window_}).str());
+  const int pointer_y = tk::to_int(interp_.call({"winfo", "pointery", window_}).str());
+  const int screen_width = tk::to_int(interp_.call({"winfo", "screenwidth", window_}).str());
+  const int screen_height = tk::to_int(interp_.call({"winfo", "screenheight", window_}).str());
   // Below and right of the pointer, clear of the cursor; above it where there is no room below.
   int x = std::clamp(pointer_x + sizes_.px(4), 0, std::max(0, screen_width - width));
   int y = pointer_y + sizes_.px(20);

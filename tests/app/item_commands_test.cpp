@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::testing {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(ItemCommandsTest, MissingFailedAndDeclinedTargetsAreAnsweredAsWhenOpening
   struct Case {
     const char* what;
     Command command;
-    Status answer;
+    platform::Status answer;
     bool yes;
     std::string dialogs;
     std::string names_after;
@@ -109,18 +109,18 @@ TEST_F(ItemCommandsTest, MissingFailedAndDeclinedTargetsAreAnsweredAsWhenOpening
   const std::string error = std::string("error ") + texts::kErrorTitle + ": " +
                             texts::open_failed_message("/t/A.exe", "no way") + ";";
   const Case cases[] = {
-      {"folder, missing, removed", &Launcher::show_selected_in_folder, Status::missing(""), true,
-       question, "W B "},
-      {"folder, missing, kept", &Launcher::show_selected_in_folder, Status::missing(""), false,
-       question, "A W B "},
-      {"folder, failed", &Launcher::show_selected_in_folder, Status::failure("no way"), true, error,
-       "A W B "},
-      {"admin, missing, removed", &Launcher::run_selected_as_administrator, Status::missing(""),
-       true, question, "W B "},
-      {"admin, failed", &Launcher::run_selected_as_administrator, Status::failure("no way"), true,
-       error, "A W B "},
-      {"admin, declined", &Launcher::run_selected_as_administrator, Status::cancelled(), true, "",
-       "A W B "},
+      {"folder, missing, removed", &Launcher::show_selected_in_folder,
+       platform::Status::missing(""), true, question, "W B "},
+      {"folder, missing, kept", &Launcher::show_selected_in_folder, platform::Status::missing(""),
+       false, question, "A W B "},
+      {"folder, failed", &Launcher::show_selected_in_folder, platform::Status::failure("no way"),
+       true, error, "A W B "},
+      {"admin, missing, removed", &Launcher::run_selected_as_administrator,
+       platform::Status::missing(""), true, question, "W B "},
+      {"admin, failed", &Launcher::run_selected_as_administrator,
+       platform::Status::failure("no way"), true, error, "A W B "},
+      {"admin, declined", &Launcher::run_selected_as_administrator, platform::Status::cancelled(),
+       true, "", "A W B "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/texts.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::testing {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class LauncherTest : public ::testing::Test {
  protected:
   void start_with(const std::string& item_file, bool single_click = true,
-                  FilePathRule path_rule = system_file_path_rule()) {
+                  FilePathRule path_rule = platform::system_file_path_rule()) {
     write_bytes(folder_ / "shortcuts.json", item_file);
     write_bytes(folder_ / "launcher_settings.json", single_click
                                                         ? R"({"single_click_launch": true})"
@@ -61,7 +61,7 @@ TEST_F(LauncherTest, DropAndGesturesWhileTheMissingTargetQuestionWaitsAreHeldOrR
   start_with(kThreeItems);
   write_bytes(folder_ / "new.exe", "");
   const std::string dropped = (folder_ / "new.exe").string();
-  opener_.answers["/t/B"] = Status::missing("");
+  opener_.answers["/t/B"] = platform::Status::missing("");
   std::vector<std::string> during;
   dialogs_.yes_no_answers = {true};
   dialogs_.on_show = [&](const ShownDialog& shown) {
@@ -113,18 +113,23 @@ TEST_F(LauncherTest, DropWhileAnEditPromptWaitsLeavesTheEditedRowItsOwn) {
 TEST_F(LauncherTest, LaunchingFollowsTheOpenersAnswer) {
   struct Case {
     const char* what;
-    Status answer;
+    platform::Status answer;
     std::deque<bool> yes_no;
     std::string dialogs;  // kind and title of each dialog shown
     std::string names_after;
     int told_opened;  // the view hears of an open only when the item really opened
   };
   const Case cases[] = {
-      {"opened", Status::success(), {}, "", "A B C ", 1},
-      {"missing, removed", Status::missing(""), {true}, "yes_no 项目不存在;", "A C ", 0},
-      {"missing, kept", Status::missing(""), {false}, "yes_no 项目不存在;", "A B C ", 0},
-      {"failed", Status::failure("no way"), {}, "error 错误;", "A B C ", 0},
-      {"untrusted", Status::untrusted("报告.pdf", "sh -c x"), {}, "error 未运行;", "A B C ", 0},
+      {"opened", platform::Status::success(), {}, "", "A B C ", 1},
+      {"missing, removed", platform::Status::missing(""), {true}, "yes_no 项目不存在;", "A C ", 0},
+      {"missing, kept", platform::Status::missing(""), {false}, "yes_no 项目不存在;", "A B C ", 0},
+      {"failed", platform::Status::failure("no way"), {}, "error 错误;", "A B C ", 0},
+      {"untrusted",
+       platform::Status::untrusted("报告.pdf", "sh -c x"),
+       {},
+       "error 未运行;",
+       "A B C ",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +179,7 @@ class InFolder {
 
 // An empty file, with its folders, where the launcher will look for path (UTF-8).
 void make_file(const std::string& path) {
-  const std::filesystem::path file = path_from_utf8(path);
+  const std::filesystem::path file = platform::path_from_utf8(path);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   write_bytes(file, "");
 }
@@ -366,8 +371,8 @@ TEST_F(LauncherTest, AFailedSaveNamesTheFullPathAndTheListShowsUnsavedUntilASave
   launcher_->move_selected_down();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
-  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
-  ASSERT_TRUE(fs::path(path_from_utf8(full)).is_absolute());
+  const std::string full = platform::path_to_utf8(fs::absolute(file).lexically_normal());
+  ASSERT_TRUE(fs::path(platform::path_from_utf8(full)).is_absolute());
   EXPECT_TRUE(dialogs_.shown[0].text.starts_with("无法保存项目列表：\n" + full + "\n\n原因："))
       << dialogs_.shown[0].text;
   EXPECT_TRUE(unsaved_while_shown);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::testing {
 namespace {
@@ -195,7 +195,7 @@ TEST_F(OutsideChangeTest, AnUnreadableFileStaysAsItIsAndTheListShowsUnsaved) {
     for (const ShownDialog& shown : dialogs_.shown) {
       if (shown.kind == "info") notices.push_back(shown.text);
     }
-    const std::string file = path_to_utf8(file_);
+    const std::string file = platform::path_to_utf8(file_);
     EXPECT_EQ(notices, std::vector<std::string>{texts::unreadable_outside_message(
                            file, texts::kNotAnItemList, action.changes_list)});
     EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/fakes.h"
+#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "storage/item_file.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows/file_holder.h"
 
 namespace tessarin::testing {
@@ -106,7 +106,7 @@ TEST(OutsideChangeWindowsTest, AChangedFileThatNobodyMayReadIsNeitherReplacedNor
   EXPECT_EQ(read_bytes(file), format_item_file(outside));
   // Neither a backup copy nor a temporary file was left beside it.
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = path_to_utf8(entry.path().filename());
+    const std::string name = platform::path_to_utf8(entry.path().filename());
     EXPECT_TRUE(name == "shortcuts.json" || name == "launcher_settings.json" || name == "ready")
         << "left behind: " << name;
   }

@@ -1,6 +1,6 @@
 // Tests of the log-in entry on Linux: where it goes, how its Exec line quotes the program, and
 // writing and removing it in a private configuration folder.
-#include "platform/autostart_linux.h"
+#include "platform/desktop/autostart_linux_for_tests.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/autostart.h"
-#include "storage/temp_folder.h"
+#include "platform/desktop/autostart.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -64,23 +65,9 @@ TEST(AutostartLinuxTest, ExecLineQuotesThePath) {
 
 class AutostartFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = getenv("XDG_CONFIG_HOME");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-    setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (had_) {
-      setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
   TempFolder folder_;
   fs::path entry_ = folder_ / "autostart" / "tessarin.desktop";
-  std::string saved_;
-  bool had_ = false;
+  const EnvironmentValue config_home_{"XDG_CONFIG_HOME", folder_.path().c_str()};
 };
 
 TEST_F(AutostartFolderTest, WritesAndRemovesTheEntryOfThisProgram) {
@@ -101,7 +88,7 @@ TEST_F(AutostartFolderTest, WritesAndRemovesTheEntryOfThisProgram) {
 
 TEST_F(AutostartFolderTest, AFileWhereTheFolderShouldBeIsAFailure) {
   { std::ofstream(folder_ / "autostart") << "x"; }
-  const Status result = platform::set_autostart(true);
+  const platform::Status result = platform::set_autostart(true);
   EXPECT_FALSE(result.ok());
   EXPECT_FALSE(result.reason.empty());
   EXPECT_FALSE(platform::autostart_enabled());

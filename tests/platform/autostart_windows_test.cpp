@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/autostart.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/desktop/autostart.h"
 
 namespace tessarin::platform {
 namespace {
@@ -55,7 +55,7 @@ class AutostartTest : public ::testing::Test {
     if (before_) write_value(*before_);
   }
 
-  const std::wstring self_ = module_path();
+  const std::wstring self_ = platform::module_path();
 
  private:
   std::optional<std::wstring> before_;
@@ -67,7 +67,7 @@ TEST_F(AutostartTest, TickingWritesThisExeWithTheUserDataAndUntickingRemovesIt) 
   // Unticking with no entry is no failure.
   EXPECT_TRUE(set_autostart(false).ok());
 
-  const Status on = set_autostart(true);
+  const platform::Status on = set_autostart(true);
   ASSERT_TRUE(on.ok()) << on.reason;
   EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
   EXPECT_TRUE(autostart_enabled());
@@ -75,7 +75,7 @@ TEST_F(AutostartTest, TickingWritesThisExeWithTheUserDataAndUntickingRemovesIt) 
   ASSERT_TRUE(set_autostart(true).ok());
   EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
 
-  const Status off = set_autostart(false);
+  const platform::Status off = set_autostart(false);
   ASSERT_TRUE(off.ok()) << off.reason;
   EXPECT_EQ(read_value(), std::nullopt);
   EXPECT_FALSE(autostart_enabled());
@@ -99,7 +99,7 @@ TEST_F(AutostartTest, AnEntryCountsOnlyWhenItStartsThisExe) {
   };
   for (const auto& entry : cases) {
     write_value(entry.command);
-    EXPECT_EQ(autostart_enabled(), entry.enabled) << to_utf8(entry.command);
+    EXPECT_EQ(autostart_enabled(), entry.enabled) << platform::to_utf8(entry.command);
   }
 }
 

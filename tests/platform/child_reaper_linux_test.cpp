@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/child_reaper_linux.h"
+#include "platform/open/child_reaper_linux.h"
 
 namespace tessarin {
 namespace {
@@ -56,7 +56,7 @@ TEST(ChildReaper, ReapsEveryProgramAlsoWithNoDescriptorLeft) {
   if (tester == 0) {
     // Watched with a process descriptor.
     const pid_t first = start_short_program();
-    reap_when_done(first);
+    platform::reap_when_done(first);
     if (!all_reaped_within({first}, 5s)) _exit(1);
     // No descriptor left: the next ones need the reaper's fallback.
     rlimit low{};
@@ -69,7 +69,7 @@ TEST(ChildReaper, ReapsEveryProgramAlsoWithNoDescriptorLeft) {
     std::vector<pid_t> later;
     for (int i = 0; i < 3; ++i) {
       later.push_back(start_short_program());
-      reap_when_done(later.back());
+      platform::reap_when_done(later.back());
     }
     _exit(all_reaped_within(later, 5s) ? 0 : 2);
   }

@@ -1,5 +1,5 @@
 // Tests of the per-user data folder on Linux: the XDG rules, and creating the folder on disk.
-#include "platform/data_folder.h"
+#include "platform/files/data_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,8 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "storage/temp_folder.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -39,45 +41,30 @@ TEST(XdgUserDataFolder, FollowsTheBaseDirectoryRules) {
       {"relative home is no home", "", "home/ada", ""},
   };
   for (const RuleCase& c : cases) {
-    EXPECT_EQ(xdg_user_data_folder(c.xdg_data_home, c.home), fs::path(c.expected)) << c.label;
+    EXPECT_EQ(platform::xdg_user_data_folder(c.xdg_data_home, c.home), fs::path(c.expected))
+        << c.label;
   }
 }
 
 // Sets XDG_DATA_HOME and HOME for one test and puts the old values back afterwards.
 class MakeUserDataFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_xdg_ = value_of("XDG_DATA_HOME");
-    saved_home_ = value_of("HOME");
+  // Only these two are set by the tests; each comes back as it was when the test ends.
+  void set(const char* name, const fs::path& value) const {
+    (std::string_view(name) == "HOME" ? home_ : data_home_).set(value.c_str());
   }
-  void TearDown() override {
-    restore("XDG_DATA_HOME", saved_xdg_);
-    restore("HOME", saved_home_);
-  }
-  static void set(const char* name, const fs::path& value) { setenv(name, value.c_str(), 1); }
 
   TempFolder temp_;
 
  private:
-  static std::optional<std::string> value_of(const char* name) {
-    const char* value = getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::optional<std::string> saved_xdg_;
-  std::optional<std::string> saved_home_;
+  const EnvironmentValue data_home_{"XDG_DATA_HOME"};
+  const EnvironmentValue home_{"HOME"};
 };
 
 TEST_F(MakeUserDataFolder, CreatesTheFolderAndMissingParentsForTheOwnerAlone) {
   const mode_t old_umask = umask(022);
   set("XDG_DATA_HOME", temp_ / "new" / "data");
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   umask(old_umask);
 
   ASSERT_EQ(result.error, "");
@@ -92,7 +79,7 @@ TEST_F(MakeUserDataFolder, CreatesTheFolderAndMissingParentsForTheOwnerAlone) {
 TEST_F(MakeUserDataFolder, RelativeXdgDataHomeFallsBackToTheHomeFolder) {
   set("XDG_DATA_HOME", "relative/data");
   set("HOME", temp_.path());
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.folder, temp_ / ".local" / "share" / "tessarin");
   EXPECT_TRUE(fs::is_directory(result.folder));
@@ -106,7 +93,7 @@ TEST_F(MakeUserDataFolder, AnExistingFolderKeepsItsPermissionsAndContents) {
   testing::write_bytes(folder / "shortcuts.json", "[]");
   set("XDG_DATA_HOME", temp_.path());
 
-  const DataFolder result = make_user_data_folder();
+  const platform::DataFolder result = platform::make_user_data_folder();
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.folder, folder);
   EXPECT_EQ(permissions_of(folder),
@@ -121,7 +108,7 @@ TEST_F(MakeUserDataFolder, AFileInTheWayIsAnErrorAndStaysAsItIs) {
     testing::write_bytes(temp / in_the_way, "not a folder");
     set("XDG_DATA_HOME", std::string(in_the_way) == "parent" ? temp / "parent" : temp.path());
 
-    const DataFolder result = make_user_data_folder();
+    const platform::DataFolder result = platform::make_user_data_folder();
     EXPECT_TRUE(result.folder.empty());
     EXPECT_NE(result.error.find("not a folder"), std::string::npos) << result.error;
     EXPECT_EQ(testing::read_bytes(temp / in_the_way), "not a folder");

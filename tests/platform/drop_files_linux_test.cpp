@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/drop_files.h"
-#include "platform/program_kind_linux.h"
-#include "storage/temp_folder.h"
+#include "platform/drop/drop_files.h"
+#include "platform/open/program_kind_linux.h"
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -32,7 +33,7 @@ struct FileCase {
   const char* name;
   std::string text;
   fs::perms mode;
-  ProgramKind kind;
+  platform::ProgramKind kind;
   bool taken;
 };
 
@@ -47,69 +48,61 @@ TEST(DropFilesLinux, ProgramsScriptsAndDesktopEntriesAreTakenNeverAFileForItsExe
       elf.starts_with("\x7f"
                       "ELF"));
   const std::vector<FileCase> cases = {
-      {"tool", elf, kExecutable, ProgramKind::program, true},
-      {"tool-not-executable", elf, kReadWrite, ProgramKind::none, false},
-      {"run", "#!/usr/bin/env python3\nprint(1)\n", kExecutable, ProgramKind::program, true},
-      {"install.sh", "echo hello\n", kExecutable, ProgramKind::shell_script, true},
-      {"INSTALL.SH", "echo hello\n", kExecutable, ProgramKind::shell_script, true},
-      {"setup", "# /bin/sh\necho hello\n", kExecutable, ProgramKind::shell_script, true},
-      {"tool.py", "print(1)\n", kExecutable, ProgramKind::script, true},
-      {"install.sh-not-executable", "echo hello\n", kReadWrite, ProgramKind::none, false},
+      {"tool", elf, kExecutable, platform::ProgramKind::program, true},
+      {"tool-not-executable", elf, kReadWrite, platform::ProgramKind::none, false},
+      {"run", "#!/usr/bin/env python3\nprint(1)\n", kExecutable, platform::ProgramKind::program,
+       true},
+      {"install.sh", "echo hello\n", kExecutable, platform::ProgramKind::shell_script, true},
+      {"INSTALL.SH", "echo hello\n", kExecutable, platform::ProgramKind::shell_script, true},
+      {"setup", "# /bin/sh\necho hello\n", kExecutable, platform::ProgramKind::shell_script, true},
+      {"tool.py", "print(1)\n", kExecutable, platform::ProgramKind::script, true},
+      {"install.sh-not-executable", "echo hello\n", kReadWrite, platform::ProgramKind::none, false},
       // A FAT stick marks every file executable: documents stay documents.
-      {"letter.txt", "Dear reader,\n", kExecutable, ProgramKind::none, false},
-      {"commands", "rm -rf /tmp/x\n", kExecutable, ProgramKind::none, false},
-      {"photo.png", "\x89PNG\r\n\x1a\n", kExecutable, ProgramKind::none, false},
-      {"empty", "", kExecutable, ProgramKind::none, false},
+      {"letter.txt", "Dear reader,\n", kExecutable, platform::ProgramKind::none, false},
+      {"commands", "rm -rf /tmp/x\n", kExecutable, platform::ProgramKind::none, false},
+      {"photo.png", "\x89PNG\r\n\x1a\n", kExecutable, platform::ProgramKind::none, false},
+      {"empty", "", kExecutable, platform::ProgramKind::none, false},
       // Taken by name, whatever their mode and content.
       {"应用.desktop", "[Desktop Entry]\nType=Application\nName=A\nExec=true\n", kReadWrite,
-       ProgramKind::none, true},
-      {"Link.DESKTOP", "", kReadWrite, ProgramKind::none, true},
-      {"程序.exe", "", kReadWrite, ProgramKind::none, true},
-      {"site.Url", "", kExecutable, ProgramKind::none, true},
+       platform::ProgramKind::none, true},
+      {"Link.DESKTOP", "", kReadWrite, platform::ProgramKind::none, true},
+      {"程序.exe", "", kReadWrite, platform::ProgramKind::none, true},
+      {"site.Url", "", kExecutable, platform::ProgramKind::none, true},
+      // The Kelvin sign lower-cases to k, but no desktop takes "a.des\u212Atop" for an entry.
+      {"a.des\u212Atop", "", kReadWrite, platform::ProgramKind::none, false},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path path = folder.path() / fs::path(std::u8string(c.name, c.name + strlen(c.name)));
     write_file(path, c.text, c.mode);
-    EXPECT_EQ(program_kind(path.string()), c.kind);
-    EXPECT_EQ(is_supported_drop_file(path.string()), c.taken);
+    EXPECT_EQ(platform::program_kind(path.string()), c.kind);
+    EXPECT_EQ(platform::is_supported_drop_file(path.string()), c.taken);
   }
 
   // Folders are never taken, whatever their name and mode.
   for (const char* name : {"folder.desktop", "folder.exe", "folder"}) {
     SCOPED_TRACE(name);
     fs::create_directory(folder / name);
-    EXPECT_EQ(program_kind((folder / name).string()), ProgramKind::none);
-    EXPECT_FALSE(is_supported_drop_file((folder / name).string()));
+    EXPECT_EQ(platform::program_kind((folder / name).string()), platform::ProgramKind::none);
+    EXPECT_FALSE(platform::is_supported_drop_file((folder / name).string()));
   }
-  EXPECT_EQ(program_kind((folder / "missing").string()), ProgramKind::none);
+  EXPECT_EQ(platform::program_kind((folder / "missing").string()), platform::ProgramKind::none);
 }
 
 // Sets the locale variables that choose a desktop entry's language, and restores them.
 class Languages {
  public:
-  explicit Languages(const char* language) {
-    for (const char* name : kNames) {
-      const char* value = getenv(name);
-      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-    setenv("LANGUAGE", language, 1);
-    setenv("LANG", "C.UTF-8", 1);
-  }
-  ~Languages() {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
+  explicit Languages(const char* language)
+      : language_("LANGUAGE", language),
+        all_("LC_ALL", nullptr),
+        messages_("LC_MESSAGES", nullptr),
+        lang_("LANG", "C.UTF-8") {}
 
  private:
-  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
+  EnvironmentValue language_;
+  EnvironmentValue all_;
+  EnvironmentValue messages_;
+  EnvironmentValue lang_;
 };
 
 TEST(DropFilesLinux, DesktopEntriesNameThemselvesInTheUsersLanguage) {
@@ -145,7 +138,7 @@ TEST(DropFilesLinux, DesktopEntriesNameThemselvesInTheUsersLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.path);
     const Languages languages(c.language);
-    EXPECT_EQ(own_display_name(c.path), c.name);
+    EXPECT_EQ(platform::own_display_name(c.path), c.name);
   }
 }
 

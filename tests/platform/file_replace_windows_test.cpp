@@ -1,7 +1,7 @@
 // The replace step on Windows given each answer ReplaceFileW documents, with the files that
 // answer leaves on disk: afterwards the list's file holds the old or the new content, and nothing
 // that holds the only copy is removed.
-#include "platform/file_replace_windows.h"
+#include "platform/files/file_replace_windows_for_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::platform {
 namespace {

@@ -1,6 +1,6 @@
 // Reading the address of an internet shortcut file: sections, keys, line ends and encodings as
 // Windows writes them, and files that hold no usable address.
-#include "platform/internet_shortcut.h"
+#include "platform/open/internet_shortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(InternetShortcut, TheAddressOfTheUrlKeyInItsSection) {
   };
   for (const auto& [content, address] : cases) {
     SCOPED_TRACE(content);
-    EXPECT_EQ(internet_shortcut_address(content), std::optional<std::string>(address));
+    EXPECT_EQ(platform::internet_shortcut_address(content), std::optional<std::string>(address));
   }
 }
 
@@ -64,7 +64,7 @@ TEST(InternetShortcut, FilesWithoutAUsableAddressGiveNone) {
   };
   for (const std::string& content : cases) {
     SCOPED_TRACE(content);
-    EXPECT_EQ(internet_shortcut_address(content), std::nullopt);
+    EXPECT_EQ(platform::internet_shortcut_address(content), std::nullopt);
   }
 }
 

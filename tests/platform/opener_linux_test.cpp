@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "environment_value_linux.h"
-#include "platform/opener.h"
+#include "platform/open/opener.h"
+#include "support/environment_value_linux.h"
 
 namespace tessarin {
 namespace {
@@ -165,7 +165,7 @@ class OpenerTest : public ::testing::Test {
   // What the recording default application was given, one argument a line.
   static std::optional<std::string> handled() { return wait_for_file(DefaultAppsSandbox::log()); }
 
-  std::unique_ptr<Opener> opener_ = make_system_opener();
+  std::unique_ptr<platform::Opener> opener_ = platform::make_system_opener();
   fs::path dir_;
   fs::path old_cwd_;
 };
@@ -187,8 +187,8 @@ TEST_F(OpenerTest, MissingTargetsAreNotFound) {
   };
   for (const auto& target : targets) {
     SCOPED_TRACE(target);
-    const Status result = opener_->open_target(target);
-    EXPECT_EQ(result.code, Status::Code::not_found);
+    const platform::Status result = opener_->open_target(target);
+    EXPECT_EQ(result.code, platform::Status::Code::not_found);
   }
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
 }
@@ -202,7 +202,7 @@ TEST_F(OpenerTest, RelativeTargetsInARemovedWorkingFolderAreNotFound) {
   fs::remove(gone);
   for (const char* target : {"tmp", "./tmp", "missing.txt"}) {
     SCOPED_TRACE(target);
-    EXPECT_EQ(opener_->open_target(target).code, Status::Code::not_found);
+    EXPECT_EQ(opener_->open_target(target).code, platform::Status::Code::not_found);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));
@@ -227,11 +227,11 @@ TEST_F(OpenerTest, StartsExecutableDetachedFromTheLauncher) {
   FILE* input_file = freopen((dir_ / "input").c_str(), "r", stdin);
   ASSERT_NE(input_file, nullptr);
 
-  const Status result = opener_->open_target((dir_ / "prog.sh").string());
+  const platform::Status result = opener_->open_target((dir_ / "prog.sh").string());
   dup2(saved_input, STDIN_FILENO);
   close(saved_input);
   close(leaked);
-  ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+  ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
   const auto record = wait_for_file(marker);
   ASSERT_TRUE(record.has_value()) << "the program did not run";
   std::istringstream lines(*record);
@@ -273,8 +273,8 @@ TEST_F(OpenerTest, TargetNamesAreNeitherOptionsNorShellText) {
       SCOPED_TRACE(target);
       const fs::path marker = dir_ / ("ran" + std::to_string(run++));
       write_file(dir_ / name, marker_script(marker), fs::perms::owner_all);
-      const Status result = opener_->open_target(target);
-      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+      const platform::Status result = opener_->open_target(target);
+      ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
       ASSERT_TRUE(wait_for_file(marker).has_value()) << "the file itself did not run";
     }
   }
@@ -326,8 +326,8 @@ TEST_F(OpenerTest, ExecutableFilesOpenByWhatTheyAre) {
     const fs::path file = dir_ / "own folder" / c.file;
     write_file(file, c.text, fs::perms::owner_all | fs::perms::group_exec);
     const std::string target = c.target.empty() ? file.string() : c.target;
-    const Status result = opener_->open_target(target);
-    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    const platform::Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     if (c.to_default_app) {
       EXPECT_EQ(handled(), file.string() + "\n");
     } else {
@@ -354,10 +354,7 @@ TEST_F(OpenerTest, ProgramsFindTheirFolderInPwd) {
              fs::perms::owner_all);
   fs::create_symlink(dir_ / "own folder" / "prog", dir_ / "links" / "prog");
   // The launcher's own PWD names its working folder, which is not the program's.
-  const char* const old_pwd = getenv("PWD");
-  const std::optional<std::string> saved_pwd =
-      old_pwd != nullptr ? std::optional<std::string>(old_pwd) : std::nullopt;
-  setenv("PWD", dir_.c_str(), 1);
+  const EnvironmentValue pwd("PWD", dir_.c_str());
   const std::string real = fs::canonical(dir_ / "own folder").string();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {(dir_ / "own folder" / "prog").string(), (dir_ / "own folder").string()},
@@ -369,22 +366,17 @@ TEST_F(OpenerTest, ProgramsFindTheirFolderInPwd) {
   for (const auto& [target, folder] : cases) {
     SCOPED_TRACE(target);
     fs::remove(marker);
-    const Status result = opener_->open_target(target);
-    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    const platform::Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     EXPECT_EQ(wait_for_file(marker), "PWD=" + folder + "\n");
-  }
-  if (saved_pwd) {
-    setenv("PWD", saved_pwd->c_str(), 1);
-  } else {
-    unsetenv("PWD");
   }
 }
 
 TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   // The file exists even though its interpreter does not: a failure, never "not found".
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
-  Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
-  EXPECT_EQ(result.code, Status::Code::failed);
+  platform::Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
+  EXPECT_EQ(result.code, platform::Status::Code::failed);
   EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + strerror(ENOENT) + "）");
 
   // An ELF header that the kernel cannot load: the system's own reason.
@@ -394,7 +386,7 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
                          8),
              fs::perms::owner_all);
   result = opener_->open_target((dir_ / "broken-program").string());
-  EXPECT_EQ(result.code, Status::Code::failed);
+  EXPECT_EQ(result.code, platform::Status::Code::failed);
   EXPECT_EQ(result.reason, strerror(ENOEXEC));
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -416,8 +408,8 @@ TEST_F(OpenerTest, OtherFilesAndFoldersGoToTheDefaultApplication) {
   for (const auto& [target, expected] : cases) {
     SCOPED_TRACE(target);
     fs::remove(DefaultAppsSandbox::log());
-    const Status result = opener_->open_target(target);
-    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    const platform::Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     EXPECT_EQ(handled(), expected.string() + "\n");
   }
   EXPECT_FALSE(fs::exists(dir_ / "injected"));
@@ -427,8 +419,8 @@ TEST_F(OpenerTest, FileWithoutAnyHandlerFailsWithAReason) {
   // Nothing handles unknown binary data here: the open fails, but the file is there.
   write_file(dir_ / "data.bin", std::string("\x7f\x01\x02\x03\xff\xfe\x00", 7),
              fs::perms::owner_read | fs::perms::owner_write);
-  const Status result = opener_->open_target((dir_ / "data.bin").string());
-  EXPECT_EQ(result.code, Status::Code::failed);
+  const platform::Status result = opener_->open_target((dir_ / "data.bin").string());
+  EXPECT_EQ(result.code, platform::Status::Code::failed);
   EXPECT_FALSE(result.reason.empty());
 }
 
@@ -445,8 +437,8 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
   for (const char* target : {"app.desktop", "-App.DESKTOP"}) {
     SCOPED_TRACE(target);
     fs::remove(marker);
-    const Status result = opener_->open_target(target);
-    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    const platform::Status result = opener_->open_target(target);
+    ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     EXPECT_TRUE(wait_for_file(marker).has_value());
   }
   // The applications have ended: none is left behind as a zombie.
@@ -454,8 +446,8 @@ TEST_F(OpenerTest, DesktopEntriesStartTheirApplicationOrFollowTheirLink) {
 
   write_file(dir_ / "link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=tessarintest:abc\n",
              fs::perms::owner_read | fs::perms::owner_write);
-  const Status link = opener_->open_target("link.desktop");
-  ASSERT_EQ(link.code, Status::Code::ok) << link.reason;
+  const platform::Status link = opener_->open_target("link.desktop");
+  ASSERT_EQ(link.code, platform::Status::Code::ok) << link.reason;
   EXPECT_EQ(handled(), "tessarintest:abc\n");
 }
 
@@ -490,8 +482,8 @@ TEST_F(OpenerTest, ApplicationsStartedThroughGioRunInASessionOfTheirOwn) {
     if (c.target.empty()) {
       ASSERT_TRUE(opener_->open_web_address("tessarintest:web"));
     } else {
-      const Status result = opener_->open_target(c.target);
-      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+      const platform::Status result = opener_->open_target(c.target);
+      ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     }
     ASSERT_EQ(handled(), c.handled);
     std::istringstream record(read_file(DefaultAppsSandbox::session_log()));
@@ -517,8 +509,8 @@ TEST_F(OpenerTest, BrokenDesktopEntriesFailWithAReason) {
     SCOPED_TRACE(name);
     // Executable, so that what fails is the entry itself.
     write_file(dir_ / name, text, fs::perms::owner_all);
-    const Status result = opener_->open_target(name);
-    EXPECT_EQ(result.code, Status::Code::failed);
+    const platform::Status result = opener_->open_target(name);
+    EXPECT_EQ(result.code, platform::Status::Code::failed);
     EXPECT_FALSE(result.reason.empty());
   }
 }
@@ -598,13 +590,14 @@ TEST_F(OpenerTest, DesktopEntriesRunFromOutsideTheMenusOnlyWhenAllowed) {
     write_file(c.entry, "[Desktop Entry]\nType=Application\nName=报告.pdf\nExec=" + exec + "\n",
                c.mode);
     if (c.link) fs::create_symlink(c.entry, c.opened);
-    setenv("XDG_CURRENT_DESKTOP", c.session, 1);
-    const Status result = opener_->open_target((c.opened.empty() ? c.entry : c.opened).string());
+    desktop.set(c.session);
+    const platform::Status result =
+        opener_->open_target((c.opened.empty() ? c.entry : c.opened).string());
     if (c.runs) {
-      ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+      ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
       EXPECT_TRUE(wait_for_file(dir_ / ("ran-" + std::to_string(i))).has_value());
     } else {
-      EXPECT_EQ(result.code, Status::Code::untrusted);
+      EXPECT_EQ(result.code, platform::Status::Code::untrusted);
       EXPECT_EQ(result.claimed_name, "报告.pdf");
       EXPECT_EQ(result.reason, exec);
     }
@@ -633,8 +626,8 @@ TEST_F(OpenerTest, InternetShortcutsOpenTheirAddress) {
     SCOPED_TRACE(address);
     fs::remove(DefaultAppsSandbox::log());
     write_file(dir_ / "站点.URL", text, fs::perms::owner_all);  // an execute bit changes nothing
-    const Status result = opener_->open_target((dir_ / "站点.URL").string());
-    ASSERT_EQ(result.code, Status::Code::ok) << result.reason;
+    const platform::Status result = opener_->open_target((dir_ / "站点.URL").string());
+    ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
     EXPECT_EQ(handled(), address + "\n");
   }
 
@@ -644,8 +637,8 @@ TEST_F(OpenerTest, InternetShortcutsOpenTheirAddress) {
         "[InternetShortcut]\nURL=-tessarintest:x\n"}) {
     SCOPED_TRACE(text);
     write_file(dir_ / "空.url", text, rw);
-    const Status result = opener_->open_target((dir_ / "空.url").string());
-    EXPECT_EQ(result.code, Status::Code::failed);
+    const platform::Status result = opener_->open_target((dir_ / "空.url").string());
+    EXPECT_EQ(result.code, platform::Status::Code::failed);
     EXPECT_EQ(result.reason,
               "网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
   }

@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/opener.h"
-#include "platform/paths.h"
-#include "platform/startup.h"
-#include "platform/wide_text_windows.h"
-#include "storage/temp_folder.h"
+#include "platform/base/paths.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/open/opener.h"
+#include "platform/process/startup.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -45,23 +45,24 @@ TEST(ScriptLibrariesWindowsTest, ProgramsStartedAfterTclGetTheUsersOwnTclLibrary
       {"unset", std::nullopt, "[]"},
       {"the user's own", L"C:\\My Tcl\\lib\\tcl8.6", "[C:\\My Tcl\\lib\\tcl8.6]"},
   };
-  const std::wstring exe = module_path();
+  const std::wstring exe = platform::module_path();
   const std::wstring own = exe.substr(0, exe.find_last_of(L"\\/")) + L"\\lib\\tcl8.6";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TempFolder folder;
     set_tcl_library(c.users);
-    prepare_script_libraries();
+    platform::prepare_script_libraries();
     EXPECT_EQ(tcl_library(), own);
-    forget_script_libraries();
+    platform::forget_script_libraries();
     EXPECT_EQ(tcl_library(), c.users);
 
     const fs::path marker = folder / "marker.txt";
     const fs::path batch = folder / "show.bat";
-    write_bytes(batch, "@echo [%TCL_LIBRARY%]>\"" + path_to_utf8(marker) + ".part\"\r\n@move \"" +
-                           path_to_utf8(marker) + ".part\" \"" + path_to_utf8(marker) +
-                           "\" >nul\r\n");
-    const Status opened = make_system_opener()->open_target(path_to_utf8(batch));
+    write_bytes(batch, "@echo [%TCL_LIBRARY%]>\"" + platform::path_to_utf8(marker) +
+                           ".part\"\r\n@move \"" + platform::path_to_utf8(marker) + ".part\" \"" +
+                           platform::path_to_utf8(marker) + "\" >nul\r\n");
+    const platform::Status opened =
+        platform::make_system_opener()->open_target(platform::path_to_utf8(batch));
     ASSERT_TRUE(opened.ok()) << opened.reason;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline) {

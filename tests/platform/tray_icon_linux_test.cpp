@@ -1,6 +1,6 @@
 // Tests of scaling the tray icon's pixels: averages over the covered area, weighted by alpha so
 // that transparent pixels never darken the colours, for steps down, up and by fractions.
-#include "platform/tray_icon_linux.h"
+#include "platform/desktop/tray_icon_linux.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/json.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
     EXPECT_EQ(read_item_file(file_).state, ItemFileState::unusable) << content;
     ItemFile item_file(file_);
     ItemSaveResult write_back;
-    write_back.status = Status::failure("not touched");
+    write_back.status = platform::Status::failure("not touched");
     EXPECT_TRUE(item_file.load(&write_back).empty()) << content;
     EXPECT_FALSE(write_back.status.ok()) << "no write-back expected for " << content;
     EXPECT_EQ(read_bytes(file_), content);
@@ -187,7 +187,7 @@ TEST_F(ItemFileTest, FirstBackupIsNamedBak) {
 TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   write_bytes(file_, "[] trailing");
   bool fail = true;
-  WriteFaults faults;
+  platform::WriteFaults faults;
   faults.fail_rename = [&fail] { return fail; };
   ItemFile item_file(file_, faults);
   item_file.load();

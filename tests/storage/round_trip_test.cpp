@@ -15,7 +15,7 @@
 #include "model/launch_item.h"
 #include "storage/item_file.h"
 #include "storage/json.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {

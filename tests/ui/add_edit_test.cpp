@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "app/texts.h"
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "model/item_rules.h"
-#include "platform/file_path_rule.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/files/file_path_rule.h"
 #include "storage/settings_file.h"
-#include "system_ui.h"
+#include "support/system_ui.h"
 #include "ui/tk_dialogs.h"
 #include "write_counter.h"
 
@@ -29,7 +29,7 @@ Filters filters_of(const ShownDialog& shown) {
 // A file path as this system's launcher stores it: Linux keeps the dialog's path as it is;
 // Windows writes it with '\\' (Tk's dialog answers with '/' there too).
 std::string stored_form(const std::string& on_linux, const std::string& on_windows) {
-  return system_file_path_rule() == FilePathRule::windows ? on_windows : on_linux;
+  return platform::system_file_path_rule() == FilePathRule::windows ? on_windows : on_linux;
 }
 
 std::string kinds_of(const std::vector<ShownDialog>& shown) {
@@ -64,18 +64,19 @@ class AddEditTest : public GuiTest {
   // beside the list's; answers its path as Tk's file dialog gives it, with '/' on Windows too.
   std::string make_target(const std::string& relative) {
     const std::filesystem::path file =
-        (targets_.path() / path_from_utf8(relative)).make_preferred();
+        (targets_.path() / platform::path_from_utf8(relative)).make_preferred();
     std::filesystem::create_directories(file.parent_path());
     write_bytes(file, "");
-    return dialog_form(targets_.path() / path_from_utf8(relative));
+    return dialog_form(targets_.path() / platform::path_from_utf8(relative));
   }
   // relative in the folder of targets as the list stores it: in the system's own form.
   std::string native(const std::string& relative) {
-    return path_to_utf8((targets_.path() / path_from_utf8(relative)).make_preferred());
+    return platform::path_to_utf8(
+        (targets_.path() / platform::path_from_utf8(relative)).make_preferred());
   }
   static std::string dialog_form(const std::filesystem::path& path) {
-    std::string text = path_to_utf8(path);
-    if (system_file_path_rule() == FilePathRule::windows)
+    std::string text = platform::path_to_utf8(path);
+    if (platform::system_file_path_rule() == FilePathRule::windows)
       std::replace(text.begin(), text.end(), '\\', '/');
     return text;
   }
@@ -227,7 +228,7 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
 }
 
 TEST_F(AddEditTest, DuplicatesAreReportedAfterTheNamePrompt) {
-  const bool windows = system_file_path_rule() == FilePathRule::windows;
+  const bool windows = platform::system_file_path_rule() == FilePathRule::windows;
   struct Case {
     bool url;
     const char* answer;  // a file: its path in the folder of targets
@@ -561,7 +562,8 @@ TEST_F(AddEditTest, FailedWriteOfTheItemFileIsReportedAndTheNextCommandWorks) {
     EXPECT_TRUE(settings_say_single_click());
     EXPECT_EQ(app_->status_var.get(), texts::kStatusSingleClick);
     // The box names the file by its full path, and the list's frame says the list is not saved.
-    EXPECT_NE(report.text.find(path_to_utf8(fs::absolute("shortcuts.json"))), std::string::npos)
+    EXPECT_NE(report.text.find(platform::path_to_utf8(fs::absolute("shortcuts.json"))),
+              std::string::npos)
         << report.text;
     EXPECT_EQ(tcl({app_->list_frame, "cget", "-text"}).str(), texts::kListFrameTitleUnsaved);
     const std::string saved_colour = tcl({"labelframe", ".colour_probe"}).str();

@@ -3,7 +3,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "gui_fixture.h"
+#include <optional>
+#include <utility>
+
+#include "support/environment_value_linux.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {
@@ -37,7 +41,7 @@ TEST_F(DropTest, TheDropIsAnsweredBeforeItsSummaryOpens) {
 TEST_F(DropTest, FailedRegistrationShowsTheFallbackHintAndNoBox) {
   // tkdnd loads, but its registering command is gone: registering fails.
   interp_ = std::make_unique<tk::Interp>();
-  drops_ = make_drop_source(*interp_);
+  drops_ = platform::make_drop_source(*interp_);
   tcl({"rename", "::tkdnd::drop_target", ""});
   app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
   EXPECT_EQ(app_->drop_hint_var.get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
@@ -170,7 +174,7 @@ TEST_F(DropTest, PathsListedAsTkdndListsThemArriveWhole) {
     const auto path = dir_.path() / std::filesystem::path(std::u8string(name.begin(), name.end()));
     std::filesystem::create_directories(path.parent_path());
     write_bytes(path, "");
-    expected.push_back(path_to_utf8(path));
+    expected.push_back(platform::path_to_utf8(path));
     paths.emplace_back(expected.back());
   }
   drop(tk::Obj::list(paths).str());
@@ -228,9 +232,7 @@ TEST_F(DropTest, DragPositionsOnTheWindowReachTheListWhateverLiesOnTop) {
 // A desktop entry is named as it names itself in the user's language; programs and scripts
 // are taken by what they are, documents are not, whatever their execute bit.
 TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {
-  const char* language = getenv("LANGUAGE");
-  const std::string saved_language = language ? language : "";
-  setenv("LANGUAGE", "zh_CN", 1);
+  std::optional<EnvironmentValue> language(std::in_place, "LANGUAGE", "zh_CN");
   write_bytes("editor.desktop",
               "[Desktop Entry]\nType=Application\nName=Editor\nName[zh_CN]= 编辑器 \nExec=true\n");
   write_bytes("run-me", "#!/bin/sh\nexit 0\n");
@@ -238,18 +240,14 @@ TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {
   chmod("run-me", 0755);
   chmod("letter.txt", 0755);
   start_with({}, true, /*with_drops=*/true);
-  drop(tk::Obj::list({path_to_utf8(dir_.path() / "editor.desktop"),
-                      path_to_utf8(dir_.path() / "run-me"),
-                      path_to_utf8(dir_.path() / "letter.txt")})
+  drop(tk::Obj::list({platform::path_to_utf8(dir_.path() / "editor.desktop"),
+                      platform::path_to_utf8(dir_.path() / "run-me"),
+                      platform::path_to_utf8(dir_.path() / "letter.txt")})
            .str());
-  if (language) {
-    setenv("LANGUAGE", saved_language.c_str(), 1);
-  } else {
-    unsetenv("LANGUAGE");
-  }
+  language.reset();
   const std::vector<LaunchItem> expected = {
-      {"编辑器", "file", path_to_utf8(dir_.path() / "editor.desktop")},
-      {"run-me", "file", path_to_utf8(dir_.path() / "run-me")},
+      {"编辑器", "file", platform::path_to_utf8(dir_.path() / "editor.desktop")},
+      {"run-me", "file", platform::path_to_utf8(dir_.path() / "run-me")},
   };
   EXPECT_EQ(app_->items(), expected);
   ASSERT_EQ(dialogs_.shown.size(), 1u);

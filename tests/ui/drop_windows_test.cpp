@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui_fixture.h"
-#include "platform/drop_source_windows.h"
-#include "platform/wide_text_windows.h"
+#include "support/gui_fixture.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/drop/drop_source_windows_for_tests.h"
 
 namespace tessarin::testing {
 namespace {
@@ -54,7 +54,7 @@ class WindowsDropTest : public GuiTest {
     std::wstring list;
     for (const std::string& path : paths) {
       std::wstring wide;
-      if (!to_wide(path, wide)) throw std::runtime_error("not UTF-8: " + path);
+      if (!platform::to_wide(path, wide)) throw std::runtime_error("not UTF-8: " + path);
       list += wide;
       list += L'\0';
     }
@@ -107,7 +107,7 @@ TEST_F(WindowsDropTest, TheWholeWindowAcceptsFilesForTheList) {
 TEST_F(WindowsDropTest, TheWindowLetsDropMessagesThroughForARunAsAdministrator) {
   start(/*with_drops=*/false);
   std::vector<std::pair<HWND, UINT>> asked;
-  const auto source = make_drop_source(*interp_, [&asked](HWND window, UINT message) {
+  const auto source = platform::make_drop_source(*interp_, [&asked](HWND window, UINT message) {
     asked.emplace_back(window, message);
     return true;
   });
@@ -116,9 +116,9 @@ TEST_F(WindowsDropTest, TheWindowLetsDropMessagesThroughForARunAsAdministrator) 
       reinterpret_cast<HWND>(std::strtoull(tcl({"winfo", "id", "."}).str().c_str(), nullptr, 0));
   EXPECT_EQ(asked, (std::vector<std::pair<HWND, UINT>>{
                        {top, WM_DROPFILES}, {top, WM_COPYDATA}, {top, 0x0049}}));
-  const MessageFilter system = system_message_filter();
+  const platform::MessageFilter system = platform::system_message_filter();
   ASSERT_TRUE(system) << "ChangeWindowMessageFilterEx is not in user32.dll";
-  for (const UINT message : kDropMessages) EXPECT_TRUE(system(top, message)) << message;
+  for (const UINT message : platform::kDropMessages) EXPECT_TRUE(system(top, message)) << message;
 }
 
 // The system waits for the window to take the drop: the handler only notes the paths, and the
@@ -128,7 +128,7 @@ TEST_F(WindowsDropTest, TheDropIsTakenBeforeItsSummaryOpens) {
   write_bytes("prog.exe", "");
   const HWND window = drop_window_at(centre_of(app_->listbox));
   ASSERT_NE(window, nullptr);
-  const std::string path = path_to_utf8(dir_.path() / "prog.exe");
+  const std::string path = platform::path_to_utf8(dir_.path() / "prog.exe");
   EXPECT_EQ(SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop_handle({path})), 0),
             0);
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -204,14 +204,14 @@ TEST_F(WindowsDropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
   for (const DropCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder files;
-    const std::string folder = path_to_utf8(files.path());
-    std::filesystem::create_directories(path_from_utf8(in_folder(deep, folder)));
+    const std::string folder = platform::path_to_utf8(files.path());
+    std::filesystem::create_directories(platform::path_from_utf8(in_folder(deep, folder)));
     std::filesystem::create_directory(files / "folder");
     for (const char* name :
          {"notes.txt", "TOOL.EXE", "新闻.Url", "my app {1}.lnk", "new.cmd", "old.bat"}) {
-      write_bytes(files.path() / path_from_utf8(name), "");
+      write_bytes(files.path() / platform::path_from_utf8(name), "");
     }
-    write_bytes(path_from_utf8(in_folder(deep + "\\长.exe", folder)), "");
+    write_bytes(platform::path_from_utf8(in_folder(deep + "\\长.exe", folder)), "");
     std::vector<std::string> elements;
     for (const std::string& path : c.existing) {
       const nlohmann::json element = {
@@ -252,8 +252,9 @@ TEST_F(WindowsDropTest, PathsAreSortedIntoAddedDuplicateAndUnsupported) {
 // Tk's file dialog answers with '/' on Windows, a drop with '\\': the file is stored and shown
 // in the system's form either way, and is one item whichever way it came first.
 TEST_F(WindowsDropTest, AFileAddedThroughTheDialogAndByADropIsOneItem) {
-  write_bytes(path_from_utf8("目标 脚本.bat"), "");
-  const std::string native = path_to_utf8(dir_.path() / path_from_utf8("目标 脚本.bat"));
+  write_bytes(platform::path_from_utf8("目标 脚本.bat"), "");
+  const std::string native =
+      platform::path_to_utf8(dir_.path() / platform::path_from_utf8("目标 脚本.bat"));
   std::string tk_form = native;
   std::replace(tk_form.begin(), tk_form.end(), '\\', '/');
   ASSERT_NE(tk_form, native);
@@ -285,7 +286,7 @@ TEST_F(WindowsDropTest, FailedWriteIsReportedBeforeTheSummaryAndTheItemStaysList
   write_bytes("TOOL.EXE", "");
   start_with({}, true, /*with_drops=*/true);
   std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);
-  drop({path_to_utf8(dir_.path() / "TOOL.EXE")});
+  drop({platform::path_to_utf8(dir_.path() / "TOOL.EXE")});
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
   EXPECT_EQ(dialogs_.shown[1].text, "已添加 1 个项目");

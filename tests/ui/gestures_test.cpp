@@ -1,4 +1,4 @@
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "environment_value_linux.h"
-#include "platform/global_hotkey.h"
+#include "support/environment_value_linux.h"
+#include "platform/desktop/global_hotkey.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xlib.h>

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/global_hotkey.h"
-#include "platform/hotkey_keys_windows.h"
-#include "platform/tray.h"
-#include "platform/tray_windows.h"
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
+#include "platform/desktop/global_hotkey.h"
+#include "platform/desktop/hotkey_keys_windows.h"
+#include "platform/desktop/tray.h"
+#include "platform/desktop/tray_windows_for_tests.h"
 #include "tk/interp.h"
 
 namespace tessarin::platform {
@@ -133,22 +133,22 @@ TEST_F(HotkeyTest, AChordHeldByOneIsRefusedToAnotherWithTheSystemsReasonAndNothi
   auto other = make_global_hotkey(interp_, [] {});
   ASSERT_TRUE(holder && other);
 
-  const Status taken = holder->take(first_);
+  const platform::Status taken = holder->take(first_);
   ASSERT_TRUE(taken.ok()) << taken.reason;
   EXPECT_FALSE(chord_is_free(first_));
 
   // The other holds a chord of its own, then asks for the held one: refused with the system's
   // text for ERROR_HOTKEY_ALREADY_REGISTERED, and its own chord is given up.
   ASSERT_TRUE(other->take(second_).ok());
-  const Status refused = other->take(first_);
-  EXPECT_EQ(refused.code, Status::Code::failed);
-  EXPECT_EQ(refused.reason, system_message(ERROR_HOTKEY_ALREADY_REGISTERED));
+  const platform::Status refused = other->take(first_);
+  EXPECT_EQ(refused.code, platform::Status::Code::failed);
+  EXPECT_EQ(refused.reason, platform::system_message(ERROR_HOTKEY_ALREADY_REGISTERED));
   EXPECT_TRUE(chord_is_free(second_));
   EXPECT_FALSE(chord_is_free(first_));
 
   // A key without a code on this keyboard: refused too, and the held chord is given up.
-  const Status no_key = holder->take(HotkeyChord{.control = true, .key = "F25"});
-  EXPECT_EQ(no_key.code, Status::Code::failed);
+  const platform::Status no_key = holder->take(HotkeyChord{.control = true, .key = "F25"});
+  EXPECT_EQ(no_key.code, platform::Status::Code::failed);
   EXPECT_FALSE(no_key.reason.empty());
   EXPECT_TRUE(chord_is_free(first_));
 

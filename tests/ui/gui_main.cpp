@@ -2,12 +2,12 @@
 // the script libraries laid out beside the test program), then every test runs.
 #include <gtest/gtest.h>
 
-#include "platform/startup.h"
+#include "platform/process/startup.h"
 #include "tk/interp.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  tessarin::prepare_script_libraries();
+  tessarin::platform::prepare_script_libraries();
   tessarin::tk::Interp::find_executable(argv[0]);
   return RUN_ALL_TESTS();
 }

@@ -1,11 +1,11 @@
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {
 
 using LaunchTest = GuiTest;
 
-const Status kNotFound = Status::missing("");
+const platform::Status kNotFound = platform::Status::missing("");
 
 TEST_F(LaunchTest, NothingToOpenShowsANotice) {
   start_with({});
@@ -33,7 +33,7 @@ TEST_F(LaunchTest, TypesGoToTheBrowserOrTheShellUnchanged) {
 
 TEST_F(LaunchTest, OtherFailureShowsThePlatformsReason) {
   start_with_names("AB");
-  opener_.answers["/t/A"] = Status::failure("没有关联的应用程序");
+  opener_.answers["/t/A"] = platform::Status::failure("没有关联的应用程序");
   app_->launcher().launch_selected_item();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, "error");
@@ -96,7 +96,7 @@ TEST_F(LaunchTest, RemovalTakesTheFirstItemWithExactlyThatPath) {
 TEST_F(LaunchTest, LaunchAllGoesOnAfterARemovalAndAsksInOrder) {
   start_with_names("ABCD");
   opener_.answers["/t/B"] = kNotFound;
-  opener_.answers["/t/C"] = Status::failure("denied");
+  opener_.answers["/t/C"] = platform::Status::failure("denied");
   opener_.answers["/t/D"] = kNotFound;
   dialogs_.yes_no_answers = {true, false};
   app_->launcher().launch_all_items();

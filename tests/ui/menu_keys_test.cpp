@@ -2,7 +2,7 @@
 // bindings.
 #include <nlohmann/json.hpp>
 
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {

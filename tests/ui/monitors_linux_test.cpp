@@ -1,7 +1,7 @@
 // The monitor a window opens on among X11's monitors: the one with the pointer, else the primary.
 #include <gtest/gtest.h>
 
-#include "platform/monitors_linux.h"
+#include "platform/display/monitors_linux_for_tests.h"
 
 namespace tessarin::testing {
 namespace {

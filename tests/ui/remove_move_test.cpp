@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {

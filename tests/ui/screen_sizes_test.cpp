@@ -2,7 +2,7 @@
 // it stays on the screen, and nothing in it is cut.
 #include <cmath>
 
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "ui/screen_sizes.h"
 #include "ui/tk_dialogs.h"
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "environment_value_linux.h"
-#include "platform/tray.h"
+#include "support/environment_value_linux.h"
+#include "platform/desktop/tray.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xatom.h>

@@ -1,6 +1,6 @@
 // The pop-up menu's calls that wait on another program (the file manager, the consent prompt):
 // the window goes on meanwhile, and their answers, told later, follow the item, not its row.
-#include "gui_fixture.h"
+#include "support/gui_fixture.h"
 #include "waiting_call.h"
 
 namespace tessarin::testing {
@@ -34,7 +34,7 @@ class WaitingOpenTest : public GuiTest {
 };
 
 TEST_F(WaitingOpenTest, TheWindowGoesOnWhileTheFileManagerWaitsAndItsFailureIsToldLater) {
-  opener_.answers["/t/A"] = Status::failure("调用失败");
+  opener_.answers["/t/A"] = platform::Status::failure("调用失败");
   start_with_waiting_folder_call("ABC");
   ASSERT_FALSE(HasFatalFailure());
   // Commands run, timers fire and the list is saved while the call still waits.
@@ -69,7 +69,7 @@ TEST_F(WaitingOpenTest, AMissingTargetFoundLaterIsRemovedWhereverItsItemIsNow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    opener_.answers["/t/A"] = Status::missing({});
+    opener_.answers["/t/A"] = platform::Status::missing({});
     dialogs_.yes_no_answers = {true, true};
     start_with_waiting_folder_call("ABC");
     c.meanwhile(app_->launcher());
@@ -87,7 +87,7 @@ TEST_F(WaitingOpenTest, AMissingTargetFoundLaterIsRemovedWhereverItsItemIsNow) {
 }
 
 TEST_F(WaitingOpenTest, AnAnswerThatComesWhileADialogWaitsIsToldAfterIt) {
-  opener_.answers["/t/A"] = Status::failure("调用失败");
+  opener_.answers["/t/A"] = platform::Status::failure("调用失败");
   start_with_waiting_folder_call("AB");
   std::size_t shown_while_prompt_open = 0;
   dialogs_.on_show = [&](const ShownDialog& shown) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "write_counter.h"
 
 namespace tessarin::testing {
@@ -76,7 +76,7 @@ struct WriteCounter::Watch {
 
 WriteCounter::WriteCounter(const std::filesystem::path& folder, std::string name)
     : watch_(std::make_unique<Watch>()) {
-  watch_->name = path_from_utf8(name).wstring();
+  watch_->name = platform::path_from_utf8(name).wstring();
   watch_->marker = folder / kMarkerName;
   watch_->folder = CreateFileW(
       folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -85,7 +85,7 @@ WriteCounter::WriteCounter(const std::filesystem::path& folder, std::string name
   if (watch_->folder == INVALID_HANDLE_VALUE || watch_->event == nullptr) {
     if (watch_->folder != INVALID_HANDLE_VALUE) CloseHandle(watch_->folder);
     if (watch_->event != nullptr) CloseHandle(watch_->event);
-    throw std::runtime_error("cannot watch " + path_to_utf8(folder));
+    throw std::runtime_error("cannot watch " + platform::path_to_utf8(folder));
   }
   watch_->start_reading();
 }

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/single_instance.h"
+#include "platform/claim/folder_claim.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;

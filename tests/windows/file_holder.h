@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace tessarin::testing {
 
@@ -22,7 +22,7 @@ class FileHolder {
 
   FileHolder(const std::filesystem::path& file, int milliseconds,
              const std::filesystem::path& ready, Sharing sharing = Sharing::reading) {
-    const std::wstring program = module_path();
+    const std::wstring program = platform::module_path();
     const std::wstring holder =
         program.substr(0, program.find_last_of(L"\\/") + 1) + L"file_holder.exe";
     std::wstring command = L"\"" + holder + L"\" \"" + file.wstring() + L"\" " +
@@ -32,7 +32,7 @@ class FileHolder {
     startup.cb = sizeof startup;
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process_)) {
-      ADD_FAILURE() << "cannot start " << to_utf8(holder) << ": " << GetLastError();
+      ADD_FAILURE() << "cannot start " << platform::to_utf8(holder) << ": " << GetLastError();
       return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

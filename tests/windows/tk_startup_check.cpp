@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wide_text_windows.h"
+#include "platform/base/wide_text_windows.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ void check_resources(const std::wstring& exe, Report& report) {
         VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\ProductVersion", &value,
                        &length) &&
         length > 0) {
-      version = tessarin::to_utf8(std::wstring_view(static_cast<wchar_t*>(value), length - 1));
+      version =
+          tessarin::platform::to_utf8(std::wstring_view(static_cast<wchar_t*>(value), length - 1));
     }
   }
   report.add("product_version", version);
@@ -68,9 +69,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv || argc != 2) return 2;
   Report report;
-  const std::wstring exe = tessarin::module_path();
+  const std::wstring exe = tessarin::platform::module_path();
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-  report.add("exe_folder", tessarin::to_utf8(folder));
+  report.add("exe_folder", tessarin::platform::to_utf8(folder));
 
   // Before Tcl_FindExecutable, which loads the system encoding from the library's encoding/.
   const std::wstring library = folder + L"\\lib\\tcl8.6";

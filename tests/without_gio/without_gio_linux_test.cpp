@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/drop_files.h"
-#include "platform/gio_linux.h"
-#include "platform/opener.h"
-#include "platform/program_kind_linux.h"
-#include "storage/temp_folder.h"
+#include "platform/base/gio_linux.h"
+#include "platform/drop/drop_files.h"
+#include "platform/open/opener.h"
+#include "platform/open/program_kind_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin {
 namespace {
@@ -28,7 +28,7 @@ constexpr const char* kMissingLibrary = "libtessarin-no-such-gio.so.0";
 // Points the loader at the missing library before any test can load the real one.
 class MissingGio : public ::testing::Environment {
  public:
-  void SetUp() override { gio::load_instead_for_testing(kMissingLibrary); }
+  void SetUp() override { platform::gio::load_instead_for_testing(kMissingLibrary); }
 };
 [[maybe_unused]] ::testing::Environment* const missing_gio =
     ::testing::AddGlobalTestEnvironment(new MissingGio);
@@ -49,16 +49,17 @@ TEST(WithoutGio, OpensThatNeedItFailWithTheLoadersReason) {
   write_file(folder / "site.url", "[InternetShortcut]\r\nURL=https://example.com/\r\n", kReadWrite);
   fs::create_directory(folder / "sub");
 
-  const std::unique_ptr<Opener> opener = make_system_opener();
+  const std::unique_ptr<platform::Opener> opener = platform::make_system_opener();
   for (const char* name : {"notes.txt", "commands", "app.desktop", "site.url", "sub"}) {
     SCOPED_TRACE(name);
-    const Status result = opener->open_target((folder / name).string());
-    EXPECT_EQ(result.code, Status::Code::failed);
+    const platform::Status result = opener->open_target((folder / name).string());
+    EXPECT_EQ(result.code, platform::Status::Code::failed);
     EXPECT_NE(result.reason.find("无法加载 GIO 库"), std::string::npos) << result.reason;
     EXPECT_NE(result.reason.find(kMissingLibrary), std::string::npos) << result.reason;
   }
   // A missing target is found missing before anything is loaded.
-  EXPECT_EQ(opener->open_target((folder / "gone.txt").string()).code, Status::Code::not_found);
+  EXPECT_EQ(opener->open_target((folder / "gone.txt").string()).code,
+            platform::Status::Code::not_found);
   EXPECT_FALSE(opener->open_web_address("https://example.com/"));
   EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
@@ -69,10 +70,10 @@ TEST(WithoutGio, ProgramsStillStart) {
   write_file(folder / "program", "#!/bin/sh\ntouch '" + marker.string() + "'\n",
              fs::perms::owner_all);
   write_file(folder / "script.sh", "touch '" + marker.string() + ".sh'\n", fs::perms::owner_all);
-  const std::unique_ptr<Opener> opener = make_system_opener();
+  const std::unique_ptr<platform::Opener> opener = platform::make_system_opener();
   for (const fs::path& target : {folder / "program", folder / "script.sh"}) {
-    const Status result = opener->open_target(target.string());
-    EXPECT_EQ(result.code, Status::Code::ok) << target << ": " << result.reason;
+    const platform::Status result = opener->open_target(target.string());
+    EXPECT_EQ(result.code, platform::Status::Code::ok) << target << ": " << result.reason;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!(fs::exists(marker) && fs::exists(marker.string() + ".sh")) &&
@@ -90,25 +91,25 @@ TEST(WithoutGio, DropsAreJudgedByNameAndFirstBytes) {
   struct Case {
     const char* name;
     std::string text;
-    ProgramKind kind;
+    platform::ProgramKind kind;
     bool taken;
   };
   const std::vector<Case> cases = {
-      {"program", "#!/bin/sh\ntrue\n", ProgramKind::program, true},
-      {"install.sh", "echo hello\n", ProgramKind::shell_script, true},
-      {"setup", "# /bin/sh\necho hello\n", ProgramKind::none, false},
-      {"tool.py", "print(1)\n", ProgramKind::none, false},
+      {"program", "#!/bin/sh\ntrue\n", platform::ProgramKind::program, true},
+      {"install.sh", "echo hello\n", platform::ProgramKind::shell_script, true},
+      {"setup", "# /bin/sh\necho hello\n", platform::ProgramKind::none, false},
+      {"tool.py", "print(1)\n", platform::ProgramKind::none, false},
       {"app.desktop", "[Desktop Entry]\nType=Application\nName=Named\nExec=true\n",
-       ProgramKind::none, true},
+       platform::ProgramKind::none, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path path = folder / c.name;
     write_file(path, c.text, fs::perms::owner_all);
-    EXPECT_EQ(program_kind(path.string()), c.kind);
-    EXPECT_EQ(is_supported_drop_file(path.string()), c.taken);
+    EXPECT_EQ(platform::program_kind(path.string()), c.kind);
+    EXPECT_EQ(platform::is_supported_drop_file(path.string()), c.taken);
   }
-  EXPECT_EQ(own_display_name((folder / "app.desktop").string()), std::nullopt);
+  EXPECT_EQ(platform::own_display_name((folder / "app.desktop").string()), std::nullopt);
   EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 

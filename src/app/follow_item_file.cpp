@@ -1,0 +1,70 @@
+// Following the item file when another writer changes it: the file's list replaces the one in
+// memory, or, while the file cannot be read, the list shows as unsaved and the user is told once.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/launcher.h"
+#include "app/texts.h"
+#include "platform/base/paths.h"
+
+namespace tessarin {
+
+bool Launcher::_changed_elsewhere() {
+  // A removed file is no change to follow: a sync client may remove it and write it again, and
+  // the save writes it anew either way.
+  if (item_file_.drift() != FileDrift::changed) return false;
+  return _follow_item_file(/*action_refused=*/true);
+}
+
+void Launcher::on_item_file_changed() {
+  if (busy()) {
+    held_.hold_file_check();
+    return;
+  }
+  held_.take_file_check();
+  if (item_file_.drift() != FileDrift::changed) return;
+  const CommandScope scope(*this);
+  _follow_item_file(/*action_refused=*/false);
+}
+
+bool Launcher::_follow_item_file(bool action_refused) {
+  const std::string file = platform::path_to_utf8(item_file_.file());
+  ItemFileRead read = item_file_.reread();
+  // Removed since it was found changed: as for any removed file, the list stays.
+  if (read.state == ItemFileState::missing) return false;
+  if (read.state == ItemFileState::loaded) {
+    // The file's list replaces the one in memory, the selection staying on its item where the
+    // file still has it. A gesture under way refers to the old rows: it ends here.
+    const std::optional<SelectedItem> selected = get_selected_item();
+    items_ = std::move(read.items);
+    gestures_ = GestureMachine{};
+    std::optional<int> row;
+    if (selected) {
+      const std::optional<std::size_t> found = _find_row(selected->item, selected->row);
+      row = found ? static_cast<int>(*found) : selected->row;
+    }
+    refresh_listbox(row.value_or(0));
+    unreadable_told_ = false;
+    if (unsaved_) {
+      unsaved_ = false;
+      view_.show_unsaved(false);
+    }
+    if (action_refused) dialogs_.show_info(texts::kNoticeTitle, texts::kListChangedElsewhere);
+    return true;
+  }
+  // Never written over while it stays unreadable; the list on screen is not what it holds.
+  if (!unsaved_) {
+    unsaved_ = true;
+    view_.show_unsaved(true);
+  }
+  if (unreadable_told_ && !action_refused) return true;
+  unreadable_told_ = true;
+  const std::string reason =
+      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  dialogs_.show_info(texts::kNoticeTitle,
+                     texts::unreadable_outside_message(file, reason, action_refused));
+  return true;
+}
+
+}  // namespace tessarin

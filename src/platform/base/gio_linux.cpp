@@ -1,0 +1,118 @@
+// Loading GIO with dlopen and resolving its functions with dlsym, once per process.
+#include "platform/base/gio_linux.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace tessarin::platform::gio {
+
+namespace {
+
+const char* soname = "libgio-2.0.so.0";
+std::once_flag loading;
+Library loaded;
+Functions resolved;
+
+// The loader's description of its last failure.
+std::string loader_error() {
+  const char* text = dlerror();
+  return text != nullptr ? text : "未知错误";
+}
+
+// Sets target to the function symbol of the library; false when there is none.
+template <typename Function>
+bool resolve(void* handle, const char* symbol, Function& target) {
+  void* address = dlsym(handle, symbol);
+  target = reinterpret_cast<Function>(address);
+  return address != nullptr;
+}
+
+// Fills loaded. Each name appears once: the field of Functions and GLib's name of the function.
+void load() {
+  // GLib and GObject are never unloaded once loaded, so the handle is kept for good. Local:
+  // nothing else in the process should find GLib's symbols by chance.
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    loaded.failure = "无法加载 GIO 库（" + loader_error() + "）";
+    return;
+  }
+  Functions& f = resolved;
+#define TESSARIN_RESOLVE(name)                                 \
+  if (!resolve(handle, "g_" #name, f.name)) {                  \
+    loaded.failure = "GIO 库不完整（" + loader_error() + "）"; \
+    return;                                                    \
+  }
+  TESSARIN_RESOLVE(free)
+  TESSARIN_RESOLVE(error_free)
+  TESSARIN_RESOLVE(error_matches)
+  TESSARIN_RESOLVE(io_error_quark)
+  TESSARIN_RESOLVE(object_unref)
+  TESSARIN_RESOLVE(filename_to_uri)
+  TESSARIN_RESOLVE(desktop_app_info_launch_uris_as_manager)
+  TESSARIN_RESOLVE(app_info_launch_default_for_uri)
+  TESSARIN_RESOLVE(desktop_app_info_new_from_filename)
+  TESSARIN_RESOLVE(desktop_app_info_get_type)
+  TESSARIN_RESOLVE(type_check_instance_is_a)
+  TESSARIN_RESOLVE(uri_parse_scheme)
+  TESSARIN_RESOLVE(app_info_get_default_for_uri_scheme)
+  TESSARIN_RESOLVE(file_new_for_uri)
+  TESSARIN_RESOLVE(file_query_default_handler)
+  TESSARIN_RESOLVE(file_new_for_path)
+  TESSARIN_RESOLVE(file_query_info)
+  TESSARIN_RESOLVE(file_info_get_attribute_string)
+  TESSARIN_RESOLVE(key_file_new)
+  TESSARIN_RESOLVE(key_file_free)
+  TESSARIN_RESOLVE(key_file_load_from_file)
+  TESSARIN_RESOLVE(key_file_get_string)
+  TESSARIN_RESOLVE(key_file_get_locale_string)
+  TESSARIN_RESOLVE(content_type_guess)
+  TESSARIN_RESOLVE(content_type_equals)
+  TESSARIN_RESOLVE(content_type_is_a)
+#undef TESSARIN_RESOLVE
+  loaded.functions = &resolved;
+}
+
+}  // namespace
+
+const Library& library() {
+  std::call_once(loading, load);
+  return loaded;
+}
+
+void load_instead_for_testing(const char* name) {
+  soname = name;
+}
+
+// The session bus calls, apart from the rest: a second handle on the library that library()
+// loaded (the loader counts references and returns the same library), kept for good like the
+// first.
+namespace {
+
+std::once_flag bus_loading;
+BusFunctions bus_resolved;
+const BusFunctions* bus_loaded = nullptr;
+
+void load_bus() {
+  if (library().functions == nullptr) return;
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  BusFunctions& f = bus_resolved;
+  const bool complete =
+      resolve(handle, "g_bus_get_sync", f.bus_get_sync) &&
+      resolve(handle, "g_dbus_connection_call_sync", f.dbus_connection_call_sync) &&
+      resolve(handle, "g_variant_new_strv", f.variant_new_strv) &&
+      resolve(handle, "g_variant_new_string", f.variant_new_string) &&
+      resolve(handle, "g_variant_new_tuple", f.variant_new_tuple) &&
+      resolve(handle, "g_variant_unref", f.variant_unref);
+  if (complete) bus_loaded = &bus_resolved;
+}
+
+}  // namespace
+
+const BusFunctions* bus_functions() {
+  std::call_once(bus_loading, load_bus);
+  return bus_loaded;
+}
+
+}  // namespace tessarin::platform::gio

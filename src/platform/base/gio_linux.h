@@ -1,0 +1,90 @@
+// GLib and GIO, loaded on first use: the program does not link them, so the libraries cost
+// neither start-up time nor memory until something is opened or a drop is classified.
+#pragma once
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+namespace tessarin::platform::gio {
+
+// The functions of GLib and GIO that the platform layer calls, as the library provides them.
+struct Functions {
+  decltype(&g_free) free;
+  decltype(&g_error_free) error_free;
+  decltype(&g_error_matches) error_matches;
+  decltype(&g_io_error_quark) io_error_quark;
+  decltype(&g_object_unref) object_unref;
+  decltype(&g_filename_to_uri) filename_to_uri;
+  decltype(&g_desktop_app_info_launch_uris_as_manager) desktop_app_info_launch_uris_as_manager;
+  decltype(&g_app_info_launch_default_for_uri) app_info_launch_default_for_uri;
+  decltype(&g_desktop_app_info_new_from_filename) desktop_app_info_new_from_filename;
+  decltype(&g_desktop_app_info_get_type) desktop_app_info_get_type;
+  decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
+  decltype(&g_uri_parse_scheme) uri_parse_scheme;
+  decltype(&g_app_info_get_default_for_uri_scheme) app_info_get_default_for_uri_scheme;
+  decltype(&g_file_new_for_uri) file_new_for_uri;
+  decltype(&g_file_query_default_handler) file_query_default_handler;
+  decltype(&g_file_new_for_path) file_new_for_path;
+  decltype(&g_file_query_info) file_query_info;
+  decltype(&g_file_info_get_attribute_string) file_info_get_attribute_string;
+  decltype(&g_key_file_new) key_file_new;
+  decltype(&g_key_file_free) key_file_free;
+  decltype(&g_key_file_load_from_file) key_file_load_from_file;
+  decltype(&g_key_file_get_string) key_file_get_string;
+  decltype(&g_key_file_get_locale_string) key_file_get_locale_string;
+  decltype(&g_content_type_guess) content_type_guess;
+  decltype(&g_content_type_equals) content_type_equals;
+  decltype(&g_content_type_is_a) content_type_is_a;
+};
+
+struct Library {
+  const Functions* functions = nullptr;  // null when the library could not be loaded
+  std::string failure;                   // why not, in Chinese, with the system loader's words
+};
+
+// Loads libgio-2.0.so.0 (and with it GLib and GObject) the first time it is called, from any
+// thread, and resolves every function above; later calls return the same answer. The library
+// stays loaded until the process ends.
+const Library& library();
+
+// Loads the library named soname instead; only a call before the first library() counts. For
+// tests of what happens without the library.
+void load_instead_for_testing(const char* soname);
+
+// Owners of what GLib hands out; only ever hold pointers from a loaded library.
+struct Free {
+  void operator()(void* p) const { library().functions->free(p); }
+};
+struct ErrorFree {
+  void operator()(GError* e) const { library().functions->error_free(e); }
+};
+struct ObjectUnref {
+  void operator()(void* p) const { library().functions->object_unref(p); }
+};
+struct KeyFileFree {
+  void operator()(GKeyFile* k) const { library().functions->key_file_free(k); }
+};
+using CharPtr = std::unique_ptr<char, Free>;
+using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+template <typename T>
+using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
+using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// The session bus calls of GIO, resolved from the same library on their first use.
+struct BusFunctions {
+  decltype(&g_bus_get_sync) bus_get_sync;
+  decltype(&g_dbus_connection_call_sync) dbus_connection_call_sync;
+  decltype(&g_variant_new_strv) variant_new_strv;
+  decltype(&g_variant_new_string) variant_new_string;
+  decltype(&g_variant_new_tuple) variant_new_tuple;
+  decltype(&g_variant_unref) variant_unref;
+};
+
+// Loads the library through library() and resolves the functions above the first time it is
+// called; null when the library could not be loaded or lacks one of them.
+const BusFunctions* bus_functions();
+
+}  // namespace tessarin::platform::gio

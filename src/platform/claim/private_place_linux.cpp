@@ -1,0 +1,91 @@
+// The private folder of the Linux folder claim: the places that may hold it, made and checked so
+// that no other user can enter or change them, and the identity of the files in it.
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/claim/folder_claim_linux_for_tests.h"
+#include "platform/claim/folder_claim_linux_parts.h"
+
+namespace tessarin::platform {
+namespace claim_detail {
+
+std::string reason_of(const std::string& what, int error) {
+  return what + ": " + strerror(error);
+}
+
+// Why path may not hold the claim, or nothing when it is a real folder (not a symbolic link) of
+// this user that no one else may enter or change.
+std::optional<std::string> not_private(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return reason_of(path, errno);
+  if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
+  if (info.st_uid != geteuid()) return path + " belongs to another user";
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return path + " is open to other users";
+  return std::nullopt;
+}
+
+// The longest folder whose socket names fit sun_path (108 bytes with the final NUL), with room for
+// "/<device>:<inode>.socket".
+constexpr std::size_t kMaxFolderLength = sizeof(sockaddr_un::sun_path) - 1 - 48;
+
+// Makes the claims' folder (mode 0700) when it is missing, and checks that it is private.
+PlaceState prepare_place(const std::string& folder, std::string& reason) {
+  if (folder.size() > kMaxFolderLength) {
+    reason = folder + ": the name is too long for a socket";
+    return PlaceState::failed;
+  }
+  if (mkdir(folder.c_str(), 0700) == 0) {
+    chmod(folder.c_str(), 0700);  // whatever the umask took away from the owner
+  } else if (errno != EEXIST) {
+    reason = reason_of(folder, errno);
+    return PlaceState::failed;
+  }
+  if (const auto problem = not_private(folder)) {
+    reason = *problem;
+    return PlaceState::unsafe;
+  }
+  return PlaceState::usable;
+}
+
+std::optional<FileId> id_of_path(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
+std::optional<FileId> id_of_descriptor(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
+// True when path names the file id, not a file made in its place.
+bool path_names(const std::string& path, const std::optional<FileId>& id) {
+  return id && id_of_path(path) == id;
+}
+
+ClaimFiles files_of(const std::string& folder, const std::string& identity) {
+  return {folder, folder + "/" + identity + ".lock", folder + "/" + identity + ".socket"};
+}
+
+}  // namespace claim_detail
+
+std::vector<std::string> claim_places() {
+  // /tmp comes first: it is there for every start, with a login session or without one (su, a
+  // cron job, ssh without a session manager), where /run/user/<uid> exists only while the user
+  // has a session. The runtime folder serves when /tmp cannot (another user made our folder
+  // there first).
+  const std::string uid = std::to_string(geteuid());
+  std::vector<std::string> places{"/tmp/tessarin-" + uid};
+  const std::string runtime = "/run/user/" + uid;
+  if (!claim_detail::not_private(runtime)) places.push_back(runtime + "/tessarin");
+  return places;
+}
+
+}  // namespace tessarin::platform

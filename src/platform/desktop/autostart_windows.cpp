@@ -1,0 +1,104 @@
+// Starting at log-in on Windows: the value "Tessarin" under the current user's Run key, holding
+// the command that starts this exe with --user-data. The installer writes the same value for the
+// installed exe, and its uninstaller removes it.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/base/wide_text_windows.h"
+#include "platform/desktop/autostart.h"
+
+namespace tessarin::platform {
+namespace {
+
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kValueName[] = L"Tessarin";
+
+// The value's text; nothing when it does not exist or is no text.
+std::optional<std::wstring> run_value() {
+  DWORD size = 0;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kValueName, RRF_RT_REG_SZ, nullptr, nullptr,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  // The value may grow between the two calls: ask again with the size then needed.
+  for (;;) {
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kRunKey, kValueName, RRF_RT_REG_SZ,
+                                        nullptr, text.data(), &size);
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    text.resize(wcsnlen(text.c_str(), size / sizeof(wchar_t)));
+    return text;
+  }
+}
+
+// The program a command line starts: its first word, quoted or not.
+std::wstring program_of(const std::wstring& command) {
+  if (!command.empty() && command[0] == L'"') {
+    const std::size_t end = command.find(L'"', 1);
+    return command.substr(1, end == std::wstring::npos ? std::wstring::npos : end - 1);
+  }
+  return command.substr(0, command.find(L' '));
+}
+
+// The long form of a path that exists (8.3 names spelt out), else the path as given.
+std::wstring long_path(const std::wstring& path) {
+  const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) return path;
+  std::wstring buffer(size, L'\0');
+  const DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), size);
+  if (length == 0 || length >= size) return path;
+  buffer.resize(length);
+  return buffer;
+}
+
+// Whether the value starts this very exe (paths compare without regard to case, as Windows'
+// file names do).
+bool names_this_program(const std::wstring& command) {
+  const std::wstring self = module_path();
+  if (self.empty()) return false;
+  const std::wstring a = long_path(program_of(command));
+  const std::wstring b = long_path(self);
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+// Another copy's entry (an installed one seen from an unzipped one) is that copy's: this one
+// counts as not starting at log-in, and unticking leaves that entry alone.
+bool autostart_enabled() {
+  const std::optional<std::wstring> command = run_value();
+  return command && names_this_program(*command);
+}
+
+Status set_autostart(bool enabled) {
+  if (!enabled) {
+    const std::optional<std::wstring> command = run_value();
+    if (!command || !names_this_program(*command)) return Status::success();
+    const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+      return Status::failure(system_message(static_cast<DWORD>(status)));
+    }
+    return Status::success();
+  }
+  const std::wstring self = module_path();
+  if (self.empty()) return Status::failure(system_message(GetLastError()));
+  const std::wstring command = L"\"" + self + L"\" --user-data";
+  HKEY key = nullptr;
+  LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
+                                   nullptr, &key, nullptr);
+  if (status == ERROR_SUCCESS) {
+    status =
+        RegSetValueExW(key, kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+  if (status != ERROR_SUCCESS) return Status::failure(system_message(static_cast<DWORD>(status)));
+  return Status::success();
+}
+
+}  // namespace tessarin::platform

@@ -1,0 +1,39 @@
+// A key chord that brings this program forward from whichever program has the keyboard.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/hotkey_chord.h"
+#include "platform/base/status.h"
+#include "tk/interp.h"
+
+namespace tessarin::platform {
+
+// The chord type lives with its text in the model (the options file and the settings use it).
+using HotkeyChord = tessarin::HotkeyChord;
+
+// Whether this desktop lets a program take a key for the whole desktop. Under Wayland no program
+// may: the desktop's own keyboard settings start the program instead (a second start brings the
+// window forward).
+bool global_hotkeys_possible();
+
+// While it exists, the chord given to `take` is held for the whole desktop (X11: a passive grab
+// on the root window through Tk's display, with and without NumLock and CapsLock; Windows:
+// RegisterHotKey on a window of our own in the Tk thread), and each press runs on_press from the
+// event loop of the interpreter it was made with.
+class GlobalHotkey {
+ public:
+  virtual ~GlobalHotkey() = default;
+  // Gives up the chord held so far and takes `chord` (an empty chord: none). Answers a failure
+  // with the system's reason when another program holds the chord (Windows error 1409, an X grab
+  // that fails) or the key has no code on this keyboard; then nothing is held.
+  virtual Status take(const HotkeyChord& chord) = 0;
+};
+
+// The hotkey of this process, holding nothing yet. Null where global_hotkeys_possible() is false.
+std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp,
+                                                 std::function<void()> on_press);
+
+}  // namespace tessarin::platform

@@ -1,0 +1,58 @@
+// The per-user data folder on Linux, after the XDG base directory rules.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/xdg_folders_linux.h"
+#include "platform/files/data_folder.h"
+
+namespace tessarin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The home folder: $HOME, or the password database's entry when HOME is unusable.
+const char* home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+// Creates folder and its missing parents with mode 0700 (less when the umask says so); an
+// existing folder is left as it is. Answers the reason on failure, empty on success.
+std::string create_owner_only(const fs::path& folder) {
+  fs::path partial;
+  for (const fs::path& part : folder) {
+    partial /= part;
+    if (mkdir(partial.c_str(), 0700) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;  // it was there
+    if (error == EEXIST) return partial.string() + ": exists and is not a folder";
+    return partial.string() + ": " + std::strerror(error);
+  }
+  return {};
+}
+
+}  // namespace
+
+fs::path xdg_user_data_folder(const char* xdg_data_home, const char* home) {
+  const fs::path base = xdg_base_folder(xdg_data_home, home, ".local/share");
+  return base.empty() ? fs::path() : base / "tessarin";
+}
+
+DataFolder make_user_data_folder() {
+  const fs::path folder = xdg_user_data_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+  if (folder.empty()) {
+    return {{}, "no data folder: neither XDG_DATA_HOME nor the home folder is an absolute path"};
+  }
+  if (std::string error = create_owner_only(folder); !error.empty()) return {{}, error};
+  return {folder, {}};
+}
+
+}  // namespace tessarin::platform

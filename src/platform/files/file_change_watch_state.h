@@ -1,0 +1,37 @@
+// The part of a file change watch that both systems share: the timer that calls its handler.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/files/file_change_watch.h"
+#include "tk/interp.h"
+#include "tk/timer.h"
+
+namespace tessarin::platform {
+
+// A file written in several steps (opened, truncated, written, closed) changes several times in
+// a row: the handler runs once this long after the last of them.
+inline constexpr int kFileChangeSettleMs = 200;
+
+struct FileChangeWatch::State {
+  State(tk::Interp& interp, std::filesystem::path file, std::function<void()> on_change);
+
+  // (Re)starts the one timer: on_change runs after delay_ms, then again every polling_ms when
+  // that is set.
+  void call_after(int delay_ms);
+
+  tk::Interp& interp;
+  std::filesystem::path file;
+  std::function<void()> on_change;
+  int polling_ms = 0;                  // the system tells of no changes: the timer looks by itself
+  tk::Timer timer;                     // runs on_change
+  std::shared_ptr<void> system_watch;  // what the system's own watch holds, where there is one
+};
+
+// Starts the system's watch of state.file's folder, which calls state.call_after() on a change
+// of the file; false where the system has none or refuses one.
+bool start_system_watch(FileChangeWatch::State& state);
+
+}  // namespace tessarin::platform

@@ -1,0 +1,117 @@
+// The safe save's file calls on POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/file_system.h"
+
+namespace tessarin::platform {
+
+namespace {
+
+std::error_code code_of(std::errc e) {
+  return std::make_error_code(e);
+}
+
+}  // namespace
+
+int open_for_read(const std::filesystem::path& file) {
+  // Non-blocking so that a named pipe does not hang the open; check_regular refuses it.
+  return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+int create_exclusive(const std::filesystem::path& file, unsigned mode) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+long long read_some(int fd, char* data, std::size_t size) {
+  return ::read(fd, data, size);
+}
+
+long long write_some(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+int flush_to_disk(int fd) {
+  return ::fsync(fd);
+}
+
+int close_file(int fd) {
+  return ::close(fd);
+}
+
+void remove_file(const std::filesystem::path& file) {
+  ::unlink(file.c_str());
+}
+
+std::error_code check_regular(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return last_error();
+  if (S_ISDIR(st.st_mode)) return code_of(std::errc::is_a_directory);
+  if (!S_ISREG(st.st_mode)) return code_of(std::errc::invalid_argument);
+  return {};
+}
+
+std::error_code probe_target(const std::filesystem::path& target, FileInfo& info) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return last_error();
+  }
+  info.exists = true;
+  info.mode = st.st_mode & 0777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  if (S_ISDIR(st.st_mode)) return code_of(std::errc::is_a_directory);
+  if (::access(target.c_str(), W_OK) != 0) return last_error();
+  // The superuser passes access() for every file; a file without any write permission is
+  // still treated as one that must not be replaced.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return code_of(std::errc::permission_denied);
+  }
+  return {};
+}
+
+std::error_code give_attributes(int fd, const FileInfo& info) {
+  if (info.owner != ::geteuid() || info.group != ::getegid()) {
+    // Keeping the owner only works with the right privileges; the new owner is acceptable.
+    if (::fchown(fd, info.owner, info.group) != 0) {
+    }
+  }
+  if (::fchmod(fd, static_cast<mode_t>(info.mode)) != 0) return last_error();
+  return {};
+}
+
+// rename(2) either replaces to or leaves both files as they were; spare is not needed.
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                             const std::filesystem::path& /*spare*/) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const std::error_code error = last_error();
+    remove_file(from);
+    return error;
+  }
+  return {};
+}
+
+void flush_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return last_error();
+  stamp.volume = static_cast<std::uint64_t>(st.st_dev);
+  stamp.index = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modified = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  return {};
+}
+
+}  // namespace tessarin::platform

@@ -1,8 +1,0 @@
-// The look on Windows: Tk's own fonts, which the system already gives a CJK fallback.
-#include "platform/look.h"
-
-namespace tessarin {
-
-void apply_platform_look(tk::Interp& /*interp*/) {}
-
-}  // namespace tessarin

@@ -1,0 +1,368 @@
+// The desktop's open actions on Linux: programs are started directly in their own folder, desktop
+// entries, internet shortcuts and every other file go through GIO, loaded on the first of them.
+// Nothing here runs a shell on a command line; a shell script without "#!" is handed to /bin/sh
+// as a file.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/launchable_files.h"
+#include "platform/base/gio_linux.h"
+#include "platform/open/child_reaper_linux.h"
+#include "platform/open/desktop_entry_trust_linux.h"
+#include "platform/open/internet_shortcut.h"
+#include "platform/open/opener.h"
+#include "platform/open/program_kind_linux.h"
+#include "platform/open/show_in_folder_linux.h"
+
+namespace tessarin::platform {
+namespace {
+
+using gio::CharPtr;
+using gio::ErrorPtr;
+
+Status failed(std::string reason) {
+  return Status::failure(std::move(reason));
+}
+
+Status failed_errno(int err) {
+  return failed(std::strerror(err));
+}
+
+Status failed_gerror(const GError* error) {
+  return failed(error != nullptr && error->message != nullptr ? error->message : "未知错误");
+}
+
+// The folder part of an absolute path, as written (a link's own folder, not its target's).
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Whether the folder can be made the working folder, and the system's reason when not.
+int folder_error(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// The text of PWD for a program that starts in `folder` (an absolute path): the folder as named,
+// without "." and empty components, so that it keeps the names of the links that lead there, as
+// a shell's "cd" does. With a ".." component its real path, as the kernel resolves "..".
+std::string working_folder_variable(const std::string& folder) {
+  std::string named;
+  bool up = false;
+  for (std::size_t from = 0; from <= folder.size();) {
+    const std::size_t slash = std::min(folder.find('/', from), folder.size());
+    const std::string_view part = std::string_view(folder).substr(from, slash - from);
+    up = up || part == "..";
+    if (!part.empty() && part != ".") (named += '/') += part;
+    from = slash + 1;
+  }
+  if (up) {
+    const std::unique_ptr<char, decltype(&free)> real(realpath(folder.c_str(), nullptr), &free);
+    if (real) named = real.get();
+  }
+  return "PWD=" + (named.empty() ? std::string("/") : named);
+}
+
+// Starts the program at the absolute path `program` with the arguments `args` (absolute paths,
+// never options) in `folder`, in a session of its own, with standard input from /dev/null, only
+// the standard descriptors, default signal handling and nothing blocked, whatever the launcher
+// has (its X connection, Tcl's ignored SIGPIPE), and the launcher's environment with PWD naming
+// `folder` instead of the launcher's own working folder. posix_spawn reports a failed exec as its
+// result; the reaper thread collects the program when it ends.
+Status start_program(const std::string& program, std::vector<std::string> args,
+                     const std::string& folder) {
+  std::string arg0 = program;
+  std::vector<char*> argv = {arg0.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string pwd = working_folder_variable(folder);
+  std::vector<char*> envp = {pwd.data()};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with("PWD=")) continue;
+    envp.push_back(*entry);
+  }
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // A program finds its own files relative to the folder it was started from, as after a
+  // double-click in a file manager.
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int err =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err == 0) {
+    reap_when_done(pid);
+    return {};
+  }
+  // The folder is entered before the exec, so a folder that cannot be entered explains any
+  // failure.
+  if (const int folder_err = folder_error(folder); folder_err != 0) {
+    return failed(std::string("无法进入程序所在的文件夹（") + std::strerror(folder_err) + "）");
+  }
+  if (err == ENOENT) {
+    // The file exists, so what is missing is the interpreter named on its "#!" line or the
+    // program's loader.
+    return failed(std::string("找不到程序的解释器（") + std::strerror(err) + "）");
+  }
+  return failed_errno(err);
+}
+
+// Runs in each program GLib starts for us, between fork and exec (so only async-signal-safe
+// calls): a session of its own, as programs started directly get, so that Ctrl-C in the terminal
+// that started the launcher, or that terminal closing, does not end the program too.
+void start_own_session(gpointer) {
+  setsid();
+}
+
+// Starts the application of app with uris (null for none) as our child in a session of its own;
+// the reaper thread collects it when it ends. GLib starts it as our child rather than through a
+// second, short-lived child (a fork less of the whole launcher per open). An application that
+// the session bus activates is started by the bus instead, already apart from us.
+Status launch_application(const gio::Functions& g, GDesktopAppInfo* app, GList* uris) {
+  const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reap_when_done(pid); };
+  GError* raw = nullptr;
+  if (!g.desktop_app_info_launch_uris_as_manager(
+          app, uris, nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+          start_own_session, nullptr, reap, nullptr, &raw)) {
+    ErrorPtr error(raw);
+    return failed_gerror(raw);
+  }
+  return {};
+}
+
+// The desktop's application for an address, looked up as GLib's own default launch does: the
+// handler of its scheme, else the default application for the file it names. Null when there is
+// none.
+gio::ObjectPtr<GDesktopAppInfo> default_application(const gio::Functions& g, const char* uri) {
+  const CharPtr scheme(g.uri_parse_scheme(uri));
+  GAppInfo* found =
+      scheme && *scheme != '\0' ? g.app_info_get_default_for_uri_scheme(scheme.get()) : nullptr;
+  if (found == nullptr) {
+    const gio::ObjectPtr<GFile> file(g.file_new_for_uri(uri));
+    GError* raw = nullptr;
+    found = g.file_query_default_handler(file.get(), nullptr, &raw);
+    ErrorPtr error(raw);
+  }
+  gio::ObjectPtr<GAppInfo> app(found);
+  if (!app || !g.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app.get()),
+                                          g.desktop_app_info_get_type())) {
+    return nullptr;
+  }
+  return gio::ObjectPtr<GDesktopAppInfo>(reinterpret_cast<GDesktopAppInfo*>(app.release()));
+}
+
+// Opens a file:// or other address in the application the desktop has chosen for it, started in
+// a session of its own. Where no such application is found, GLib's own default launch decides
+// (inside a sandbox it asks the desktop portal) and gives the reason it fails.
+Status open_uri(const gio::Functions& g, const char* uri, bool missing_is_not_found) {
+  if (const gio::ObjectPtr<GDesktopAppInfo> app = default_application(g, uri)) {
+    GList uris{const_cast<char*>(uri), nullptr, nullptr};
+    return launch_application(g, app.get(), &uris);
+  }
+  GError* raw = nullptr;
+  if (g.app_info_launch_default_for_uri(uri, nullptr, &raw)) return {};
+  ErrorPtr error(raw);
+  if (missing_is_not_found && g.error_matches(raw, g.io_error_quark(), G_IO_ERROR_NOT_FOUND)) {
+    return Status::missing({});
+  }
+  return failed_gerror(raw);
+}
+
+// A desktop entry of type Application starts its application, when it may; one of type Link
+// opens its address, as file managers do (as an internet shortcut does, it runs no command).
+Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
+  gio::KeyFilePtr keys(g.key_file_new());
+  GError* raw = nullptr;
+  if (!g.key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
+    ErrorPtr error(raw);
+    return failed_gerror(raw);
+  }
+  CharPtr type(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                     G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
+  if (type && std::string_view(type.get()) == G_KEY_FILE_DESKTOP_TYPE_LINK) {
+    CharPtr url(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                      G_KEY_FILE_DESKTOP_KEY_URL, nullptr));
+    if (!url || *url == '\0') return failed("桌面文件的链接中没有网址");
+    // The entry itself exists: a link to something missing is a failure of the entry.
+    return open_uri(g, url.get(), false);
+  }
+
+  gio::ObjectPtr<GDesktopAppInfo> app(g.desktop_app_info_new_from_filename(path.c_str()));
+  if (!app) {
+    return failed("桌面文件描述的不是可以启动的应用程序");
+  }
+  // Anyone can write an entry that calls itself a document: one from outside the menus runs
+  // only once the user has let it, and the refusal shows what it calls itself and would run.
+  if (!desktop_entry_may_run(g, path)) {
+    CharPtr name(g.key_file_get_locale_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                              G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
+    CharPtr command(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                          G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+    return Status::untrusted(name ? name.get() : "", command ? command.get() : "");
+  }
+  return launch_application(g, app.get(), nullptr);
+}
+
+// An internet shortcut opens the address inside it in the default browser, as the Windows shell
+// does; the file itself is only read.
+Status open_internet_shortcut(const gio::Functions& g, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return failed_errno(errno != 0 ? errno : EIO);
+  // A real shortcut is a few lines; a huge file is not read whole.
+  std::string content(std::size_t{1} << 20, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return failed_errno(EIO);
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  const std::optional<std::string> address = internet_shortcut_address(content);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (!address) {
+    return failed("网址快捷方式“" + name +
+                  "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+  }
+  // The shortcut exists: an address that leads nowhere is a failure of the shortcut.
+  return open_uri(g, address->c_str(), false);
+}
+
+// The working folder as an absolute path: $PWD when it names that folder (keeping the names of
+// the links that lead there, as a shell does), the real path otherwise. Missing when the folder
+// has been removed.
+Status current_folder(std::string& folder) {
+  struct stat here {};
+  struct stat named {};
+  const char* pwd = std::getenv("PWD");
+  if (pwd != nullptr && pwd[0] == '/' && stat(".", &here) == 0 && stat(pwd, &named) == 0 &&
+      here.st_dev == named.st_dev && here.st_ino == named.st_ino) {
+    folder = pwd;
+    return {};
+  }
+  const std::unique_ptr<char, decltype(&free)> real(getcwd(nullptr, 0), &free);
+  if (!real) return errno == ENOENT ? Status::missing({}) : failed_errno(errno);
+  folder = real.get();
+  return {};
+}
+
+// The loaded GIO, or the reason it cannot be had.
+const gio::Functions* loaded_gio(Status& failure) {
+  const gio::Library& library = gio::library();
+  if (library.functions == nullptr) failure = failed(library.failure);
+  return library.functions;
+}
+
+class LinuxOpener final : public Opener {
+ public:
+  Status open_target(const std::string& target) override {
+    // No file has an empty name or one with a NUL byte; passing either on would name something
+    // else (the working folder, or a shorter path).
+    if (target.empty() || target.find('\0') != std::string::npos) {
+      return Status::missing({});
+    }
+
+    // An absolute path is never read as an option by anything it reaches.
+    std::string path = target;
+    if (path.front() != '/') {
+      std::string folder;
+      if (Status status = current_folder(folder); !status.ok()) return status;
+      path = (folder == "/" ? "" : folder) + "/" + target;
+    }
+
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+      const int err = errno;
+      if (err == ENOENT || err == ENOTDIR) return Status::missing({});
+      return failed_errno(err);
+    }
+
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    const FileEnding ending = S_ISREG(st.st_mode) ? file_ending(name) : FileEnding::none;
+    const bool desktop_entry = ending == FileEnding::desktop_entry;
+    const bool internet_shortcut = ending == FileEnding::internet_shortcut;
+    if (desktop_entry || internet_shortcut) {
+      Status failure;
+      const gio::Functions* g = loaded_gio(failure);
+      if (g == nullptr) return failure;
+      return desktop_entry ? open_desktop_entry(*g, path) : open_internet_shortcut(*g, path);
+    }
+    // The mode bits and the content decide, not access(): for root, access() grants X_OK to any
+    // file with an execute bit. Whatever is neither program nor script opens in its default
+    // application: no text is run as commands by guess.
+    switch (program_kind(path)) {
+      case ProgramKind::program:
+        return start_program(path, {}, folder_of(path));
+      case ProgramKind::shell_script:
+        return start_program("/bin/sh", {path}, folder_of(path));
+      case ProgramKind::script:
+      case ProgramKind::none:
+        break;
+    }
+
+    Status failure;
+    const gio::Functions* g = loaded_gio(failure);
+    if (g == nullptr) return failure;
+    GError* raw = nullptr;
+    CharPtr uri(g->filename_to_uri(path.c_str(), nullptr, &raw));
+    if (!uri) {
+      ErrorPtr error(raw);
+      return failed_gerror(raw);
+    }
+    return open_uri(*g, uri.get(), true);
+  }
+
+  bool open_web_address(const std::string& address) override {
+    // An address is handed to a browser as a command-line word: one that starts with "-" would
+    // be read as an option, and one with a NUL byte would be cut short.
+    if (address.empty() || address.front() == '-' || address.find('\0') != std::string::npos) {
+      return false;
+    }
+    const gio::Functions* g = gio::library().functions;
+    return g != nullptr && open_uri(*g, address.c_str(), false).ok();
+  }
+
+  // The pop-up menu's actions on a target.
+  Status show_in_folder(const std::string& target) override { return show_in_file_manager(target); }
+  // Desktops share no consent prompt for this: the menu does not offer it.
+  bool can_run_as_administrator() const override { return false; }
+  Status run_as_administrator(const std::string&) override {
+    return Status::failure("此系统不支持以管理员身份运行");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Opener> make_system_opener() {
+  return std::make_unique<LinuxOpener>();
+}
+
+}  // namespace tessarin::platform

@@ -1,0 +1,13 @@
+// Where Tcl finds its script libraries on Linux: where the system's Tcl was installed, which it
+// knows itself, so there is nothing to prepare.
+#include "platform/process/startup.h"
+
+namespace tessarin::platform {
+
+std::string prepare_script_libraries() {
+  return {};
+}
+
+void forget_script_libraries() {}
+
+}  // namespace tessarin::platform

@@ -1,0 +1,149 @@
+// One window per folder: the start-up claim and the window's answer to later starts.
+
+#include "ui/folder_claim_window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/texts.h"
+
+namespace tessarin {
+
+namespace {
+
+// Brings the main window forward. With a modal dialog open (it holds the grab), the dialog is
+// raised above the main window and gets the focus back, as it had it.
+constexpr const char* kBringForward = R"(apply {{} {
+  wm deiconify .
+  raise .
+  set top .
+  set grabbed [grab current .]
+  if {$grabbed ne ""} {
+    set top [winfo toplevel $grabbed]
+    raise $top
+  }
+  focus -force [focus -lastfor $top]
+}})";
+
+}  // namespace
+
+void bring_window_forward(tk::Interp& interp) {
+  interp.eval_fixed(kBringForward);
+}
+
+FolderStart claim_working_folder() {
+  platform::ClaimResult result = platform::claim_folder(".");
+  FolderStart start;
+  switch (result.outcome) {
+    case platform::ClaimOutcome::first:
+      start.claim = std::move(result.claim);
+      break;
+    case platform::ClaimOutcome::handed_over:
+      std::printf("tessarin: already running in this folder; its window was brought forward\n");
+      start.run = false;
+      break;
+    case platform::ClaimOutcome::no_answer:
+    case platform::ClaimOutcome::refused:
+      std::fprintf(stderr, "tessarin: not started: %s\n", result.reason.c_str());
+      start.run = false;
+      start.exit_status = 1;
+      start.failure = result.outcome == platform::ClaimOutcome::refused
+                          ? texts::kClaimRefused
+                          : texts::kRunningCopyNoAnswer;
+      start.reason = result.reason;
+      break;
+    case platform::ClaimOutcome::unguarded:
+      std::fprintf(stderr, "tessarin: starting without the one-window guard: %s\n",
+                   result.reason.c_str());
+      start.unguarded_reason = result.reason;
+      break;
+  }
+  return start;
+}
+
+void tell_unguarded_start(tk::Interp& interp, Dialogs& dialogs,
+                          const std::string& unguarded_reason) {
+  if (unguarded_reason.empty()) return;
+  interp.create_command("::tessarin::tell_unguarded_start", [&dialogs, unguarded_reason](
+                                                                const std::vector<std::string>&) {
+    dialogs.show_info(texts::kNoticeTitle, texts::unguarded_start_message(unguarded_reason));
+    return std::string();
+  });
+  interp.eval_fixed("after idle ::tessarin::tell_unguarded_start");
+}
+
+// Shared with the commands and the watch, which the interpreter may call after the object is gone.
+struct WindowHandOver::State {
+  platform::FolderClaim* claim = nullptr;  // null once given up
+  std::optional<tk::FileWatch> watch;
+};
+
+namespace {
+
+// How long the watch rests after the system refused to hand over a waiting start.
+constexpr std::chrono::milliseconds kPauseAfterRefusal{200};
+
+}  // namespace
+
+WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
+    : state_(std::make_shared<State>()) {
+  if (claim == nullptr) return;
+  state_->claim = claim;
+  const std::weak_ptr<State> weak = state_;
+  // Where later starts bring the window forward themselves, they need to know which window;
+  // Tk gives the native id once the window is mapped, and again whenever it is remade.
+  interp.create_command("::tessarin::publish_main_window",
+                        [weak](const std::vector<std::string>& args) {
+                          const auto state = weak.lock();
+                          if (state && state->claim && !args.empty()) {
+                            state->claim->publish_window(args.front());
+                          }
+                          return std::string();
+                        });
+  interp.eval_fixed(
+      R"(bind . <Map> {+if {"%W" eq "."} {::tessarin::publish_main_window [wm frame .]}})");
+  // The claim goes before the window does (Tk runs <Destroy> bindings before the window is
+  // removed from the screen).
+  interp.create_command("::tessarin::give_up_claim", [weak](const std::vector<std::string>&) {
+    if (const auto state = weak.lock(); state && state->claim) {
+      state->watch.reset();
+      std::exchange(state->claim, nullptr)->release();
+    }
+    return std::string();
+  });
+  interp.eval_fixed(R"(bind . <Destroy> {+if {"%W" eq "."} ::tessarin::give_up_claim})");
+  if (claim->request_descriptor() < 0) return;
+  // Brings the window forward, then answers: run when the event loop is idle, so that what came
+  // before the request (a close of the window) is done first.
+  interp.create_command("::tessarin::answer_later_starts",
+                        [weak, &interp](const std::vector<std::string>&) {
+                          const auto state = weak.lock();
+                          if (!state || !state->claim || !interp.main_window_exists()) {
+                            return std::string();
+                          }
+                          bring_window_forward(interp);
+                          state->claim->answer_requests();
+                          return std::string();
+                        });
+  state_->watch.emplace(interp, claim->request_descriptor(), [weak, &interp] {
+    const auto state = weak.lock();
+    if (!state || !state->claim) return;
+    const platform::FolderClaim::Requests requests = state->claim->take_requests();
+    if (requests.same_folder > 0) {
+      interp.eval_fixed(
+          "after cancel ::tessarin::answer_later_starts; after idle "
+          "::tessarin::answer_later_starts");
+    }
+    if (requests.pause) state->watch->pause(kPauseAfterRefusal);
+  });
+}
+
+WindowHandOver::~WindowHandOver() {
+  state_->watch.reset();
+}
+
+}  // namespace tessarin
