@@ -168,6 +168,8 @@ class Watch {
 
   double startup_ms() const { return (idle_ns_ - started_ns_) / 1e6; }
   double startup_cpu_ms() const { return idle_cpu_ms_; }
+  long long started_ns() const { return started_ns_; }
+  long long idle_ns() const { return idle_ns_; }
 
   // Memory in MB from /proc/PID/smaps_rollup: resident, proportional, private (clean and dirty),
   // and private dirty alone. Clean file pages count as private only while no other process maps
@@ -453,6 +455,9 @@ int main(int argc, char** argv) {
   if (mode == "start" || mode == "start-wine") {
     bench::print_sample("start_ms", variant, watch.startup_ms());
     bench::print_sample("start_cpu_ms", variant, watch.startup_cpu_ms());
+    // The two moments on the monotonic clock, for lining up a trace the program wrote itself.
+    bench::print_sample("clock.fork_ns", variant, static_cast<double>(watch.started_ns()));
+    bench::print_sample("clock.idle_ns", variant, static_cast<double>(watch.idle_ns()));
     for (const auto& [figure, value] : watch.memory()) bench::print_sample(figure, variant, value);
     if (dashes > 3) watch.copy_smaps(argv[3]);
   } else if (mode == "launch-all" && dashes == 5) {
