@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
              "x-scheme-handler/https=bench-recorder.desktop\n");
   const std::string entry = (home / "start-recorder.desktop").string();
   write_text(entry, "[Desktop Entry]\nType=Application\nName=Start\nExec=" + recorder + "\n");
+  // An entry outside the application folders starts its application only when the user may
+  // execute it, as a file manager decides.
+  fs::permissions(entry, fs::perms::owner_exec, fs::perm_options::add);
   const std::string document = (home / "notes.txt").string();
   write_text(document, "a document\n");
 

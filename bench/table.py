@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Prints the benchmark table from the samples file ("figure<TAB>variant<TAB>value" lines):
 min / median / max of each side and the ratio of the medians, with the target where there is one.
-    table.py SAMPLES            the Linux figures (scripts/bench)
-    table.py SAMPLES windows    the Windows figures under Wine (scripts/bench-windows)
+    table.py SAMPLES [windows] [--against LABEL]
+SAMPLES alone gives the Linux figures (scripts/bench), with "windows" the Windows figures under
+Wine (scripts/bench-windows). With --against, a second table sets the start-up figures of this
+tree ("program") against those of the commit LABEL ("against"), started in turn with them.
 """
 import statistics
 import sys
@@ -39,6 +41,18 @@ ROWS = [
     ("idle window, CPU over the idle time (ms)", "idle_cpu_ms", "program", "floor", None),
 ]
 
+# The start-up figures of this tree against another commit's (scripts/bench --against).
+AGAINST_ROWS = [
+    ("start-up to idle, 3 items (ms)", "start_ms.3", "program", "against", 1.02),
+    ("  CPU time of that start (ms)", "start_cpu_ms.3", "program", "against", 1.02),
+    ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "against", None),
+    ("  private, dirty (MB)", "private_dirty_mb.3", "program", "against", None),
+    ("start-up to idle, 10,000 items (ms)", "start_ms.10k", "program", "against", None),
+    ("  CPU time of that start (ms)", "start_cpu_ms.10k", "program", "against", None),
+    ("memory, 10,000 items: private, dirty (MB)", "private_dirty_mb.10k", "program", "against",
+     None),
+]
+
 # The Windows start-up under Wine against the static Tk floor (scripts/bench-windows).
 WINDOWS_ROWS = [
     ("start-up to idle under Wine, 3 items (ms)", "start_ms.3", "program", "floor", None),
@@ -50,24 +64,13 @@ WINDOWS_ROWS = [
 ]
 
 
-def main():
-    rows = WINDOWS_ROWS if sys.argv[2:] == ["windows"] else ROWS
-    samples = defaultdict(list)
-    with open(sys.argv[1], encoding="utf-8") as lines:
-        for line in lines:
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) == 3:
-                samples[(parts[0], parts[1])].append(float(parts[2]))
-    # The posix_spawn floor of every kind of open is one and the same set of samples.
-    samples[("open_ms.floor", "spawn")] = samples.get(("open_ms.posix_spawn", "opener"), [])
-    samples[("open_ms.floor", "spawn1")] = samples.get(("open_first_ms.posix_spawn", "opener"), [])
-
+def print_table(rows, samples, base_name):
     def cell(values):
         if not values:
             return f"{'-':>24}"
         return f"{min(values):7.2f} {statistics.median(values):7.2f} {max(values):8.2f}"
 
-    header = f"{'figure':42} {'measured: min  median     max':>24}   {'floor: min  median     max':>24}  {'ratio':>6} {'paired':>6} {'target':>6}"
+    header = f"{'figure':42} {'measured: min  median     max':>24}   {(base_name + ': min  median     max'):>24}  {'ratio':>6} {'paired':>6} {'target':>6}"
     print(header)
     print("-" * len(header))
     for label, figure, measured, floor, target in rows:
@@ -84,8 +87,35 @@ def main():
             paired = f"{statistics.median(m / b for m, b in zip(mine, base)):6.2f}"
         goal = f"{target:6.2f}" if target else ""
         print(f"{label:42} {cell(mine)}   {cell(base)}  {ratio:>6} {paired:>6} {goal:>6}")
+
+
+def main():
+    args = sys.argv[2:]
+    against = None
+    if "--against" in args:
+        at = args.index("--against")
+        against = args[at + 1]
+        del args[at : at + 2]
+    rows = WINDOWS_ROWS if args == ["windows"] else ROWS
+    samples = defaultdict(list)
+    with open(sys.argv[1], encoding="utf-8") as lines:
+        for line in lines:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3:
+                samples[(parts[0], parts[1])].append(float(parts[2]))
+    # The posix_spawn floor of every kind of open is one and the same set of samples.
+    samples[("open_ms.floor", "spawn")] = samples.get(("open_ms.posix_spawn", "opener"), [])
+    samples[("open_ms.floor", "spawn1")] = samples.get(("open_first_ms.posix_spawn", "opener"), [])
+
+    print_table(rows, samples, "floor")
     print("(ratio: measured median / floor median; paired: median of the ratios of the runs side by")
     print(" side; the drag step has two program samples a run, so it has no paired ratio)")
+    if against:
+        print()
+        print(f"This tree against {against}, started in turn in the same folders:")
+        print_table(AGAINST_ROWS, samples, against)
+        print(f"(ratio: this tree's median / {against}'s; paired: median of the ratios of the starts")
+        print(" side by side)")
 
 
 main()

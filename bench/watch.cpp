@@ -35,7 +35,8 @@
 // moment is the answer after which five such cycles followed, and the start-up's CPU time is
 // taken at that answer. A fixed number of pings would not do: redraws and geometry come in
 // several rounds, and X events are handled before idle callbacks.
-// Samples are printed as "figure<TAB>variant<TAB>value" lines.
+// Every wait has a deadline; when one passes, the watcher ends the program and says what it
+// waited for. Samples are printed as "figure<TAB>variant<TAB>value" lines.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
@@ -59,6 +60,9 @@
 namespace {
 
 pid_t g_program = -1;  // the program started, ended when the watcher gives up
+
+// How long "launch all" may take for all its targets to start.
+constexpr long long kLaunchAllTimeoutMs = 60000;
 
 [[noreturn]] void die(const std::string& message) {
   std::fprintf(stderr, "bench_watch: %s\n", message.c_str());
@@ -98,8 +102,9 @@ class Watch {
   // Waits for the first top-level window mapped, then for the idle moment (see above).
   void wait_until_idle() {
     window_ = 0;
+    const long long mapped_by = deadline_in(kMapTimeoutMs);
     while (window_ == 0) {
-      XEvent event = next_event(20000);
+      XEvent event = next_event(mapped_by, "the program's window to be mapped");
       // Menus and other override-redirect windows are not the program's window.
       if (event.type == MapNotify && event.xmap.event == root_ && !event.xmap.override_redirect) {
         window_ = client_of(event.xmap.window);
@@ -110,8 +115,12 @@ class Watch {
     // The idle moment is the answer after which kQuietCycles such cycles followed.
     double cpu_before = cpu_ms();
     long long answered = bench::now_ns();
+    const long long idle_by = deadline_in(kIdleTimeoutMs);
     for (int quiet = 0; quiet < kQuietCycles || !contents_shown();) {
       if (quiet >= kQuietCycles) quiet = 0;  // quiet, but the window is still empty: wait on
+      if (bench::now_ns() > idle_by) {
+        die(contents_shown() ? "the program never went idle" : "the window never showed widgets");
+      }
       ping();
       const long long now = bench::now_ns();
       const double cpu = cpu_ms();
@@ -129,7 +138,7 @@ class Watch {
   }
 
   // Sends one ping and waits for its answer; returns the round trip in nanoseconds.
-  long long ping(int timeout_ms = 30000) {
+  long long ping(int timeout_ms = kPingTimeoutMs) {
     const long serial = ++serial_;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -142,8 +151,9 @@ class Watch {
     const long long sent = bench::now_ns();
     XSendEvent(display_, window_, False, NoEventMask, &event);
     XFlush(display_);
+    const long long answered_by = deadline_in(timeout_ms);
     for (;;) {
-      XEvent answer = next_event(timeout_ms);
+      XEvent answer = next_event(answered_by, "the answer to a ping");
       if (answer.type == ClientMessage && answer.xclient.message_type == protocols_ &&
           answer.xclient.data.l[0] == static_cast<long>(ping_) &&
           answer.xclient.data.l[1] == serial) {
@@ -168,6 +178,8 @@ class Watch {
 
   double startup_ms() const { return (idle_ns_ - started_ns_) / 1e6; }
   double startup_cpu_ms() const { return idle_cpu_ms_; }
+  long long started_ns() const { return started_ns_; }
+  long long idle_ns() const { return idle_ns_; }
 
   // Memory in MB from /proc/PID/smaps_rollup: resident, proportional, private (clean and dirty),
   // and private dirty alone. Clean file pages count as private only while no other process maps
@@ -216,8 +228,42 @@ class Watch {
   // Clicks the middle of the "launch all" button: the first button of the second row of the one
   // frame that holds eight buttons. Found by geometry alone, so no widget name is needed.
   void click_launch_all() {
-    std::optional<std::pair<int, int>> target;
-    visit(window_, 0, 0, [&](Window parent, int px, int py) {
+    // The place once it has settled: the same in two looks 0.2 s apart. A window still taking its
+    // layout moves its buttons, and a click aimed at the old place is lost.
+    const auto [x, y] = settled_launch_all_place();
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+    ping();  // the pointer's Enter event has been handled
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  std::pair<int, int> settled_launch_all_place() {
+    std::pair<int, int> place = launch_all_place();
+    const long long settled_by = deadline_in(kSettleTimeoutMs);
+    for (;;) {
+      usleep(200000);
+      const std::pair<int, int> again = launch_all_place();
+      if (again != kNowhere && again == place) return again;
+      if (bench::now_ns() > settled_by) {
+        die(again != kNowhere
+                ? "timed out waiting for the \"launch all\" button to stay in one place"
+                : "timed out waiting for a frame of eight buttons in the window");
+      }
+      place = again;
+    }
+  }
+
+  // The middle of the "launch all" button on the screen, or kNowhere while the window does not
+  // show it.
+  std::pair<int, int> launch_all_place() {
+    std::pair<int, int> target = kNowhere;
+    // Where the window itself lies on the screen (it opens centred on a monitor).
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display_, window_, root_, 0, 0, &x, &y, &child)) return target;
+    visit(window_, x, y, [&](Window parent, int px, int py) {
       std::vector<Child> kids = children(parent);
       if (kids.size() != 8) return;
       const Child* pick = nullptr;
@@ -229,14 +275,7 @@ class Watch {
       }
       target = {px + pick->x + pick->width / 2, py + pick->y + pick->height / 2};
     });
-    if (!target) die("no frame of eight buttons in the window");
-    const int screen = DefaultScreen(display_);
-    XTestFakeMotionEvent(display_, screen, target->first, target->second, CurrentTime);
-    XSync(display_, False);
-    ping();  // the pointer's Enter event has been handled
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    XFlush(display_);
+    return target;
   }
 
   // Presses and releases Ctrl+Alt+Space on the keyboard; the clock starts as the events leave.
@@ -305,6 +344,20 @@ class Watch {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window_, False, NoEventMask, &event);
     XFlush(display_);
+  }
+
+  // Why a summon failed: what was waited for after which press, and what the screen shows.
+  std::string summon_failure(const std::string& waited_for, int round) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "timed out after the hotkey of round %d waiting for %s (window %s, X input "
+                  "focus on 0x%lx)",
+                  round + 1, waited_for.c_str(), shown() ? "shown" : "not shown",
+                  static_cast<unsigned long>(focus));
+    return text;
   }
 
   bool shown() {
@@ -400,16 +453,23 @@ class Watch {
     for (const Child& kid : children(window)) visit(kid.window, x + kid.x, y + kid.y, f);
   }
 
-  XEvent next_event(int timeout_ms) {
+  static long long deadline_in(int timeout_ms) {
+    return bench::now_ns() + static_cast<long long>(timeout_ms) * 1000000;
+  }
+
+  // The next X event, by the deadline (a now_ns() reading); says what it waited for when none
+  // came, or when the program ended meanwhile.
+  XEvent next_event(long long deadline, const char* what) {
     XEvent event{};
-    const long long deadline = bench::now_ns() + static_cast<long long>(timeout_ms) * 1000000;
     while (XPending(display_) == 0) {
       const long long left = (deadline - bench::now_ns()) / 1000000;
-      if (left <= 0) die("timed out waiting for the program");
+      if (left <= 0) die(std::string("timed out waiting for ") + what);
       pollfd fd{ConnectionNumber(display_), POLLIN, 0};
       poll(&fd, 1, static_cast<int>(std::min<long long>(left, 100)));
       int status = 0;
-      if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) die("the program exited");
+      if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        die(std::string("the program exited while the watcher waited for ") + what);
+      }
     }
     XNextEvent(display_, &event);
     return event;
@@ -429,6 +489,11 @@ class Watch {
   // False under Wine (see start-wine above).
   const bool widgets_are_x_windows_;
   static constexpr int kQuietCycles = 5;
+  static constexpr int kMapTimeoutMs = 20000;
+  static constexpr int kIdleTimeoutMs = 60000;
+  static constexpr int kPingTimeoutMs = 30000;
+  static constexpr int kSettleTimeoutMs = 10000;
+  static constexpr std::pair<int, int> kNowhere{-1, -1};
   static constexpr double kQuietCpuMs = 0.2;
 };
 
@@ -453,6 +518,9 @@ int main(int argc, char** argv) {
   if (mode == "start" || mode == "start-wine") {
     bench::print_sample("start_ms", variant, watch.startup_ms());
     bench::print_sample("start_cpu_ms", variant, watch.startup_cpu_ms());
+    // The two moments on the monotonic clock, for lining up a trace the program wrote itself.
+    bench::print_sample("clock.fork_ns", variant, static_cast<double>(watch.started_ns()));
+    bench::print_sample("clock.idle_ns", variant, static_cast<double>(watch.idle_ns()));
     for (const auto& [figure, value] : watch.memory()) bench::print_sample(figure, variant, value);
     if (dashes > 3) watch.copy_smaps(argv[3]);
   } else if (mode == "launch-all" && dashes == 5) {
@@ -464,10 +532,16 @@ int main(int argc, char** argv) {
     // Pings one after another until every target has started and a ping sent after that came
     // back; the longest round trip is the longest time the window processed no events.
     bool all_started = false;
+    const long long started_by = bench::now_ns() + kLaunchAllTimeoutMs * 1000000LL;
     for (bool done = false; !done;) {
       done = all_started;
       longest = std::max(longest, watch.ping());
-      all_started = bench::recorded_starts(record).size() >= count;
+      const std::size_t started = bench::recorded_starts(record).size();
+      all_started = started >= count;
+      if (!all_started && bench::now_ns() > started_by) {
+        die("timed out waiting for " + std::to_string(count) + " targets to start after the click" +
+            " on \"launch all\" (" + std::to_string(started) + " started)");
+      }
       usleep(500);
     }
     const std::vector<long long> starts = bench::recorded_starts(record);
@@ -481,10 +555,14 @@ int main(int argc, char** argv) {
       // The window starts in front (a new window has the focus) or behind; it goes back first.
       if (watch.shown()) {
         watch.press_hotkey();
-        if (!watch.wait_for([&] { return !watch.shown(); })) die("the hotkey did not send it back");
+        if (!watch.wait_for([&] { return !watch.shown(); })) {
+          die(watch.summon_failure("the window to go from the screen", i));
+        }
       }
       const long long pressed = watch.press_hotkey();
-      if (!watch.wait_for([&] { return watch.in_front(); })) die("the hotkey did not summon it");
+      if (!watch.wait_for([&] { return watch.in_front(); })) {
+        die(watch.summon_failure("the window to be shown with the keyboard focus", i));
+      }
       watch.ping();
       bench::print_sample("summon_ms", variant, (bench::now_ns() - pressed) / 1e6);
     }
@@ -501,12 +579,16 @@ int main(int argc, char** argv) {
         die("the other window did not take the keyboard");
       }
       const long long pressed = watch.press_hotkey();
-      if (!watch.wait_for([&] { return watch.in_front(); })) die("the hotkey did not summon it");
+      if (!watch.wait_for([&] { return watch.in_front(); })) {
+        die(watch.summon_failure("the window to be shown with the keyboard focus", i));
+      }
       watch.ping();
       bench::print_sample("summon_ms", variant, (bench::now_ns() - pressed) / 1e6);
       // Sent back (hidden to the tray, or minimised), so that the next round starts behind.
       watch.press_hotkey();
-      if (!watch.wait_for([&] { return !watch.shown(); })) die("the hotkey did not send it back");
+      if (!watch.wait_for([&] { return !watch.shown(); })) {
+        die(watch.summon_failure("the window to go from the screen", i));
+      }
     }
   } else if (mode == "idle" && dashes == 4) {
     const unsigned seconds = static_cast<unsigned>(std::stoul(argv[3]));

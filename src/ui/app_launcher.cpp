@@ -10,6 +10,7 @@
 #include "model/item_rules.h"
 #include "tk/numbers.h"
 #include "ui/elided_text.h"
+#include "ui/start_trace.h"
 
 namespace tessarin {
 
@@ -40,6 +41,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   interp.eval_fixed("namespace eval ::tessarin {}");
   interp.call({"wm", "title", ".", std::string("Tessarin ") + kProjectAddress});
   sizes_.size_main_window(680, 660, 640, 580);
+  trace_start_step("window placed");
   single_click_launch_var.set(1);
   status_var.set(texts::kStatusSingleClick);
   detail_name_var.set(texts::kNothingSelectedName);
@@ -49,10 +51,13 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   _build_ui(opener);
   list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
   _enable_drops(drops);
+  trace_start_step("menu and drop target");
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
+  trace_start_step("list read and shown");
   item_file_watch_ = std::make_unique<platform::FileChangeWatch>(
       interp, launcher_->item_file(), [this] { launcher_->on_item_file_changed(); });
+  trace_start_step("file watch");
 }
 
 AppLauncher::~AppLauncher() {

@@ -5,6 +5,7 @@
 #include "app/texts.h"
 #include "ui/app_launcher.h"
 #include "ui/check_box_images.h"
+#include "ui/start_trace.h"
 
 namespace tessarin {
 
@@ -299,19 +300,25 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
     }
   }
 
+  trace_start_step("widgets");
+
   // A short window (a small screen at a high scale) first gives up its margins, then the fixed
-  // panels' spare height, so that the list keeps three rows while the screen allows it.
+  // panels' spare height, so that the list keeps three rows while the screen allows it; fitted
+  // whenever the window takes a height.
   layout = std::make_unique<CompactLayout>(tcl, listbox, ".detail_box", 3);
-  layout->measure();
   interp.create_command("::tessarin::fit_layout", [this](const auto& args) {
-    if (arg(args, 0) == ".") layout->fit(to_int(arg(args, 1)));
+    const std::string& widget = arg(args, 0);
+    if (!widget.empty() && widget.find('.', 1) == std::string::npos) {
+      layout->fit(to_int(interp.call({"winfo", "height", "."}).str()));
+    }
     return std::string();
   });
-  // Bindings of "." run for every widget in the window too: only the window's own sizes count.
-  tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W %h"});
-  // The window took the size it starts with while the layout was measured, before the binding
-  // (Tk reports the size of a window not yet shown at once): fitted to that size here.
-  layout->fit(to_int(tcl.call({"winfo", "height", "."}).str()));
+  // Bindings of "." run for every widget in the window too: the window's own sizes count, and
+  // those of the panels it holds, which they take once Tk's geometry has placed them (the window
+  // may have had its size before its widgets asked for theirs: a drop target makes it exist
+  // early, and nothing changes its size later).
+  tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W"});
+  trace_start_step("compact layout");
 
   // The pop-up menu of the list.
   context_menu = ".context_menu";

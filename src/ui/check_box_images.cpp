@@ -15,6 +15,15 @@ constexpr double kSide = 13;
 constexpr double kMark[3][2] = {{3.2, 6.6}, {5.6, 9.0}, {10.0, 4.2}};
 constexpr double kStroke = 1.7;
 
+// The images are drawn in this many shades of grey (black to white in steps of 17). Tk gives each
+// palette a colour table per display and, on X11, asks the server for every shade of it one by one
+// the first time an image of that palette is shown: its default palette for a 24-bit display
+// has 256 shades, 256 round trips to the X server (about 12 ms of the start); 16 take one.
+// The frame's grey and the check mark's edges are drawn in those shades exactly, so Tk's
+// dithering changes no pixel.
+constexpr int kGreys = 16;
+constexpr int kGreyStep = 255 / (kGreys - 1);
+
 double distance_to_segment(double x, double y, const double* a, const double* b) {
   const double dx = b[0] - a[0];
   const double dy = b[1] - a[1];
@@ -22,7 +31,9 @@ double distance_to_segment(double x, double y, const double* a, const double* b)
   return std::hypot(x - (a[0] + t * dx), y - (a[1] + t * dy));
 }
 
+// The shade of the palette nearest level (0 to 255).
 std::string grey(int level) {
+  level = static_cast<int>(std::lround(level / static_cast<double>(kGreyStep))) * kGreyStep;
   char colour[8];
   std::snprintf(colour, sizeof colour, "#%02x%02x%02x", level, level, level);
   return colour;
@@ -61,8 +72,8 @@ void use_scaled_check_box(tk::Interp& interp, const ScreenSizes& sizes,
                           const std::string& check_box) {
   const int side = sizes.px(static_cast<int>(kSide));
   const double scale = side / kSide;
-  const std::string off = interp.call({"image", "create", "photo"}).str();
-  const std::string on = interp.call({"image", "create", "photo"}).str();
+  const std::string off = interp.call({"image", "create", "photo", "-palette", kGreys}).str();
+  const std::string on = interp.call({"image", "create", "photo", "-palette", kGreys}).str();
   interp.call({off, "put", draw(side, scale, false)});
   interp.call({on, "put", draw(side, scale, true)});
   // Without Tk's indicator the widget would look pressed while checked: a flat widget without a

@@ -4,6 +4,14 @@
 
 namespace tessarin {
 
+namespace {
+
+// Measures every step and fits the window, run from the event loop: "update idletasks" inside a
+// binding may run inside Tk's own mapping of the window.
+constexpr const char* kMeasureCommand = "::tessarin::measure_compact_layout";
+
+}  // namespace
+
 CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::string detail_box,
                              int min_rows)
     : interp_(interp),
@@ -11,6 +19,21 @@ CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::strin
       detail_box_(std::move(detail_box)),
       min_rows_(min_rows),
       detail_height_(interp_.call({detail_box_, "cget", "-height"})) {
+  interp_.create_command(kMeasureCommand, [this](const auto&) {
+    measure_pending_ = false;
+    if (!measured_) measure();
+    fit(tk::to_int(interp_.call({"winfo", "height", "."}).str()));
+    return std::string();
+  });
+}
+
+CompactLayout::~CompactLayout() {
+  if (measure_pending_) interp_.call({"after", "cancel", kMeasureCommand});
+}
+
+void CompactLayout::_collect_margins() {
+  margins_.clear();
+  button_paddings_.clear();
   // Every widget placed by pack or grid, depth first, with its vertical margins.
   std::vector<std::string> pending = {"."};
   while (!pending.empty()) {
@@ -41,7 +64,24 @@ CompactLayout::CompactLayout(tk::Interp& interp, std::string listbox, std::strin
   }
 }
 
+int CompactLayout::_full_height() {
+  const auto pixels = [&](const char* option) {
+    return tk::to_int(
+        interp_.call({"winfo", "pixels", listbox_, interp_.call({listbox_, "cget", option})})
+            .str());
+  };
+  // Tk's list asks for its rows at one line's height each, inside its border and focus ring.
+  const int rows = tk::to_int(interp_.call({listbox_, "cget", "-height"}).str());
+  const int inset = pixels("-borderwidth") + pixels("-highlightthickness");
+  const int list_height = tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
+  if (rows <= 0) return 0;  // as many rows as items: measured instead
+  const int min_list_height = 2 * inset + (list_height - 2 * inset) / rows * min_rows_;
+  return tk::to_int(interp_.call({"winfo", "reqheight", "."}).str()) - list_height + min_list_height;
+}
+
 void CompactLayout::measure() {
+  measuring_ = true;
+  if (margins_.empty() && button_paddings_.empty()) _collect_margins();
   // The list's height with its fewest rows, whatever rows it asks for otherwise.
   const tk::Obj rows = interp_.call({listbox_, "cget", "-height"});
   interp_.call({listbox_, "configure", "-height", min_rows_});
@@ -56,9 +96,20 @@ void CompactLayout::measure() {
                     tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str()) + list_height;
   }
   _apply(current);
+  measuring_ = false;
+  measured_ = true;
 }
 
 void CompactLayout::fit(int window_height) {
+  if (measuring_) return;          // the steps' own sizes, while measure() tries them
+  if (window_height <= 1) return;  // a window that has no size yet
+  if (!measured_) {
+    needed_[0] = _full_height();
+    if (needed_[0] != 0 && window_height >= needed_[0]) return;  // the full layout, as it is
+    if (!measure_pending_) interp_.call({"after", "idle", kMeasureCommand});
+    measure_pending_ = true;
+    return;
+  }
   int step = 0;
   while (step < kSteps - 1 && needed_[step] > window_height) ++step;
   if (step != step_) _apply(step);

@@ -19,6 +19,7 @@
 #include "ui/folder_claim_window.h"
 #include "ui/layout_report.h"
 #include "ui/start_failure.h"
+#include "ui/start_trace.h"
 #include "ui/summon_window.h"
 #include "ui/tk_dialogs.h"
 
@@ -35,6 +36,7 @@ int start_failed(const char* what, const std::string& reason) {
 }  // namespace
 
 int tessarin::program_main(int argc, char** argv) {
+  tessarin::trace_start_step("main");
   // Help, a wrong argument, or the move into the per-user data folder (--user-data).
   if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
   const std::string missing_libraries = tessarin::platform::prepare_script_libraries();
@@ -54,6 +56,7 @@ int tessarin::program_main(int argc, char** argv) {
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.
     tessarin::FolderStart start = tessarin::claim_working_folder();
+    tessarin::trace_start_step("folder claim");
     if (!start.run) {
       // The claim printed the reason already.
       if (start.exit_status != 0) tessarin::show_start_failure(start.failure, start.reason);
@@ -65,9 +68,11 @@ int tessarin::program_main(int argc, char** argv) {
       return start_failed(texts::kGuiCannotStart, error.what());
     }
     tessarin::platform::forget_script_libraries();
+    tessarin::trace_start_step("Tcl and Tk");
     const tessarin::WindowHandOver hand_over(*interp, start.claim.get());
     tessarin::platform::apply_platform_look(*interp);
     const auto drops = tessarin::platform::make_drop_source(*interp);
+    tessarin::trace_start_step("look and drop library");
     tessarin::TkDialogs tk_dialogs(*interp);
     tessarin::Dialogs* dialogs = &tk_dialogs;
     // For automated tests: a transcript of every dialog, in the file this variable names.
@@ -89,6 +94,7 @@ int tessarin::program_main(int argc, char** argv) {
     if (const char* file = std::getenv("TESSARIN_LAYOUT_REPORT"); file != nullptr && *file) {
       layout_report = std::make_unique<tessarin::LayoutReport>(*interp, file);
     }
+    tessarin::trace_start_step("event loop");
     interp->main_loop();
   } catch (const std::filesystem::filesystem_error& error) {
     interp.reset();

@@ -10,6 +10,7 @@
 #include "platform/desktop/keyboard_focus.h"
 #include "ui/folder_claim_window.h"
 #include "ui/settings_dialog.h"
+#include "ui/start_trace.h"
 
 namespace tessarin {
 
@@ -81,8 +82,10 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   };
   window_.on_escape_without_find = [this] { handle(SummonEvent::escape_without_find); };
 
+  trace_start_step("options and settings entry");
   hotkey_ = platform::make_global_hotkey(interp_, [this] { handle(SummonEvent::hotkey); });
   take_hotkey();
+  trace_start_step("hotkey");
   tray_ = platform::make_tray(
       interp_, texts::kTrayTooltip,
       {// A click on the icon takes the focus from the window first: whether the window is
@@ -115,6 +118,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
     });
     interp_.eval_fixed("wm protocol . WM_DELETE_WINDOW ::tessarin::close_window");
   }
+  trace_start_step("tray");
 }
 
 SummonWindow::~SummonWindow() {

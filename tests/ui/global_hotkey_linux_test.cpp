@@ -120,5 +120,37 @@ TEST_F(GlobalHotkeyGrabs, AKeyThisKeyboardLacksIsAFailure) {
   EXPECT_FALSE(taken.reason.empty());
 }
 
+// The chord's key events as the X server delivers them for the grab, at the server times given,
+// put in front of Tk's queue and handled one after another: a press counts unless it repeats a
+// key still held. Nothing holds F8 here, so every press is a new one, also a press in the same
+// millisecond as the release before it (a program sends its keys that fast).
+TEST_F(GlobalHotkeyGrabs, APressInTheMillisecondOfTheLastReleaseCountsWhenTheKeyIsUp) {
+  int presses = 0;
+  const auto counting = make_global_hotkey(interp_, [&] { ++presses; });
+  ASSERT_TRUE(counting->take(*parse_chord("Ctrl+Alt+F8")).ok());
+  const Window root = RootWindow(display_, DefaultScreen(display_));
+  const auto deliver = [&](int type, Time time) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display_;
+    event.xkey.window = root;
+    event.xkey.root = root;
+    event.xkey.time = time;
+    event.xkey.state = ControlMask | Mod1Mask;
+    event.xkey.keycode = XKeysymToKeycode(display_, XStringToKeysym("F8"));
+    event.xkey.same_screen = True;
+    XPutBackEvent(display_, &event);
+    interp_.eval_fixed("update");
+  };
+  deliver(KeyPress, 1000);
+  deliver(KeyRelease, 1000);
+  EXPECT_EQ(presses, 1);
+  deliver(KeyPress, 1000);
+  deliver(KeyRelease, 1000);
+  EXPECT_EQ(presses, 2);
+  deliver(KeyPress, 1250);
+  EXPECT_EQ(presses, 3);
+}
+
 }  // namespace
 }  // namespace tessarin::platform

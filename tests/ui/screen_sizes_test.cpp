@@ -171,6 +171,19 @@ TEST_P(ScreenSizesTest, TheCheckBoxGrowsWithTheDisplay) {
   };
   EXPECT_EQ(dark_pixels("-image"), 0);
   EXPECT_GT(dark_pixels("-selectimage"), px(7));
+  // Drawn in the images' 16 shades of grey exactly (steps of 17), which Tk shows undithered.
+  for (const char* option : {"-image", "-selectimage"}) {
+    const tk::Obj image = tcl({check, "cget", option});
+    EXPECT_EQ(tcl({image, "cget", "-palette"}).str(), "16");
+    int off_palette = 0;
+    for (int y = 0; y < px(13); ++y) {
+      for (int x = 0; x < px(13); ++x) {
+        const auto rgb = *interp_->split_list(tcl({image, "get", x, y}).str());
+        for (const std::string& level : rgb) off_palette += std::stoi(level) % 17 != 0;
+      }
+    }
+    EXPECT_EQ(off_palette, 0) << option;
+  }
   EXPECT_TRUE(app_->single_click_launch_var.get_bool());
   tcl({check, "invoke"});
   EXPECT_FALSE(app_->single_click_launch_var.get_bool());
@@ -239,6 +252,34 @@ TEST(SmallScreenTest, TheListKeepsThreeRowsInAShortWindow) {
       EXPECT_LE(window.app_->layout->step(), short_step);
     }
     window.TearDown();
+  }
+}
+
+// The full layout's height is read from the sizes Tk computed for the window it shows, the same
+// as a pass of its own over each step measures, with or without a drop target (which makes the
+// window exist before its widgets asked for their sizes). A window as tall as that has nothing
+// else measured; a shorter one (at 192 DPI the screen cuts the window) has every step measured.
+TEST_P(ScreenSizesTest, TheFullLayoutsHeightIsReadAsTheWindowIsShown) {
+  dpi_ = GetParam();
+  for (const bool with_drops : {false, true}) {
+    SCOPED_TRACE(with_drops ? "with a drop target" : "without a drop target");
+    app_.reset();
+    interp_.reset();
+    start_with({R"({"name":"A","type":"file","path":"/t/A"})"}, true, with_drops);
+    ASSERT_TRUE(run_until([&] { return number({"winfo", "ismapped", app_->listbox}) == 1; }));
+    tcl({"update"});
+    CompactLayout& layout = *app_->layout;
+    const int full_height = layout.needed(0);
+    ASSERT_GT(full_height, 0);
+    if (number({"winfo", "height", "."}) >= full_height) {
+      EXPECT_EQ(layout.needed(1), 0) << "a window tall enough had the other steps measured";
+      EXPECT_EQ(layout.step(), 0);
+    } else {
+      EXPECT_GT(layout.needed(1), 0);
+      EXPECT_LE(layout.needed(CompactLayout::kSteps - 1), layout.needed(1));
+    }
+    layout.measure();
+    EXPECT_EQ(layout.needed(0), full_height);
   }
 }
 

@@ -105,7 +105,9 @@ class X11Hotkey : public GlobalHotkey {
   }
 
   // A press of the chord: run on_press once the event is handled. A held key repeats as
-  // release and press with one timestamp; those presses are passed over.
+  // release and press with one timestamp; those presses are passed over. A new press may come in
+  // the same millisecond as the release before it too (one program's keys sent right after the
+  // window went back): it finds the key up again, where a repeat finds it held.
   static int on_event(ClientData data, XEvent* event) {
     auto* self = static_cast<X11Hotkey*>(data);
     if (self->code_ == 0 || event->xany.display != self->display_) return 0;
@@ -117,11 +119,18 @@ class X11Hotkey : public GlobalHotkey {
     }
     if (event->type == KeyRelease) {
       self->last_release_ = key.time;
-    } else if (key.time != self->last_release_) {
+    } else if (key.time != self->last_release_ || !self->key_held(key.keycode)) {
       Tcl_CancelIdleCall(&X11Hotkey::run_on_press, self);
       Tcl_DoWhenIdle(&X11Hotkey::run_on_press, self);
     }
     return 1;  // the root window's key is no event of Tk's
+  }
+
+  // Whether the key is down on the keyboard now (a round trip to the X server).
+  bool key_held(unsigned keycode) const {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    return keycode < 256 && (static_cast<unsigned char>(keys[keycode / 8]) >> (keycode % 8)) & 1;
   }
 
   static void run_on_press(ClientData data) {
