@@ -72,10 +72,18 @@ void Launcher::_report(const ItemSaveResult& result) {
     // The full path, so that the user can find the file the message is about.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
-    dialogs_.show_error(
-        texts::kSaveFailedTitle,
-        texts::save_failed_message(error ? file : path_to_utf8(full.lexically_normal()),
-                                   result.status.reason));
+    const std::string shown = error ? file : path_to_utf8(full.lexically_normal());
+    if (result.refused_link) {
+      dialogs_.show_error(
+          texts::kSaveFailedTitle,
+          texts::link_refused_message(shown, path_to_utf8(result.refused_link->target)));
+    } else if (result.not_kept) {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::not_kept_message(shown, *result.not_kept));
+    } else {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::save_failed_message(shown, result.status.reason));
+    }
   }
 }
 

@@ -64,6 +64,14 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// Who else may touch a file or folder: whether the running user owns it, and whether it is
+// closed to everyone else (no permission at all for the group or others). Follows symbolic links.
+struct Ownership {
+  bool own = false;
+  bool closed = false;
+};
+std::error_code ownership_of(const std::filesystem::path& path, Ownership& ownership);
+
 // Stamps the file that path names, following symbolic links; no_such_file_or_directory when
 // nothing has the name. Works on a file another program holds open without sharing it.
 std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp);

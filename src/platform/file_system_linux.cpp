@@ -102,6 +102,14 @@ void flush_folder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+std::error_code ownership_of(const std::filesystem::path& path, Ownership& ownership) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  ownership.own = st.st_uid == ::geteuid();
+  ownership.closed = ownership.own && (st.st_mode & 077) == 0;
+  return {};
+}
+
 std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return last_error();

@@ -4,6 +4,8 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -207,6 +209,37 @@ std::error_code replace_file(const std::filesystem::path& given_from,
 
 void flush_folder(const std::filesystem::path& /*folder*/) {
   // MOVEFILE_WRITE_THROUGH and ReplaceFileW already wait for the rename to reach the disk.
+}
+
+// The owner is compared with the running user and the groups the user holds. Whether others may
+// reach it would take reading its access list, which is not done: closed stays false, so a symbolic
+// link is written through only to the file read as the list before.
+std::error_code ownership_of(const std::filesystem::path& path, Ownership& ownership) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD got = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                          &owner, nullptr, nullptr, nullptr, &descriptor);
+  if (got != ERROR_SUCCESS) return win32_error(got);
+  HANDLE token = nullptr;
+  DWORD error = ERROR_SUCCESS;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size)) {
+      // A file made by the user's elevated programs is owned by a group the user holds.
+      BOOL member = FALSE;
+      ownership.own = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid) != 0 ||
+                      (CheckTokenMembership(nullptr, owner, &member) && member);
+    } else {
+      error = GetLastError();
+    }
+    CloseHandle(token);
+  } else {
+    error = GetLastError();
+  }
+  LocalFree(descriptor);
+  ownership.closed = false;
+  return error == ERROR_SUCCESS ? std::error_code() : win32_error(error);
 }
 
 // Opened for no access at all, which another program's sharing mode cannot refuse.

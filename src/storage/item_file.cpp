@@ -156,14 +156,21 @@ ItemFileRead ItemFile::read_and_remember() {
   keep_before_replace_.reset();
   kept_as_.reset();
   // The stamp before the bytes: a change between the two makes the next drift() read again.
+  // The file behind the links is read, so that what is trusted below is what was read.
+  fs::path resolved = file_;
+  if (resolve_links(resolved)) resolved = file_;
   platform::FileStamp stamp;
-  const std::error_code stamped = platform::stamp_file(file_, stamp);
+  const std::error_code stamped = platform::stamp_file(resolved, stamp);
   std::string bytes;
-  ItemFileRead read = read_item_file_bytes(file_, bytes);
+  ItemFileRead read = read_item_file_bytes(resolved, bytes);
   if (read.state == ItemFileState::missing) {
     known_ = Known{};
   } else {
     remember(stamped ? platform::FileStamp{} : stamp, bytes);
+  }
+  trusted_.reset();
+  if (read.state == ItemFileState::loaded && !stamped) {
+    trusted_ = TrustedTarget{resolved, stamp.volume, stamp.index};
   }
   if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
   if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
@@ -215,12 +222,27 @@ namespace {
 
 // Copies the item file as it is beside it under the first free name of name.bak, name.bak1,
 // name.bak2, ... so that replacing it loses nothing. Nothing is kept for a file that is gone or
-// for a folder, which the write cannot replace anyway. kept receives the copy's path.
-std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
+// for a folder, which the write cannot replace anyway. kept receives the copy's path. A file
+// behind a symbolic link that lies outside the list's folder, or a file that is not the user's
+// own, is not copied there (its content would land where others may read it): foreign
+// receives its path and nothing is written.
+std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept,
+                          std::optional<fs::path>& foreign) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
     return {};
+  }
+  fs::path resolved = file;
+  if ((error = resolve_links(resolved))) return error;
+  platform::Ownership owner;
+  const fs::path list_folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const fs::path its_folder =
+      resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
+  if (platform::ownership_of(resolved, owner) || !owner.own ||
+      !fs::equivalent(list_folder, its_folder, error) || error) {
+    foreign = resolved;
+    return std::make_error_code(std::errc::operation_not_permitted);
   }
   const fs::path folder = file.parent_path();
   const std::string base = path_to_utf8(file.filename()) + ".bak";
@@ -246,17 +268,26 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
   try {
     if (keep_before_replace_ && !kept_as_) {
       // Never replace the file before a copy of it is safe.
-      if (const std::error_code error = keep_copy(file_, kept_as_)) {
+      std::optional<fs::path> foreign;
+      if (const std::error_code error = keep_copy(file_, kept_as_, foreign)) {
         result.status = Status::from_error(error);
+        if (foreign) result.not_kept = path_to_utf8(*foreign);
         return result;
       }
     }
     const std::string bytes = format_item_file(items);
-    result.status = write_file_safely(file_, bytes, faults_);
+    LinkCheck links{.trusted = trusted_ ? &*trusted_ : nullptr, .refused = {}, .written = {}};
+    result.status = write_file_safely(file_, bytes, faults_, &links);
+    if (links.refused) result.refused_link = links.refused;
     if (result.status.ok()) {
       platform::FileStamp stamp;
       // A stamp that cannot be taken never matches: the next drift() compares the bytes.
-      if (platform::stamp_file(file_, stamp)) stamp = {};
+      if (platform::stamp_file(links.written, stamp)) {
+        stamp = {};
+        trusted_.reset();
+      } else {
+        trusted_ = TrustedTarget{links.written, stamp.volume, stamp.index};
+      }
       remember(stamp, bytes);
     }
     if (result.status.ok() && keep_before_replace_) {

@@ -50,6 +50,11 @@ struct ItemSaveResult {
   Status status;
   // Set on the save that first replaced a file that had to be kept: where its copy is.
   std::optional<KeptCopy> kept;
+  // Set when the save was refused because a symbolic link in the file's place points elsewhere.
+  std::optional<RefusedLink> refused_link;
+  // Set when the save was refused because the file that had to be kept first is not in the
+  // list's folder or not the user's own, so no copy of it was made: its path, UTF-8.
+  std::optional<std::string> not_kept;
 };
 
 // What the item file on disk is next to what was last read from it or written to it.
@@ -105,6 +110,8 @@ class ItemFile {
   std::optional<KeptBecause> keep_before_replace_;
   std::optional<std::filesystem::path> kept_as_;  // that copy, once made
   Known known_;
+  // The file last read as a list or written as one, which a symbolic link may lead to.
+  std::optional<TrustedTarget> trusted_;
 };
 
 }  // namespace tessarin

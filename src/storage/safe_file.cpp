@@ -52,20 +52,6 @@ std::error_code finish_file(int fd, std::string_view bytes, const WriteFaults& f
   return error;
 }
 
-// Follows a chain of symbolic links to the path that is really written. A dangling link
-// yields the path it points to, so that writing creates the file there.
-std::error_code resolve_links(fs::path& file) {
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(file, error);
-    if (status.type() != fs::file_type::symlink) return {};
-    fs::path next = fs::read_symlink(file, error);
-    if (error) return error;
-    file = next.is_absolute() ? next : file.parent_path() / next;
-  }
-  return code_of(std::errc::too_many_symbolic_link_levels);
-}
-
 // Temporary files are named after their target: its file name, ".tmp", and six of these.
 constexpr std::string_view kTemporaryLetters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -115,10 +101,28 @@ std::error_code create_temporary(const fs::path& target, unsigned mode, fs::path
   return code_of(std::errc::file_exists);
 }
 
+// True when a write may go through the link at given to target: another user who can change
+// the link's folder must not make the write land in a file of the user's elsewhere.
+bool link_allowed(const fs::path& target, const LinkCheck* links) {
+  Ownership folder;
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (!ownership_of(parent, folder) && folder.closed) return true;
+  if (links == nullptr || links->trusted == nullptr) return false;
+  FileStamp stamp;
+  return target.lexically_normal() == links->trusted->path.lexically_normal() &&
+         !stamp_file(target, stamp) && stamp.volume == links->trusted->volume &&
+         stamp.index == links->trusted->index;
+}
+
 std::error_code replace_safely(const fs::path& given, std::string_view bytes,
-                               const WriteFaults& faults) {
+                               const WriteFaults& faults, LinkCheck* links) {
   fs::path target = given;
   if (std::error_code error = resolve_links(target)) return error;
+  if (target != given && !link_allowed(target, links)) {
+    if (links) links->refused = RefusedLink{given, target};
+    return code_of(std::errc::operation_not_permitted);
+  }
+  if (links) links->written = target;
 
   // A path without a file name ("", "dir/", "..") names no file that could be replaced.
   const fs::path name = target.filename();
@@ -157,10 +161,22 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
 
 }  // namespace
 
-Status write_file_safely(const fs::path& target, std::string_view bytes,
-                         const WriteFaults& faults) {
+std::error_code resolve_links(fs::path& file) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (status.type() != fs::file_type::symlink) return {};
+    fs::path next = fs::read_symlink(file, error);
+    if (error) return error;
+    file = next.is_absolute() ? next : file.parent_path() / next;
+  }
+  return code_of(std::errc::too_many_symbolic_link_levels);
+}
+
+Status write_file_safely(const fs::path& target, std::string_view bytes, const WriteFaults& faults,
+                         LinkCheck* links) {
   try {
-    return Status::from_error(replace_safely(target, bytes, faults));
+    return Status::from_error(replace_safely(target, bytes, faults, links));
   } catch (const std::exception& e) {
     return Status::failure(e.what());
   }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,14 +22,41 @@ struct WriteFaults {
   std::function<bool()> fail_rename;
 };
 
+// The file a write may reach through a symbolic link wherever it lies: the one read as the
+// list last time (its path after the links, and which file it is).
+struct TrustedTarget {
+  std::filesystem::path path;
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+};
+
+// A write refused because a symbolic link stood in the file's place: the link and its target.
+struct RefusedLink {
+  std::filesystem::path link;
+  std::filesystem::path target;
+};
+
+// What a write may do with symbolic links, and what it did.
+struct LinkCheck {
+  const TrustedTarget* trusted = nullptr;  // in: may be written through a link; may be null
+  std::optional<RefusedLink> refused;      // out: set when the write was refused for a link
+  std::filesystem::path written;           // out: the path really written, after the links
+};
+
+// Follows a chain of symbolic links to the path that is really written. A dangling link yields
+// the path it points to, so that writing creates the file there.
+std::error_code resolve_links(std::filesystem::path& file);
+
 // Replaces target with bytes atomically: a new temporary file in the same folder, written,
 // flushed to disk, given the old file's permissions, renamed over the target. A symbolic link is
-// followed and stays. An existing target that is not writable is not replaced. On failure the old
+// followed and stays, but only to a target in a folder that the user owns and that is closed to
+// everyone else, or to links->trusted; any other link refuses the write (links->refused says
+// which). An existing target that is not writable is not replaced. On failure the old
 // file is whole in its place and no temporary file is left. Only where the system could neither
 // put the old file back nor the new one in its place do temporary files stay: they then hold the
 // only copies.
 Status write_file_safely(const std::filesystem::path& target, std::string_view bytes,
-                         const WriteFaults& faults = {});
+                         const WriteFaults& faults = {}, LinkCheck* links = nullptr);
 
 // Removes the temporary files that writes of target interrupted by a crash left beside it, when
 // they are at least min_age old (a write in progress is younger) and target exists (otherwise

@@ -1,8 +1,15 @@
-// Item file cases that rest on POSIX file systems: named pipes, permission bits.
+// Item file cases that rest on POSIX file systems: named pipes, permission bits, owners and
+// symbolic links.
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +23,12 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::TempFolder;
 using testing::write_bytes;
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
 
 class ItemFilePosixTest : public ::testing::Test {
  protected:
@@ -44,6 +57,87 @@ TEST_F(ItemFilePosixTest, KeptCopyOfAnUnusableFileHasItsPermissions) {
   const fs::path kept = folder_ / "shortcuts.json.bak";
   EXPECT_EQ(read_bytes(kept), "{broken");
   EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
+}
+
+// A list kept in a folder that others may write (0777, not sticky), its file a symbolic link.
+// Which files the save may write, and which it may copy, depends on where the link leads.
+TEST(ItemFileLinkTest, LinkIsWrittenThroughOnlyWhereThatIsSafe) {
+  struct Case {
+    const char* what;
+    const char* target;        // where the link points when the list is read, under the test folder
+    std::string content;       // the target's content then ("" for none)
+    bool nobody_owns = false;  // the target belongs to another user (needs root)
+    const char* relinked = nullptr;  // where another user points the link after the read
+    bool saved;
+    bool link_refused;
+    bool not_kept;
+  };
+  const std::vector<Case> cases = {
+      {"own closed folder", "mine/list.json", "[]", false, nullptr, true, false, false},
+      {"own closed folder, dangling", "mine/new.json", "", false, nullptr, true, false, false},
+      {"open folder, read as the list", "home/list.json", "[]", false, nullptr, true, false, false},
+      {"open folder, dangling", "home/new.json", "", false, nullptr, false, true, false},
+      {"relinked to a file elsewhere", "mine/list.json", "[]", false, "home/.bashrc", false, true,
+       false},
+      {"relinked into the shared folder", "mine/list.json", "[]", false, "shared/other.json", false,
+       true, false},
+      {"unusable file elsewhere", "home/.bashrc", "", false, nullptr, false, false, true},
+      {"unusable file in a closed folder", "mine/list.json", "{broken", false, nullptr, false,
+       false, true},
+      {"another user's unusable file", "shared/theirs.json", "{broken", true, nullptr, false, false,
+       true},
+  };
+  const std::string bashrc = "alias ll='ls -l'\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.nobody_owns && ::geteuid() != 0) {
+      std::cout << "skipped (needs root): " << c.what << "\n";
+      continue;
+    }
+    const TempFolder folder;
+    for (const auto& [name, mode] : {std::pair{"mine", 0700}, {"home", 0755}, {"shared", 0777}}) {
+      fs::create_directory(folder / name);
+      fs::permissions(folder / name, static_cast<fs::perms>(mode));
+    }
+    write_bytes(folder / "home" / ".bashrc", bashrc);
+    const fs::path target = folder / c.target;
+    if (!c.content.empty()) write_bytes(target, c.content);
+    if (c.nobody_owns) ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    const fs::path list = folder / "shared" / "shortcuts.json";
+    fs::create_symlink(target, list);
+    const std::set<std::string> before = names_in(folder / "shared");
+
+    ItemFile item_file(list);
+    item_file.load();
+    const fs::path written = c.relinked ? folder / c.relinked : target;
+    if (c.relinked) {
+      fs::remove(list);
+      fs::create_symlink(written, list);
+    }
+    // What the load wrote back counts for nothing here: the save after it is the one looked at.
+    const std::optional<std::string> held =
+        fs::exists(written) ? std::optional(read_bytes(written)) : std::nullopt;
+    const ItemSaveResult result = item_file.save({{"a", "file", "/bin/a"}});
+
+    EXPECT_EQ(result.status.ok(), c.saved);
+    EXPECT_EQ(result.refused_link.has_value(), c.link_refused);
+    if (result.refused_link) {
+      EXPECT_EQ(result.refused_link->link, list);
+      EXPECT_EQ(result.refused_link->target, written);
+    }
+    EXPECT_EQ(result.not_kept.has_value(), c.not_kept);
+    EXPECT_TRUE(fs::is_symlink(list));
+    if (c.saved) {
+      EXPECT_NE(read_bytes(written).find("/bin/a"), std::string::npos);
+    } else if (held) {
+      EXPECT_EQ(read_bytes(written), *held);
+    } else {
+      EXPECT_FALSE(fs::exists(written));
+    }
+    EXPECT_EQ(read_bytes(folder / "home" / ".bashrc"), bashrc);
+    // No copy of anything lands in the shared folder: no .bak, no temporary file.
+    EXPECT_EQ(names_in(folder / "shared"), before);
+  }
 }
 
 }  // namespace
