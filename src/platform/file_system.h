@@ -55,12 +55,14 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
 void flush_folder(const std::filesystem::path& folder);
 
 // What a quick look tells of a file without reading it: which file it is (a file put in its
-// place by a rename is another one), its size and when its content last changed.
+// place by a rename is another one), its size, when its content last changed and when the file
+// last changed at all (a write whose modification time was put back still moves that).
 struct FileStamp {
   std::uint64_t volume = 0;  // the device or volume the file is on
   std::uint64_t index = 0;   // the file's number there
   std::uint64_t size = 0;
   std::chrono::system_clock::time_point modified;
+  std::chrono::system_clock::time_point changed;  // zero where the system cannot tell
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

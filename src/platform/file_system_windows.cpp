@@ -242,11 +242,11 @@ std::error_code ownership_of(const std::filesystem::path& path, Ownership& owner
   return error == ERROR_SUCCESS ? std::error_code() : win32_error(error);
 }
 
-// Opened for no access at all, which another program's sharing mode cannot refuse.
+// Opened only to read attributes, which another program's sharing mode cannot refuse.
 std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
-  const HANDLE handle =
-      CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -257,20 +257,26 @@ std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) 
   BY_HANDLE_FILE_INFORMATION info{};
   const bool got = GetFileInformationByHandle(handle, &info) != 0;
   const DWORD error = got ? ERROR_SUCCESS : GetLastError();
+  FILE_BASIC_INFO basic{};
+  const bool got_basic =
+      got && GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0;
   CloseHandle(handle);
   if (!got) return win32_error(error);
   stamp.volume = info.dwVolumeSerialNumber;
   stamp.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   // FILETIME counts 100 ns steps from 1601; the system clock counts from 1970.
-  const std::uint64_t ticks =
-      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-      info.ftLastWriteTime.dwLowDateTime;
-  constexpr std::uint64_t kTicksFrom1601To1970 = 116444736000000000ULL;
-  const auto since_1970 = std::chrono::duration<long long, std::ratio<1, 10000000>>(
-      static_cast<long long>(ticks) - static_cast<long long>(kTicksFrom1601To1970));
-  stamp.modified = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(since_1970));
+  const auto time_of = [](std::uint64_t ticks) {
+    constexpr std::uint64_t kTicksFrom1601To1970 = 116444736000000000ULL;
+    const auto since_1970 = std::chrono::duration<long long, std::ratio<1, 10000000>>(
+        static_cast<long long>(ticks) - static_cast<long long>(kTicksFrom1601To1970));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since_1970));
+  };
+  stamp.modified = time_of((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                           info.ftLastWriteTime.dwLowDateTime);
+  stamp.changed = got_basic ? time_of(static_cast<std::uint64_t>(basic.ChangeTime.QuadPart))
+                            : std::chrono::system_clock::time_point();
   return {};
 }
 

@@ -1,6 +1,7 @@
 // The item file: its strict reading, its normalising and its exact writing.
 #include "storage/item_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -147,7 +148,8 @@ ItemFile::ItemFile(fs::path file, WriteFaults faults)
 void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
   known_.exists = true;
   known_.stamp = stamp;
-  known_.stamp_decides = stamp.modified + kStampSettled < std::chrono::system_clock::now();
+  known_.stamp_decides =
+      std::max(stamp.modified, stamp.changed) + kStampSettled < std::chrono::system_clock::now();
   known_.size = bytes.size();
   known_.hash = std::hash<std::string_view>{}(bytes);
 }
@@ -188,15 +190,16 @@ FileDrift ItemFile::drift() {
       if (error == std::errc::no_such_file_or_directory) {
         return known_.exists ? FileDrift::removed : FileDrift::same;
       }
-      // Not even a look was possible: the save will meet the same obstacle and say so.
-      return FileDrift::same;
+      // Not even a look was possible: what the file holds now cannot be told, so it counts as
+      // changed and is not written over unseen.
+      return FileDrift::changed;
     }
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
     if (!read_whole_file(file_, bytes).ok()) {
-      // Held open by another program: only the stamp can tell.
-      return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
+      // Held open by another program: the stamp moved, or was taken too soon to decide.
+      return FileDrift::changed;
     }
     if (bytes.size() != known_.size || std::hash<std::string_view>{}(bytes) != known_.hash) {
       return FileDrift::changed;
@@ -204,7 +207,8 @@ FileDrift ItemFile::drift() {
     remember(stamp, bytes);  // touched, or copied over with the same bytes
     return FileDrift::same;
   } catch (const std::exception&) {
-    return FileDrift::same;
+    // Too big to hold, for one: what it holds cannot be told.
+    return FileDrift::changed;
   }
 }
 

@@ -8,10 +8,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "storage/item_file.h"
 #include "temp_folder.h"
@@ -57,6 +60,66 @@ TEST_F(ItemFilePosixTest, KeptCopyOfAnUnusableFileHasItsPermissions) {
   const fs::path kept = folder_ / "shortcuts.json.bak";
   EXPECT_EQ(read_bytes(kept), "{broken");
   EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
+}
+
+// A look at the file that fails for another reason than its absence tells nothing of what the
+// file holds now: that counts as a change, so the next save does not write over it unseen.
+TEST(ItemFileDriftTest, WhatCannotBeToldCountsAsChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> obstruct;
+  };
+  const std::vector<Case> cases = {
+      {"the folder is now a file",  // ENOTDIR
+       [](const fs::path& folder) {
+         fs::remove_all(folder / "list");
+         write_bytes(folder / "list", "x");
+       }},
+      {"the file is now a link loop",  // ELOOP
+       [](const fs::path& folder) {
+         fs::remove(folder / "list" / "shortcuts.json");
+         fs::create_symlink("shortcuts.json", folder / "list" / "shortcuts.json");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    fs::create_directory(folder / "list");
+    const fs::path file = folder / "list" / "shortcuts.json";
+    write_bytes(file, format_item_file(std::vector<LaunchItem>{{"a", "file", "/t/a"}}));
+    ItemFile item_file(file);
+    item_file.load();
+    ASSERT_EQ(item_file.drift(), FileDrift::same);
+    c.obstruct(folder.path());
+    EXPECT_EQ(item_file.drift(), FileDrift::changed);
+  }
+}
+
+// A write in place of the same size whose modification time is put back (cp
+// --preserve=timestamps, rsync --inplace -t, touch -r) still moves the change time.
+TEST(ItemFileDriftTest, AWriteInPlaceWithItsModificationTimePutBackIsAChange) {
+  const TempFolder folder;
+  const fs::path file = folder / "shortcuts.json";
+  const std::string own = format_item_file(std::vector<LaunchItem>{{"a", "file", "/t/a"}});
+  const std::string other = format_item_file(std::vector<LaunchItem>{{"b", "file", "/t/b"}});
+  ASSERT_EQ(own.size(), other.size());
+  write_bytes(file, own);
+  ItemFile item_file(file);
+  item_file.load();
+  const auto old_time = fs::last_write_time(file) - std::chrono::hours(1);
+  fs::last_write_time(file, old_time);
+  // Once the stamp has settled, it alone decides: a touch that kept the bytes is no change.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  ASSERT_EQ(item_file.drift(), FileDrift::same);
+  ASSERT_EQ(item_file.drift(), FileDrift::same);
+
+  {
+    std::fstream in_place(file, std::ios::in | std::ios::out | std::ios::binary);
+    in_place.write(other.data(), static_cast<std::streamsize>(other.size()));
+  }
+  fs::last_write_time(file, old_time);
+  EXPECT_EQ(item_file.drift(), FileDrift::changed);
+  EXPECT_EQ(read_bytes(file), other);
 }
 
 // A list kept in a folder that others may write (0777, not sticky), its file a symbolic link.
