@@ -44,7 +44,7 @@ void Launcher::start() {
   for (const auto& file : {item_file_.file(), settings_file_}) {
     remove_stale_temporaries(file, std::chrono::minutes(1));
   }
-  settings_ = load_settings(settings_file_);
+  settings_ = load_settings(settings_file_, &settings_too_large_);
   ItemSaveResult write_back;
   items_ = item_file_.load(&write_back);
   on_toggle_single_click(settings_.single_click_launch);
@@ -52,6 +52,12 @@ void Launcher::start() {
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
   return_freed_memory();
+  if (settings_too_large_) {
+    dialogs_.show_info(
+        texts::kNoticeTitle,
+        texts::too_large_file_message(path_to_utf8(settings_file_), texts::kSmallFileLimitText) +
+            texts::kSettingsFileTooLarge);
+  }
   _report(write_back);
 }
 
@@ -73,7 +79,11 @@ void Launcher::_report(const ItemSaveResult& result) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
     const std::string shown = error ? file : path_to_utf8(full.lexically_normal());
-    if (result.refused_link) {
+    if (result.too_large) {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::too_large_file_message(shown, texts::kItemFileLimitText) +
+                              texts::kItemFileTooLarge);
+    } else if (result.refused_link) {
       dialogs_.show_error(
           texts::kSaveFailedTitle,
           texts::link_refused_message(shown, path_to_utf8(result.refused_link->target)));
@@ -144,15 +154,18 @@ bool Launcher::_follow_item_file(bool action_refused) {
   }
   if (unreadable_told_ && !action_refused) return true;
   unreadable_told_ = true;
-  const std::string reason =
-      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  const std::string reason = read.too_large ? texts::too_large_reason(texts::kItemFileLimitText)
+                             : read.read_failure.empty() ? std::string(texts::kNotAnItemList)
+                                                         : read.read_failure;
   dialogs_.show_info(texts::kNoticeTitle,
                      texts::unreadable_outside_message(file, reason, action_refused));
   return true;
 }
 
 void Launcher::save_settings() {
-  // A settings file that cannot be written is passed over: the mode in memory still holds.
+  // A settings file that cannot be written is passed over: the mode in memory still holds. One
+  // too large to read is left as it is.
+  if (settings_too_large_) return;
   (void)write_settings(settings_file_, settings_);
 }
 

@@ -40,6 +40,8 @@ void remove_file(const std::filesystem::path& file);
 
 // Refuses anything but a regular file (a folder, a device, a pipe).
 std::error_code check_regular(int fd);
+// The size of the open file fd.
+std::error_code size_of(int fd, std::uint64_t& size);
 // Fills info for an existing target; a missing one is no error. Fails for a folder and for a
 // file that must not be replaced (not writable, read-only).
 std::error_code probe_target(const std::filesystem::path& target, FileInfo& info);

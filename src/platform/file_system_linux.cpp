@@ -54,6 +54,13 @@ std::error_code check_regular(int fd) {
   return {};
 }
 
+std::error_code size_of(int fd, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return last_error();
+  size = static_cast<std::uint64_t>(st.st_size);
+  return {};
+}
+
 std::error_code probe_target(const std::filesystem::path& target, FileInfo& info) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {

@@ -79,6 +79,15 @@ std::error_code check_regular(int fd) {
   return {};
 }
 
+std::error_code size_of(int fd, std::uint64_t& size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  LARGE_INTEGER length{};
+  if (handle == INVALID_HANDLE_VALUE) return code_of(std::errc::bad_file_descriptor);
+  if (!GetFileSizeEx(handle, &length)) return win32_error(GetLastError());
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return {};
+}
+
 std::error_code probe_target(const std::filesystem::path& target, FileInfo& info) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -85,7 +87,8 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    if (const Status read = read_whole_file(file, bytes); !read.ok()) {
+    if (const Status read = read_whole_file(file, bytes, kItemFileLimit, &result.too_large);
+        !read.ok()) {
       result.read_failure = read.reason;
       return result;
     }
@@ -174,6 +177,7 @@ ItemFileRead ItemFile::read_and_remember() {
   if (read.state == ItemFileState::loaded && !stamped) {
     trusted_ = TrustedTarget{resolved, stamp.volume, stamp.index};
   }
+  too_large_ = read.too_large;
   if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
   if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
   return read;
@@ -197,7 +201,7 @@ FileDrift ItemFile::drift() {
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
-    if (!read_whole_file(file_, bytes).ok()) {
+    if (!read_whole_file(file_, bytes, kItemFileLimit).ok()) {
       // Held open by another program: the stamp moved, or was taken too soon to decide.
       return FileDrift::changed;
     }
@@ -214,6 +218,10 @@ FileDrift ItemFile::drift() {
 
 std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
   ItemFileRead read = read_and_remember();
+  if (read.too_large && write_back) {
+    write_back->status = Status::from_error(std::make_error_code(std::errc::file_too_large));
+    write_back->too_large = true;
+  }
   if (read.state == ItemFileState::loaded) {
     // Puts the file into the written format at once, "[]" when nothing was kept.
     ItemSaveResult saved = save(read.items);
@@ -224,21 +232,60 @@ std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
 
 namespace {
 
+// The most copies of the item file kept beside it: older ones are removed to make room.
+constexpr std::size_t kMostKeptCopies = 20;
+
+// One of the copies kept beside the item file: name.bak (number 0), name.bak1, name.bak2, ...
+struct KeptName {
+  fs::path path;
+  unsigned long number = 0;
+  bool own_file = false;  // a regular file of the user's, which may be read and removed
+  fs::file_time_type written;
+  std::uintmax_t size = 0;
+};
+
+// The names beside the item file that its copies take, with what each is.
+std::vector<KeptName> kept_names(const fs::path& folder, const std::string& base) {
+  std::vector<KeptName> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = path_to_utf8(entry.path().filename());
+    if (!name.starts_with(base)) continue;
+    const std::string digits = name.substr(base.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    KeptName kept{entry.path(), digits.empty() ? 0 : std::stoul(digits), false, {}, 0};
+    platform::Ownership owner;
+    if (entry.is_regular_file(error) && !entry.is_symlink(error) &&
+        !platform::ownership_of(entry.path(), owner) && owner.own) {
+      kept.own_file = true;
+      kept.written = entry.last_write_time(error);
+      kept.size = entry.file_size(error);
+    }
+    names.push_back(std::move(kept));
+  }
+  return names;
+}
+
 // Copies the item file as it is beside it under the first free name of name.bak, name.bak1,
 // name.bak2, ... so that replacing it loses nothing. Nothing is kept for a file that is gone or
-// for a folder, which the write cannot replace anyway. kept receives the copy's path. A file
-// behind a symbolic link that lies outside the list's folder, or a file that is not the user's
-// own, is not copied there (its content would land where others may read it): foreign
-// receives its path and nothing is written.
-std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept,
-                          std::optional<fs::path>& foreign) {
+// for a folder, which the write cannot replace anyway. kept receives the copy's path; when a
+// copy with the same bytes is there already (another writer put back what an earlier save left
+// out), that copy is the one kept and reused is set. Of the user's own copies the oldest are
+// removed so that at most kMostKeptCopies stay. A file behind a symbolic link that lies outside
+// the list's folder, or a file that is not the user's own, is not copied there (its content
+// would land where others may read it): foreign receives its path and nothing is written.
+Status keep_copy(const fs::path& file, std::optional<fs::path>& kept, bool& reused,
+                 std::optional<fs::path>& foreign) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
     return {};
   }
   fs::path resolved = file;
-  if ((error = resolve_links(resolved))) return error;
+  if ((error = resolve_links(resolved))) return Status::from_error(error);
   platform::Ownership owner;
   const fs::path list_folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   const fs::path its_folder =
@@ -246,23 +293,59 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept,
   if (platform::ownership_of(resolved, owner) || !owner.own ||
       !fs::equivalent(list_folder, its_folder, error) || error) {
     foreign = resolved;
-    return std::make_error_code(std::errc::operation_not_permitted);
+    return Status::from_error(std::make_error_code(std::errc::operation_not_permitted));
   }
-  const fs::path folder = file.parent_path();
+  // Read once: the names are looked at without reading the file again for each.
+  std::string bytes;
+  if (Status read = read_whole_file(resolved, bytes, kItemFileLimit); !read.ok()) return read;
   const std::string base = path_to_utf8(file.filename()) + ".bak";
-  for (int number = 0; number < 10000; ++number) {
+  std::vector<KeptName> names = kept_names(list_folder, base);
+  for (const KeptName& name : names) {
+    std::string held;
+    if (name.own_file && name.size == bytes.size() &&
+        read_whole_file(name.path, held, kItemFileLimit).ok() && held == bytes) {
+      kept = name.path;
+      reused = true;
+      return {};
+    }
+  }
+  std::vector<const KeptName*> own;
+  for (const KeptName& name : names) {
+    if (name.own_file) own.push_back(&name);
+  }
+  std::sort(own.begin(), own.end(), [](const KeptName* a, const KeptName* b) {
+    return a->written != b->written ? a->written < b->written : a->number < b->number;
+  });
+  std::vector<unsigned long> taken;
+  for (std::size_t i = 0; i < own.size() && own.size() - i >= kMostKeptCopies; ++i) {
+    platform::remove_file(own[i]->path);  // the oldest copies make room for the new one
+  }
+  std::error_code still;
+  for (const KeptName& name : names) {
+    if (fs::symlink_status(name.path, still).type() != fs::file_type::not_found) {
+      taken.push_back(name.number);
+    }
+  }
+  std::sort(taken.begin(), taken.end());
+  unsigned long number = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // The first number that no name takes.
+    for (const unsigned long used : taken) {
+      if (used == number) ++number;
+    }
     const fs::path candidate =
-        folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
-    // The copy is created exclusively: a name already taken, even by a dangling symbolic link,
-    // fails with "file exists" and the next name is tried.
-    error = copy_to_new_file(file, candidate);
+        list_folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
+    // The copy is created exclusively: a name taken meanwhile fails with "file exists" and the
+    // next free one is tried.
+    error = write_new_file(candidate, bytes, resolved);
     if (!error) {
       kept = candidate;
       return {};
     }
-    if (error != std::errc::file_exists) return error;
+    if (error != std::errc::file_exists) return Status::from_error(error);
+    ++number;
   }
-  return std::make_error_code(std::errc::file_exists);
+  return Status::from_error(std::make_error_code(std::errc::file_exists));
 }
 
 }  // namespace
@@ -270,11 +353,22 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept,
 ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
   ItemSaveResult result;
   try {
+    if (too_large_) {
+      // Never read, so never copied: it stays as it is until it is gone or replaced.
+      platform::FileStamp stamp;
+      if (platform::stamp_file(file_, stamp) != std::errc::no_such_file_or_directory) {
+        result.status = Status::from_error(std::make_error_code(std::errc::file_too_large));
+        result.too_large = true;
+        return result;
+      }
+      too_large_ = false;
+    }
     if (keep_before_replace_ && !kept_as_) {
       // Never replace the file before a copy of it is safe.
       std::optional<fs::path> foreign;
-      if (const std::error_code error = keep_copy(file_, kept_as_, foreign)) {
-        result.status = Status::from_error(error);
+      kept_reused_ = false;
+      if (Status kept = keep_copy(file_, kept_as_, kept_reused_, foreign); !kept.ok()) {
+        result.status = std::move(kept);
         if (foreign) result.not_kept = path_to_utf8(*foreign);
         return result;
       }
@@ -295,7 +389,10 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
       remember(stamp, bytes);
     }
     if (result.status.ok() && keep_before_replace_) {
-      if (kept_as_) result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      // A copy with these bytes was kept and reported before: no second copy, no second notice.
+      if (kept_as_ && !kept_reused_) {
+        result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      }
       keep_before_replace_.reset();
       kept_as_.reset();
     }

@@ -201,11 +201,15 @@ void remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_a
   }
 }
 
-static std::error_code read_whole_file_code(const fs::path& file, std::string& bytes) {
+static std::error_code read_whole_file_code(const fs::path& file, std::string& bytes,
+                                            std::uint64_t limit) {
   bytes.clear();
   const int fd = open_for_read(file);
   if (fd < 0) return last_error();
   std::error_code error = check_regular(fd);
+  std::uint64_t size = 0;
+  if (!error) error = size_of(fd, size);
+  if (!error && size > limit) error = code_of(std::errc::file_too_large);
   char buffer[65536];
   while (!error) {
     const long long count = read_some(fd, buffer, sizeof buffer);
@@ -214,6 +218,8 @@ static std::error_code read_whole_file_code(const fs::path& file, std::string& b
       error = last_error();
     } else if (count == 0) {
       break;
+    } else if (bytes.size() + static_cast<std::size_t>(count) > limit) {
+      error = code_of(std::errc::file_too_large);  // grown since its size was looked at
     } else {
       bytes.append(buffer, static_cast<std::size_t>(count));
     }
@@ -223,29 +229,36 @@ static std::error_code read_whole_file_code(const fs::path& file, std::string& b
   return error;
 }
 
-Status read_whole_file(const fs::path& file, std::string& bytes) {
-  return Status::from_error(read_whole_file_code(file, bytes));
+Status read_whole_file(const fs::path& file, std::string& bytes, std::uint64_t limit,
+                       bool* too_large) {
+  const std::error_code error = read_whole_file_code(file, bytes, limit);
+  if (too_large) *too_large = error == std::errc::file_too_large;
+  return Status::from_error(error);
+}
+
+std::error_code write_new_file(const fs::path& to, std::string_view bytes, const fs::path& like) {
+  FileInfo info;
+  probe_target(like, info);
+  // Created private, then given the original's permissions, so its content is never more
+  // widely readable than the original's.
+  const int fd = create_exclusive(to, 0600);
+  if (fd < 0) return last_error();
+  std::error_code error;
+  if (info.exists) error = give_attributes(fd, info);
+  if (error) {
+    close_file(fd);
+  } else {
+    error = finish_file(fd, bytes, {});
+  }
+  if (error) remove_file(to);
+  return error;
 }
 
 std::error_code copy_to_new_file(const fs::path& from, const fs::path& to) {
   try {
     std::string bytes;
-    if (std::error_code error = read_whole_file_code(from, bytes)) return error;
-    FileInfo info;
-    probe_target(from, info);
-    // Created private, then given the original's permissions, so its content is never more
-    // widely readable than the original's.
-    const int fd = create_exclusive(to, 0600);
-    if (fd < 0) return last_error();
-    std::error_code error;
-    if (info.exists) error = give_attributes(fd, info);
-    if (error) {
-      close_file(fd);
-    } else {
-      error = finish_file(fd, bytes, {});
-    }
-    if (error) remove_file(to);
-    return error;
+    if (std::error_code error = read_whole_file_code(from, bytes, UINT64_MAX)) return error;
+    return write_new_file(to, bytes, from);
   } catch (const std::exception&) {
     return code_of(std::errc::not_enough_memory);
   }

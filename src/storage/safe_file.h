@@ -63,8 +63,21 @@ Status write_file_safely(const std::filesystem::path& target, std::string_view b
 // one of them may be the only copy left). Failures are passed over.
 void remove_stale_temporaries(const std::filesystem::path& target, std::chrono::seconds min_age);
 
-// Reads the whole of a regular file; anything else (a folder, a device) is an error.
-Status read_whole_file(const std::filesystem::path& file, std::string& bytes);
+// The most that is read of the item file, and of the settings and options files: a larger file
+// would hold the window up while it is read and parsed, and is no file this program wrote.
+inline constexpr std::uint64_t kItemFileLimit = std::uint64_t{16} << 20;
+inline constexpr std::uint64_t kSmallFileLimit = std::uint64_t{1} << 20;
+
+// Reads the whole of a regular file; anything else (a folder, a device) is an error. A file of
+// more than limit bytes is not read at all (its size is looked at first): the status fails with
+// the system's "file too large", and too_large, when given, is set.
+Status read_whole_file(const std::filesystem::path& file, std::string& bytes,
+                       std::uint64_t limit = UINT64_MAX, bool* too_large = nullptr);
+
+// Writes bytes to a new file to, flushed to disk and with like's permissions (when like
+// exists). Never replaces anything: fails with the system's "file exists" error when to exists.
+std::error_code write_new_file(const std::filesystem::path& to, std::string_view bytes,
+                               const std::filesystem::path& like);
 
 // Copies the regular file from to a new file to, flushed to disk and with from's permissions.
 // Never replaces anything: fails with the system's "file exists" error when to exists.

@@ -45,12 +45,13 @@ std::string format_settings_file(bool single_click_launch) {
          (single_click_launch ? "true" : "false") + "\r\n}";
 }
 
-Settings load_settings(const std::filesystem::path& file) {
+Settings load_settings(const std::filesystem::path& file, bool* too_large) {
   Settings settings;
+  if (too_large) *too_large = false;
   try {
     // A missing or unreadable file, like one that is not a JSON object, leaves the mode on.
     std::string bytes;
-    if (!read_whole_file(file, bytes).ok()) return settings;
+    if (!read_whole_file(file, bytes, kSmallFileLimit, too_large).ok()) return settings;
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_object()) return settings;
     const auto it = value.find("single_click_launch");

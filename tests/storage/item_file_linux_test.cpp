@@ -62,6 +62,43 @@ TEST_F(ItemFilePosixTest, KeptCopyOfAnUnusableFileHasItsPermissions) {
   EXPECT_EQ(testing::permissions_of(kept), static_cast<fs::perms>(0600));
 }
 
+// Saves over an unusable file, which is kept first.
+ItemSaveResult save_over_unusable(const fs::path& file) {
+  write_bytes(file, "{broken");
+  ItemFile item_file(file);
+  item_file.load();
+  return item_file.save({});
+}
+
+TEST_F(ItemFilePosixTest, TenThousandTakenNamesDoNotStopTheSave) {
+  // Folders are no copies of the user's: they are neither removed nor overwritten.
+  for (int number = 0; number < 10000; ++number) {
+    fs::create_directory(folder_ / testing::kept_copy_name(number));
+  }
+  const ItemSaveResult saved = save_over_unusable(file_);
+  ASSERT_TRUE(saved.status.ok()) << saved.status.reason;
+  ASSERT_TRUE(saved.kept);
+  EXPECT_EQ(saved.kept->path, (folder_ / "shortcuts.json.bak10000").string());
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak10000"), "{broken");
+  EXPECT_EQ(folder_.names().size(), 10002U);
+}
+
+TEST_F(ItemFilePosixTest, AnotherUsersCopiesAreNeitherRemovedNorReused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  const auto now = fs::file_time_type::clock::now();
+  for (int number = 0; number < 25; ++number) {
+    const fs::path copy = folder_ / testing::kept_copy_name(number);
+    write_bytes(copy, "{broken");  // the very bytes about to be kept
+    fs::last_write_time(copy, now - std::chrono::hours(number + 1));
+    ASSERT_EQ(::chown(copy.c_str(), 65534, 65534), 0);
+  }
+  const ItemSaveResult saved = save_over_unusable(file_);
+  ASSERT_TRUE(saved.status.ok()) << saved.status.reason;
+  ASSERT_TRUE(saved.kept);
+  EXPECT_EQ(saved.kept->path, (folder_ / "shortcuts.json.bak25").string());
+  EXPECT_EQ(folder_.names().size(), 27U);
+}
+
 // A look at the file that fails for another reason than its absence tells nothing of what the
 // file holds now: that counts as a change, so the next save does not write over it unseen.
 TEST(ItemFileDriftTest, WhatCannotBeToldCountsAsChanged) {
