@@ -99,6 +99,8 @@ void Launcher::_report(const ItemSaveResult& result) {
 
 bool Launcher::save_items() {
   const ItemSaveResult result = item_file_.save(items_);
+  // Another writer's file landed just before: it stays, and is shown as any outside change.
+  if (result.changed_elsewhere && _follow_item_file(/*action_refused=*/true)) return false;
   if (result.status.ok()) unreadable_told_ = false;
   _report(result);
   return result.status.ok();

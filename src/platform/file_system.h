@@ -53,6 +53,13 @@ std::error_code give_attributes(int fd, const FileInfo& info);
 // except when it is the only copy of its content (to missing and the old file not restored).
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                              const std::filesystem::path& spare);
+// Swaps the files named a and b in one step, both staying; operation_not_supported where the
+// system or the file system cannot, no_such_file_or_directory when either is missing.
+std::error_code exchange_files(const std::filesystem::path& a, const std::filesystem::path& b);
+// Renames from to to in one step unless something has the name to (file_exists then);
+// operation_not_supported where the system or the file system cannot tell in the same step.
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to);
 // Makes a rename inside folder durable; failures are passed over.
 void flush_folder(const std::filesystem::path& folder);
 

@@ -1,5 +1,6 @@
 // The safe save's file calls on POSIX systems.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,27 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
     return error;
   }
   return {};
+}
+
+namespace {
+
+// renameat2 with flags; a file system that does not know them answers EINVAL.
+std::error_code rename_with(const std::filesystem::path& from, const std::filesystem::path& to,
+                            unsigned flags) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return {};
+  if (errno == EINVAL || errno == ENOSYS) return code_of(std::errc::operation_not_supported);
+  return last_error();
+}
+
+}  // namespace
+
+std::error_code exchange_files(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return rename_with(a, b, RENAME_EXCHANGE);
+}
+
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  return rename_with(from, to, RENAME_NOREPLACE);
 }
 
 void flush_folder(const std::filesystem::path& folder) {

@@ -216,6 +216,21 @@ std::error_code replace_file(const std::filesystem::path& given_from,
   return replace_through(system_replace_calls(), from, to, spare);
 }
 
+std::error_code exchange_files(const std::filesystem::path& /*a*/,
+                               const std::filesystem::path& /*b*/) {
+  return code_of(std::errc::operation_not_supported);
+}
+
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+    return code_of(std::errc::file_exists);
+  }
+  return win32_error(error);
+}
+
 void flush_folder(const std::filesystem::path& /*folder*/) {
   // MOVEFILE_WRITE_THROUGH and ReplaceFileW already wait for the rename to reach the disk.
 }

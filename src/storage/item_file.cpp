@@ -375,8 +375,18 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
     }
     const std::string bytes = format_item_file(items);
     LinkCheck links{.trusted = trusted_ ? &*trusted_ : nullptr, .refused = {}, .written = {}};
-    result.status = write_file_safely(file_, bytes, faults_, &links);
+    // The file replaced must be the one last read or written, to its bytes.
+    ReplaceCheck check;
+    if (known_.exists) {
+      check.is_known = [this](const fs::path& displaced) {
+        std::string held;
+        return read_whole_file(displaced, held, kItemFileLimit).ok() &&
+               held.size() == known_.size && std::hash<std::string_view>{}(held) == known_.hash;
+      };
+    }
+    result.status = write_file_safely(file_, bytes, faults_, &links, &check);
     if (links.refused) result.refused_link = links.refused;
+    result.changed_elsewhere = check.changed;
     if (result.status.ok()) {
       platform::FileStamp stamp;
       // A stamp that cannot be taken never matches: the next drift() compares the bytes.

@@ -59,6 +59,9 @@ struct ItemSaveResult {
   std::optional<std::string> not_kept;
   // Set when the file is larger than kItemFileLimit: it was not read and is not replaced.
   bool too_large = false;
+  // Set when another writer's file landed in its place just before the save would have
+  // replaced it: that file stays and nothing was written.
+  bool changed_elsewhere = false;
 };
 
 // What the item file on disk is next to what was last read from it or written to it.

@@ -114,8 +114,63 @@ bool link_allowed(const fs::path& target, const LinkCheck* links) {
          stamp.index == links->trusted->index;
 }
 
+// Puts the written temporary file in target's place only when target is still what check
+// knows. handled is cleared where the file system cannot do this in one step: the caller then
+// replaces as usual. The temporary file is gone afterwards, except where swapping back failed:
+// then it holds the other program's file and is renamed to name.displacedXXXXXX beside it.
+std::error_code replace_checked(const fs::path& temporary, const fs::path& target,
+                                ReplaceCheck& check, bool& handled) {
+  handled = true;
+  const auto refuse = [&check] {
+    check.changed = true;
+    return code_of(std::errc::resource_unavailable_try_again);
+  };
+  std::error_code error = check.is_known ? exchange_files(temporary, target)
+                                         : code_of(std::errc::no_such_file_or_directory);
+  if (error == std::errc::no_such_file_or_directory) {
+    // Known as missing, or removed since: written anew, but never over a file that appeared.
+    error = rename_without_replacing(temporary, target);
+    if (error == std::errc::operation_not_supported) {
+      handled = false;
+      return {};
+    }
+    if (error) remove_file(temporary);
+    return error == std::errc::file_exists ? refuse() : error;
+  }
+  if (error == std::errc::operation_not_supported) {
+    handled = false;
+    return {};
+  }
+  if (error) {
+    remove_file(temporary);
+    return error;
+  }
+  // The temporary name now holds the file that stood in target's place; what cannot be looked
+  // at counts as another's.
+  bool known = false;
+  try {
+    known = check.is_known(temporary);
+  } catch (const std::exception&) {
+    known = false;
+  }
+  if (known) {
+    remove_file(temporary);
+    return {};
+  }
+  if ((error = exchange_files(temporary, target))) {
+    // The other file cannot go back: it stays beside, under a name that no tidying removes.
+    fs::path::string_type name = temporary.filename().native();
+    name.replace(target.filename().native().size(), 4, fs::path(".displaced").native());
+    std::error_code ignored;
+    fs::rename(temporary, temporary.parent_path() / name, ignored);
+    return error;
+  }
+  remove_file(temporary);
+  return refuse();
+}
+
 std::error_code replace_safely(const fs::path& given, std::string_view bytes,
-                               const WriteFaults& faults, LinkCheck* links) {
+                               const WriteFaults& faults, LinkCheck* links, ReplaceCheck* check) {
   fs::path target = given;
   if (std::error_code error = resolve_links(target)) return error;
   if (target != given && !link_allowed(target, links)) {
@@ -154,7 +209,9 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   // A failed replace removes the temporary file itself, unless that holds the only copy left.
   // The replaced file may stand for a moment under a second temporary name, which a crash would
   // leave for remove_stale_temporaries.
-  if ((error = replace_file(temporary, target, temporary_name(target)))) return error;
+  bool handled = false;
+  if (check && (error = replace_checked(temporary, target, *check, handled))) return error;
+  if (!handled && (error = replace_file(temporary, target, temporary_name(target)))) return error;
   flush_folder(target.parent_path());
   return {};
 }
@@ -174,9 +231,9 @@ std::error_code resolve_links(fs::path& file) {
 }
 
 Status write_file_safely(const fs::path& target, std::string_view bytes, const WriteFaults& faults,
-                         LinkCheck* links) {
+                         LinkCheck* links, ReplaceCheck* check) {
   try {
-    return Status::from_error(replace_safely(target, bytes, faults, links));
+    return Status::from_error(replace_safely(target, bytes, faults, links, check));
   } catch (const std::exception& e) {
     return Status::failure(e.what());
   }

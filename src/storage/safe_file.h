@@ -43,6 +43,17 @@ struct LinkCheck {
   std::filesystem::path written;           // out: the path really written, after the links
 };
 
+// What the file being replaced must still be at the moment it is replaced, so that a write of
+// another program's that lands just before is never overwritten unseen.
+struct ReplaceCheck {
+  // Given the path of the file the new one displaced: true when it is the file known. Null when
+  // the file is known to be missing.
+  std::function<bool(const std::filesystem::path& displaced)> is_known;
+  // out: the write was refused, the other program's file staying in place, because the file
+  // there was not the file known (or appeared where none was known).
+  bool changed = false;
+};
+
 // Follows a chain of symbolic links to the path that is really written. A dangling link yields
 // the path it points to, so that writing creates the file there.
 std::error_code resolve_links(std::filesystem::path& file);
@@ -55,8 +66,12 @@ std::error_code resolve_links(std::filesystem::path& file);
 // file is whole in its place and no temporary file is left. Only where the system could neither
 // put the old file back nor the new one in its place do temporary files stay: they then hold the
 // only copies.
+// With check, the old file is exchanged for the new one in one step and then looked at: when it
+// is not the one known it is swapped back, the new file removed, and check->changed set (where
+// the file system cannot exchange, the file is replaced as without check).
 Status write_file_safely(const std::filesystem::path& target, std::string_view bytes,
-                         const WriteFaults& faults = {}, LinkCheck* links = nullptr);
+                         const WriteFaults& faults = {}, LinkCheck* links = nullptr,
+                         ReplaceCheck* check = nullptr);
 
 // Removes the temporary files that writes of target interrupted by a crash left beside it, when
 // they are at least min_age old (a write in progress is younger) and target exists (otherwise
