@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace tessarin::platform {
@@ -51,8 +52,13 @@ std::error_code give_attributes(int fd, const FileInfo& info);
 // system may keep the replaced file for a moment (Windows); nothing is left under it on success.
 // On failure to holds the old file again wherever the system lets it, and from is removed,
 // except when it is the only copy of its content (to missing and the old file not restored).
+// Where the system keeps the replaced file under spare (Windows), is_known, when given, is asked
+// about it first: when it answers false, that file goes back in place of the new one, changed is
+// set and the replace fails. Elsewhere is_known is not asked.
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                             const std::filesystem::path& spare);
+                             const std::filesystem::path& spare,
+                             const std::function<bool(const std::filesystem::path&)>& is_known = {},
+                             bool* changed = nullptr);
 // Swaps the files named a and b in one step, both staying; operation_not_supported where the
 // system or the file system cannot, no_such_file_or_directory when either is missing.
 std::error_code exchange_files(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -92,9 +92,12 @@ std::error_code give_attributes(int fd, const FileInfo& info) {
   return {};
 }
 
-// rename(2) either replaces to or leaves both files as they were; spare is not needed.
+// rename(2) either replaces to or leaves both files as they were; spare is not needed, and
+// the replaced file is gone before it could be looked at (exchange_files is the way to look).
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                             const std::filesystem::path& /*spare*/) {
+                             const std::filesystem::path& /*spare*/,
+                             const std::function<bool(const std::filesystem::path&)>& /*is_known*/,
+                             bool* /*changed*/) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const std::error_code error = last_error();
     remove_file(from);

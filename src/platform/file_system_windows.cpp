@@ -160,7 +160,9 @@ ReplaceCalls system_replace_calls() {
 // Removes files with DeleteFileW; see the header for which.
 std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem::path& from_path,
                                 const std::filesystem::path& to_path,
-                                const std::filesystem::path& backup_path) {
+                                const std::filesystem::path& backup_path,
+                                const std::function<bool(const std::filesystem::path&)>& is_known,
+                                bool* changed) {
   const std::wstring from = from_path.wstring();
   const std::wstring to = to_path.wstring();
   const std::wstring backup = backup_path.wstring();
@@ -170,6 +172,13 @@ std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem
   // new file (ERROR_UNABLE_TO_MOVE_REPLACEMENT) deletes the old file outright.
   const DWORD replaced = patiently(calls, waited, [&] { return calls.replace(to, from, backup); });
   if (replaced == ERROR_SUCCESS) {
+    if (is_known && present(backup) && !is_known(backup_path)) {
+      // Another program's file had landed in the place: it goes back over the new one.
+      if (changed) *changed = true;
+      const DWORD back = patiently(calls, waited, [&] { return calls.move(backup, to); });
+      return back == ERROR_SUCCESS ? code_of(std::errc::resource_unavailable_try_again)
+                                   : windows_error(back);
+    }
     DeleteFileW(backup.c_str());
     return {};
   }
@@ -200,7 +209,9 @@ std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem
 
 std::error_code replace_file(const std::filesystem::path& given_from,
                              const std::filesystem::path& given_to,
-                             const std::filesystem::path& given_spare) {
+                             const std::filesystem::path& given_spare,
+                             const std::function<bool(const std::filesystem::path&)>& is_known,
+                             bool* changed) {
   // Full names: Wine's ReplaceFileW refuses names relative to the working directory
   // (ERROR_DIRECTORY), and the item file's name is relative when it lives there.
   std::error_code error;
@@ -213,7 +224,7 @@ std::error_code replace_file(const std::filesystem::path& given_from,
     remove_file(given_from);
     return error;
   }
-  return replace_through(system_replace_calls(), from, to, spare);
+  return replace_through(system_replace_calls(), from, to, spare, is_known, changed);
 }
 
 std::error_code exchange_files(const std::filesystem::path& /*a*/,

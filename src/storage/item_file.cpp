@@ -201,9 +201,12 @@ FileDrift ItemFile::drift() {
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
-    if (!read_whole_file(file_, bytes, kItemFileLimit).ok()) {
-      // Held open by another program: the stamp moved, or was taken too soon to decide.
-      return FileDrift::changed;
+    bool too_large = false;
+    if (!read_whole_file(file_, bytes, kItemFileLimit, &too_large).ok()) {
+      // Held open by another program: only the stamp (with the change time) can tell. Too
+      // large to read: nothing can.
+      if (too_large) return FileDrift::changed;
+      return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
     }
     if (bytes.size() != known_.size || std::hash<std::string_view>{}(bytes) != known_.hash) {
       return FileDrift::changed;
@@ -379,9 +382,13 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
     ReplaceCheck check;
     if (known_.exists) {
       check.is_known = [this](const fs::path& displaced) {
-        std::string held;
-        return read_whole_file(displaced, held, kItemFileLimit).ok() &&
-               held.size() == known_.size && std::hash<std::string_view>{}(held) == known_.hash;
+        try {
+          std::string held;
+          return read_whole_file(displaced, held, kItemFileLimit).ok() &&
+                 held.size() == known_.size && std::hash<std::string_view>{}(held) == known_.hash;
+        } catch (const std::exception&) {
+          return false;  // what cannot be looked at counts as another's
+        }
       };
     }
     result.status = write_file_safely(file_, bytes, faults_, &links, &check);

@@ -87,7 +87,8 @@ class ItemFile {
 
   // Compares the file on disk with what was last read or written: the stamp alone where it can
   // tell, the bytes (read again) where the stamp was taken too close to a write to be trusted.
-  // What cannot be told (no look at the file possible, its bytes unreadable) counts as changed.
+  // What cannot be told (no look at the file possible, a failure that throws) counts as changed;
+  // a file held open so that its bytes cannot be read is judged by its stamp alone.
   FileDrift drift();
   // Reads the file again after it changed, and remembers it as read, whatever it holds; writes
   // nothing. An unusable file, or one whose write-back would leave something out, is kept

@@ -211,7 +211,13 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   // leave for remove_stale_temporaries.
   bool handled = false;
   if (check && (error = replace_checked(temporary, target, *check, handled))) return error;
-  if (!handled && (error = replace_file(temporary, target, temporary_name(target)))) return error;
+  // Where the file system cannot exchange, the system's replace may still let the old file be
+  // looked at before it is let go (Windows).
+  if (!handled && (error = replace_file(temporary, target, temporary_name(target),
+                                        check ? check->is_known : nullptr,
+                                        check ? &check->changed : nullptr))) {
+    return error;
+  }
   flush_folder(target.parent_path());
   return {};
 }

@@ -67,8 +67,10 @@ std::error_code resolve_links(std::filesystem::path& file);
 // put the old file back nor the new one in its place do temporary files stay: they then hold the
 // only copies.
 // With check, the old file is exchanged for the new one in one step and then looked at: when it
-// is not the one known it is swapped back, the new file removed, and check->changed set (where
-// the file system cannot exchange, the file is replaced as without check).
+// is not the one known it is swapped back, the new file removed, and check->changed set. On
+// Windows the old file is looked at the same way under the name the system's replace leaves it
+// at; where neither can be done (a file system without the exchange) the file is replaced as
+// without check.
 Status write_file_safely(const std::filesystem::path& target, std::string_view bytes,
                          const WriteFaults& faults = {}, LinkCheck* links = nullptr,
                          ReplaceCheck* check = nullptr);
