@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,10 @@ class ScratchFile {
     if (!out) fail("cannot write the scratch file");
   }
 
+  // Writes the input as the file, at a reader's size limit where sized_input says so; returns
+  // the bytes written.
+  std::string write_sized(const unsigned char* data, std::size_t size, std::uint64_t limit) const;
+
   std::string read() const {
     std::ifstream in(file_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -63,6 +68,31 @@ class ScratchFile {
 
 inline std::string_view as_text(const unsigned char* data, std::size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// An input that starts with kSizedMark stands for a file at a reader's size limit: the input
+// after the mark and its next byte, then blanks up to limit - 1, limit or limit + 1 bytes (that
+// next byte chooses), so that a run meets the limit without inputs of that size. Any other input
+// is the file as it is.
+inline constexpr char kSizedMark = '\x01';
+inline std::string sized_input(std::string_view bytes, std::uint64_t limit) {
+  if (bytes.size() < 2 || bytes[0] != kSizedMark) return std::string(bytes);
+  const std::uint64_t size = limit - 1 + static_cast<unsigned char>(bytes[1]) % 3;
+  std::string file(bytes.substr(2, static_cast<std::size_t>(size)));
+  file.resize(static_cast<std::size_t>(size), ' ');
+  return file;
+}
+
+inline std::string ScratchFile::write_sized(const unsigned char* data, std::size_t size,
+                                            std::uint64_t limit) const {
+  std::string bytes = sized_input(as_text(data, size), limit);
+  write(bytes);
+  return bytes;
+}
+
+// Checks that a reader said "too large" exactly for a file over its limit.
+inline void check_limit(const std::string& bytes, std::uint64_t limit, bool too_large) {
+  check(too_large == (bytes.size() > limit), "the size limit was not kept");
 }
 
 }  // namespace tessarin::fuzz

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as the item file, writes the items with the program's writer and reads
-// that again: the written file must read back as the same items and write as the same bytes.
+// that again: the written file must read back as the same items and write as the same bytes. A
+// file over the size limit is not read.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,10 +13,13 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFile scratch("shortcuts.json");
-  scratch.write(fuzz::as_text(data, size));
+  const std::string bytes = scratch.write_sized(data, size, kItemFileLimit);
 
   const ItemFileRead first = read_item_file(scratch.path());
   fuzz::check(first.state != ItemFileState::missing, "an existing file read as missing");
+  fuzz::check_limit(bytes, kItemFileLimit, first.too_large);
+  fuzz::check(!first.too_large || first.state == ItemFileState::unusable,
+              "a file over the size limit was read");
   if (first.state == ItemFileState::unusable) {
     fuzz::check(first.items.empty(), "an unusable file gave items");
     return 0;

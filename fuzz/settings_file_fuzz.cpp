@@ -1,4 +1,5 @@
-// Reads arbitrary bytes as the settings file; the value read, once written, must read back equal.
+// Reads arbitrary bytes as the settings file; the value read, once written, must read back equal,
+// and a file over the size limit is not read.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,13 +14,14 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFile scratch("launcher_settings.json");
-  const std::string_view bytes = fuzz::as_text(data, size);
-  scratch.write(bytes);
-  const Settings read = load_settings(scratch.path());
+  const std::string bytes = scratch.write_sized(data, size, kSmallFileLimit);
+  bool too_large = false;
+  const Settings read = load_settings(scratch.path(), &too_large);
+  fuzz::check_limit(bytes, kSmallFileLimit, too_large);
 
   // Only an object holding the member can turn the mode off.
   nlohmann::json value;
-  if (!parse_json_strictly(bytes, value) || !value.is_object() ||
+  if (too_large || !parse_json_strictly(bytes, value) || !value.is_object() ||
       !value.contains("single_click_launch")) {
     fuzz::check(read.single_click_launch, "the mode is off without the member");
   }

@@ -60,8 +60,9 @@ bool Launcher::_follow_item_file(bool action_refused) {
   }
   if (unreadable_told_ && !action_refused) return true;
   unreadable_told_ = true;
-  const std::string reason =
-      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  const std::string reason = read.too_large ? texts::too_large_reason(texts::kItemFileLimitText)
+                             : read.read_failure.empty() ? std::string(texts::kNotAnItemList)
+                                                         : read.read_failure;
   dialogs_.show_info(texts::kNoticeTitle,
                      texts::unreadable_outside_message(file, reason, action_refused));
   return true;

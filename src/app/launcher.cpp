@@ -41,7 +41,7 @@ void Launcher::start() {
   for (const auto& file : {item_file_.file(), settings_file_}) {
     platform::remove_stale_temporaries(file, std::chrono::minutes(1));
   }
-  settings_ = load_settings(settings_file_);
+  settings_ = load_settings(settings_file_, &settings_too_large_);
   ItemSaveResult write_back;
   items_ = item_file_.load(&write_back);
   on_toggle_single_click(settings_.single_click_launch);
@@ -49,6 +49,12 @@ void Launcher::start() {
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
   platform::return_freed_memory();
+  if (settings_too_large_) {
+    dialogs_.show_info(
+        texts::kNoticeTitle,
+        texts::too_large_file_message(platform::path_to_utf8(settings_file_), texts::kSmallFileLimitText) +
+            texts::kSettingsFileTooLarge);
+  }
   _report(write_back);
 }
 
@@ -69,22 +75,38 @@ void Launcher::_report(const ItemSaveResult& result) {
     // The full path, so that the user can find the file the message is about.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
-    dialogs_.show_error(
-        texts::kSaveFailedTitle,
-        texts::save_failed_message(error ? file : platform::path_to_utf8(full.lexically_normal()),
-                                   result.status.reason));
+    const std::string shown = error ? file : platform::path_to_utf8(full.lexically_normal());
+    if (result.too_large) {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::too_large_file_message(shown, texts::kItemFileLimitText) +
+                              texts::kItemFileTooLarge);
+    } else if (result.refused_link) {
+      dialogs_.show_error(
+          texts::kSaveFailedTitle,
+          texts::link_refused_message(shown, platform::path_to_utf8(result.refused_link->target)));
+    } else if (result.not_kept) {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::not_kept_message(shown, *result.not_kept));
+    } else {
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::save_failed_message(shown, result.status.reason));
+    }
   }
 }
 
 bool Launcher::save_items() {
   const ItemSaveResult result = item_file_.save(items_);
+  // Another writer's file landed just before: it stays, and is shown as any outside change.
+  if (result.changed_elsewhere && _follow_item_file(/*action_refused=*/true)) return false;
   if (result.status.ok()) unreadable_told_ = false;
   _report(result);
   return result.status.ok();
 }
 
 void Launcher::save_settings() {
-  // A settings file that cannot be written is passed over: the mode in memory still holds.
+  // A settings file that cannot be written is passed over: the mode in memory still holds. One
+  // too large to read is left as it is.
+  if (settings_too_large_) return;
   (void)write_settings(settings_file_, settings_);
 }
 

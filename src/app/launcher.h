@@ -187,6 +187,7 @@ class Launcher {
   ItemFile item_file_;
   std::vector<LaunchItem> items_;
   Settings settings_;
+  bool settings_too_large_ = false;  // the settings file was not read: it is never written
   GestureMachine gestures_;
   // The names read for finding, read again at every change of the list.
   ItemFinder finder_;

@@ -98,6 +98,34 @@ inline std::string save_failed_message(const std::string& file, const std::strin
   return "无法保存项目列表：\n" + file + "\n\n原因：" + reason;
 }
 
+// The list's place holds a symbolic link to a file that another user could have chosen.
+inline std::string link_refused_message(const std::string& link, const std::string& target) {
+  return "无法保存项目列表：\n" + link + "\n是一个符号链接，指向：\n" + target +
+         "\n\n该位置所在的文件夹不属于你或对其他用户开放，为安全起见没有写入。列表未保存。";
+}
+
+// The sizes above which the item file, and the settings and options files, are not read.
+inline constexpr const char* kItemFileLimitText = "16 MB";
+inline constexpr const char* kSmallFileLimitText = "1 MB";
+// A file larger than the program reads: left as it is, never replaced.
+inline std::string too_large_file_message(const std::string& file, const std::string& limit) {
+  return "文件 " + file + " 大于 " + limit + "，没有读取，也不会被覆盖。";
+}
+inline constexpr const char* kItemFileTooLarge =
+    "\n\n窗口中的列表未保存；文件变小或被移走后，列表会重新保存。";
+inline constexpr const char* kSettingsFileTooLarge = "\n\n本次使用默认设置。";
+inline constexpr const char* kOptionsFileTooLarge = "\n\n新的设置仅在本次运行中有效。";
+// Why the item file could not be read when it is larger than the program reads.
+inline std::string too_large_reason(const std::string& limit) {
+  return "文件大于 " + limit;
+}
+
+// The file that had to be kept first is elsewhere or another user's: no copy of it was made.
+inline std::string not_kept_message(const std::string& file, const std::string& target) {
+  return "无法保存项目列表：\n" + file + "\n\n写入前需要原样保留的文件：\n" + target +
+         "\n不在项目列表的文件夹中或不属于你，没有另存副本，因此也没有覆盖。列表未保存。";
+}
+
 inline std::string unusable_file_kept_message(const std::string& file, const std::string& kept) {
   return "原项目文件 " + file + " 无法读取，已原样保留为：\n" + kept +
          "\n\n现在将写入新的项目列表。";

@@ -113,6 +113,9 @@ std::optional<HotkeyChord> parse_chord(std::string_view text) {
     if (plus == std::string_view::npos) break;
     modifiers.remove_prefix(plus + 1);
   }
+  // The same rule as a recorded chord's: Shift alone would take a capital letter from every
+  // program.
+  if (!chord.control && !chord.alt && !chord.super) return std::nullopt;
   const auto key = keysym_of(text.substr(last + 1));
   if (!key) return std::nullopt;
   chord.key = *key;

@@ -32,8 +32,9 @@ std::string chord_text(const HotkeyChord& chord);
 
 // Reads chord_text's form back (modifier names in any case; "Super" stands for Win too). "" is
 // the empty chord. Nothing for anything else: an unknown modifier, a repeated one, a chord
-// without a key or a key alone (a hotkey without a modifier would take a key from every program),
-// a key that is itself a modifier, a key that is not a plain keysym.
+// without a key, a key alone or with Shift alone (a hotkey without Ctrl, Alt or Win would take a
+// key from every program, as chord_from_key_press refuses it too), a key that is itself a
+// modifier, a key that is not a plain keysym.
 std::optional<HotkeyChord> parse_chord(std::string_view text);
 
 // The chord that a key press makes: the keysym Tk reports (%K) and Tk's modifier state (%s).

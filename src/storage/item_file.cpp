@@ -1,11 +1,14 @@
 // The item file: its strict reading, its normalising and its exact writing.
 #include "storage/item_file.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,17 @@ namespace tessarin {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using platform::kItemFileLimit;
+using platform::LinkCheck;
+using platform::path_from_utf8;
+using platform::path_to_utf8;
+using platform::read_whole_file;
+using platform::ReplaceCheck;
+using platform::resolve_links;
+using platform::Status;
+using platform::TrustedTarget;
+using platform::write_file_safely;
+using platform::write_new_file;
 
 namespace {
 
@@ -84,7 +98,8 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (status.type() == fs::file_type::not_found) return result;
 
     result.state = ItemFileState::unusable;
-    if (const platform::Status read = platform::read_whole_file(file, bytes); !read.ok()) {
+    if (const Status read = read_whole_file(file, bytes, kItemFileLimit, &result.too_large);
+        !read.ok()) {
       result.read_failure = read.reason;
       return result;
     }
@@ -147,7 +162,8 @@ ItemFile::ItemFile(fs::path file, platform::WriteFaults faults)
 void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
   known_.exists = true;
   known_.stamp = stamp;
-  known_.stamp_decides = stamp.modified + kStampSettled < std::chrono::system_clock::now();
+  known_.stamp_decides =
+      std::max(stamp.modified, stamp.changed) + kStampSettled < std::chrono::system_clock::now();
   known_.size = bytes.size();
   known_.hash = std::hash<std::string_view>{}(bytes);
 }
@@ -156,15 +172,23 @@ ItemFileRead ItemFile::read_and_remember() {
   keep_before_replace_.reset();
   kept_as_.reset();
   // The stamp before the bytes: a change between the two makes the next drift() read again.
+  // The file behind the links is read, so that what is trusted below is what was read.
+  fs::path resolved = file_;
+  if (resolve_links(resolved)) resolved = file_;
   platform::FileStamp stamp;
-  const std::error_code stamped = platform::stamp_file(file_, stamp);
+  const std::error_code stamped = platform::stamp_file(resolved, stamp);
   std::string bytes;
-  ItemFileRead read = read_item_file_bytes(file_, bytes);
+  ItemFileRead read = read_item_file_bytes(resolved, bytes);
   if (read.state == ItemFileState::missing) {
     known_ = Known{};
   } else {
     remember(stamped ? platform::FileStamp{} : stamp, bytes);
   }
+  trusted_.reset();
+  if (read.state == ItemFileState::loaded && !stamped) {
+    trusted_ = TrustedTarget{resolved, stamp.volume, stamp.index};
+  }
+  too_large_ = read.too_large;
   if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
   if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
   return read;
@@ -181,14 +205,18 @@ FileDrift ItemFile::drift() {
       if (error == std::errc::no_such_file_or_directory) {
         return known_.exists ? FileDrift::removed : FileDrift::same;
       }
-      // Not even a look was possible: the save will meet the same obstacle and say so.
-      return FileDrift::same;
+      // Not even a look was possible: what the file holds now cannot be told, so it counts as
+      // changed and is not written over unseen.
+      return FileDrift::changed;
     }
     if (!known_.exists) return FileDrift::changed;
     if (stamp == known_.stamp && known_.stamp_decides) return FileDrift::same;
     std::string bytes;
-    if (!platform::read_whole_file(file_, bytes).ok()) {
-      // Held open by another program: only the stamp can tell.
+    bool too_large = false;
+    if (!read_whole_file(file_, bytes, kItemFileLimit, &too_large).ok()) {
+      // Held open by another program: only the stamp (with the change time) can tell. Too
+      // large to read: nothing can.
+      if (too_large) return FileDrift::changed;
       return stamp == known_.stamp ? FileDrift::same : FileDrift::changed;
     }
     if (bytes.size() != known_.size || std::hash<std::string_view>{}(bytes) != known_.hash) {
@@ -197,12 +225,17 @@ FileDrift ItemFile::drift() {
     remember(stamp, bytes);  // touched, or copied over with the same bytes
     return FileDrift::same;
   } catch (const std::exception&) {
-    return FileDrift::same;
+    // Too big to hold, for one: what it holds cannot be told.
+    return FileDrift::changed;
   }
 }
 
 std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
   ItemFileRead read = read_and_remember();
+  if (read.too_large && write_back) {
+    write_back->status = Status::from_error(std::make_error_code(std::errc::file_too_large));
+    write_back->too_large = true;
+  }
   if (read.state == ItemFileState::loaded) {
     // Puts the file into the written format at once, "[]" when nothing was kept.
     ItemSaveResult saved = save(read.items);
@@ -213,30 +246,120 @@ std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
 
 namespace {
 
+// The most copies of the item file kept beside it: older ones are removed to make room.
+constexpr std::size_t kMostKeptCopies = 20;
+
+// One of the copies kept beside the item file: name.bak (number 0), name.bak1, name.bak2, ...
+struct KeptName {
+  fs::path path;
+  unsigned long number = 0;
+  bool own_file = false;  // a regular file of the user's, which may be read and removed
+  fs::file_time_type written;
+  std::uintmax_t size = 0;
+};
+
+// The names beside the item file that its copies take, with what each is.
+std::vector<KeptName> kept_names(const fs::path& folder, const std::string& base) {
+  std::vector<KeptName> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = path_to_utf8(entry.path().filename());
+    if (!name.starts_with(base)) continue;
+    const std::string digits = name.substr(base.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    KeptName kept{entry.path(), digits.empty() ? 0 : std::stoul(digits), false, {}, 0};
+    platform::Ownership owner;
+    if (entry.is_regular_file(error) && !entry.is_symlink(error) &&
+        !platform::ownership_of(entry.path(), owner) && owner.own) {
+      kept.own_file = true;
+      kept.written = entry.last_write_time(error);
+      kept.size = entry.file_size(error);
+    }
+    names.push_back(std::move(kept));
+  }
+  return names;
+}
+
 // Copies the item file as it is beside it under the first free name of name.bak, name.bak1,
 // name.bak2, ... so that replacing it loses nothing. Nothing is kept for a file that is gone or
-// for a folder, which the write cannot replace anyway. kept receives the copy's path.
-std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
+// for a folder, which the write cannot replace anyway. kept receives the copy's path; when a
+// copy with the same bytes is there already (another writer put back what an earlier save left
+// out), that copy is the one kept and reused is set. Of the user's own copies the oldest are
+// removed so that at most kMostKeptCopies stay. A file behind a symbolic link that lies outside
+// the list's folder, or a file that is not the user's own, is not copied there (its content
+// would land where others may read it): foreign receives its path and nothing is written.
+Status keep_copy(const fs::path& file, std::optional<fs::path>& kept, bool& reused,
+                 std::optional<fs::path>& foreign) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
     return {};
   }
-  const fs::path folder = file.parent_path();
-  const std::string base = platform::path_to_utf8(file.filename()) + ".bak";
-  for (int number = 0; number < 10000; ++number) {
+  fs::path resolved = file;
+  if ((error = resolve_links(resolved))) return Status::from_error(error);
+  platform::Ownership owner;
+  const fs::path list_folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const fs::path its_folder =
+      resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
+  if (platform::ownership_of(resolved, owner) || !owner.own ||
+      !fs::equivalent(list_folder, its_folder, error) || error) {
+    foreign = resolved;
+    return Status::from_error(std::make_error_code(std::errc::operation_not_permitted));
+  }
+  // Read once: the names are looked at without reading the file again for each.
+  std::string bytes;
+  if (Status read = read_whole_file(resolved, bytes, kItemFileLimit); !read.ok()) return read;
+  const std::string base = path_to_utf8(file.filename()) + ".bak";
+  std::vector<KeptName> names = kept_names(list_folder, base);
+  for (const KeptName& name : names) {
+    std::string held;
+    if (name.own_file && name.size == bytes.size() &&
+        read_whole_file(name.path, held, kItemFileLimit).ok() && held == bytes) {
+      kept = name.path;
+      reused = true;
+      return {};
+    }
+  }
+  std::vector<const KeptName*> own;
+  for (const KeptName& name : names) {
+    if (name.own_file) own.push_back(&name);
+  }
+  std::sort(own.begin(), own.end(), [](const KeptName* a, const KeptName* b) {
+    return a->written != b->written ? a->written < b->written : a->number < b->number;
+  });
+  std::vector<unsigned long> taken;
+  for (std::size_t i = 0; i < own.size() && own.size() - i >= kMostKeptCopies; ++i) {
+    platform::remove_file(own[i]->path);  // the oldest copies make room for the new one
+  }
+  std::error_code still;
+  for (const KeptName& name : names) {
+    if (fs::symlink_status(name.path, still).type() != fs::file_type::not_found) {
+      taken.push_back(name.number);
+    }
+  }
+  std::sort(taken.begin(), taken.end());
+  unsigned long number = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // The first number that no name takes.
+    for (const unsigned long used : taken) {
+      if (used == number) ++number;
+    }
     const fs::path candidate =
-        folder / platform::path_from_utf8(number == 0 ? base : base + std::to_string(number));
-    // The copy is created exclusively: a name already taken, even by a dangling symbolic link,
-    // fails with "file exists" and the next name is tried.
-    error = platform::copy_to_new_file(file, candidate);
+        list_folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
+    // The copy is created exclusively: a name taken meanwhile fails with "file exists" and the
+    // next free one is tried.
+    error = write_new_file(candidate, bytes, resolved);
     if (!error) {
       kept = candidate;
       return {};
     }
-    if (error != std::errc::file_exists) return error;
+    if (error != std::errc::file_exists) return Status::from_error(error);
+    ++number;
   }
-  return std::make_error_code(std::errc::file_exists);
+  return Status::from_error(std::make_error_code(std::errc::file_exists));
 }
 
 }  // namespace
@@ -244,24 +367,60 @@ std::error_code keep_copy(const fs::path& file, std::optional<fs::path>& kept) {
 ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
   ItemSaveResult result;
   try {
+    if (too_large_) {
+      // Never read, so never copied: it stays as it is until it is gone or replaced.
+      platform::FileStamp stamp;
+      if (platform::stamp_file(file_, stamp) != std::errc::no_such_file_or_directory) {
+        result.status = Status::from_error(std::make_error_code(std::errc::file_too_large));
+        result.too_large = true;
+        return result;
+      }
+      too_large_ = false;
+    }
     if (keep_before_replace_ && !kept_as_) {
       // Never replace the file before a copy of it is safe.
-      if (const std::error_code error = keep_copy(file_, kept_as_)) {
-        result.status = platform::Status::from_error(error);
+      std::optional<fs::path> foreign;
+      kept_reused_ = false;
+      if (Status kept = keep_copy(file_, kept_as_, kept_reused_, foreign); !kept.ok()) {
+        result.status = std::move(kept);
+        if (foreign) result.not_kept = path_to_utf8(*foreign);
         return result;
       }
     }
     const std::string bytes = format_item_file(items);
-    result.status = platform::write_file_safely(file_, bytes, faults_);
+    LinkCheck links{.trusted = trusted_ ? &*trusted_ : nullptr, .refused = {}, .written = {}};
+    // The file replaced must be the one last read or written, to its bytes.
+    ReplaceCheck check;
+    if (known_.exists) {
+      check.is_known = [this](const fs::path& displaced) {
+        try {
+          std::string held;
+          return read_whole_file(displaced, held, kItemFileLimit).ok() &&
+                 held.size() == known_.size && std::hash<std::string_view>{}(held) == known_.hash;
+        } catch (const std::exception&) {
+          return false;  // what cannot be looked at counts as another's
+        }
+      };
+    }
+    result.status = write_file_safely(file_, bytes, faults_, &links, &check);
+    if (links.refused) result.refused_link = links.refused;
+    result.changed_elsewhere = check.changed;
     if (result.status.ok()) {
       platform::FileStamp stamp;
       // A stamp that cannot be taken never matches: the next drift() compares the bytes.
-      if (platform::stamp_file(file_, stamp)) stamp = {};
+      if (platform::stamp_file(links.written, stamp)) {
+        stamp = {};
+        trusted_.reset();
+      } else {
+        trusted_ = TrustedTarget{links.written, stamp.volume, stamp.index};
+      }
       remember(stamp, bytes);
     }
     if (result.status.ok() && keep_before_replace_) {
-      if (kept_as_)
-        result.kept = KeptCopy{*keep_before_replace_, platform::path_to_utf8(*kept_as_)};
+      // A copy with these bytes was kept and reported before: no second copy, no second notice.
+      if (kept_as_ && !kept_reused_) {
+        result.kept = KeptCopy{*keep_before_replace_, path_to_utf8(*kept_as_)};
+      }
       keep_before_replace_.reset();
       kept_as_.reset();
     }

@@ -32,10 +32,12 @@ struct ItemFileRead {
   // Why an unusable file could not be read (the system's words); empty when its bytes were read
   // but hold no list.
   std::string read_failure;
+  // The file is larger than kItemFileLimit and was not read: it is never copied nor replaced.
+  bool too_large = false;
 };
 
-// Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, or a top level
-// other than an array make the file unusable.
+// Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, a top level other
+// than an array, or more than kItemFileLimit bytes make the file unusable.
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
 // Why the item file was kept under a new name before a write replaced it.
@@ -50,6 +52,16 @@ struct ItemSaveResult {
   platform::Status status;
   // Set on the save that first replaced a file that had to be kept: where its copy is.
   std::optional<KeptCopy> kept;
+  // Set when the save was refused because a symbolic link in the file's place points elsewhere.
+  std::optional<platform::RefusedLink> refused_link;
+  // Set when the save was refused because the file that had to be kept first is not in the
+  // list's folder or not the user's own, so no copy of it was made: its path, UTF-8.
+  std::optional<std::string> not_kept;
+  // Set when the file is larger than kItemFileLimit: it was not read and is not replaced.
+  bool too_large = false;
+  // Set when another writer's file landed in its place just before the save would have
+  // replaced it: that file stays and nothing was written.
+  bool changed_elsewhere = false;
 };
 
 // What the item file on disk is next to what was last read from it or written to it.
@@ -75,6 +87,8 @@ class ItemFile {
 
   // Compares the file on disk with what was last read or written: the stamp alone where it can
   // tell, the bytes (read again) where the stamp was taken too close to a write to be trusted.
+  // What cannot be told (no look at the file possible, a failure that throws) counts as changed;
+  // a file held open so that its bytes cannot be read is judged by its stamp alone.
   FileDrift drift();
   // Reads the file again after it changed, and remembers it as read, whatever it holds; writes
   // nothing. An unusable file, or one whose write-back would leave something out, is kept
@@ -104,7 +118,11 @@ class ItemFile {
   // Set while the file on disk must be copied before it is first replaced.
   std::optional<KeptBecause> keep_before_replace_;
   std::optional<std::filesystem::path> kept_as_;  // that copy, once made
+  bool kept_reused_ = false;  // that copy was there before, from an earlier round
+  bool too_large_ = false;    // the file was too large to read: it is left as it is
   Known known_;
+  // The file last read as a list or written as one, which a symbolic link may lead to.
+  std::optional<platform::TrustedTarget> trusted_;
 };
 
 }  // namespace tessarin

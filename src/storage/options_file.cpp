@@ -14,6 +14,8 @@ namespace tessarin {
 namespace {
 
 using nlohmann::json;
+using platform::kSmallFileLimit;
+using platform::read_whole_file;
 
 void read_flag(const json& object, const char* key, bool& flag) {
   const auto it = object.find(key);
@@ -22,13 +24,14 @@ void read_flag(const json& object, const char* key, bool& flag) {
 
 }  // namespace
 
-LauncherOptions load_options(const std::filesystem::path& file) {
+LauncherOptions load_options(const std::filesystem::path& file, bool* too_large) {
   LauncherOptions options;
+  if (too_large) *too_large = false;
   try {
     std::string bytes;
     json value;
-    if (!platform::read_whole_file(file, bytes).ok() || !parse_json_strictly(bytes, value) ||
-        !value.is_object()) {
+    if (!read_whole_file(file, bytes, kSmallFileLimit, too_large).ok() ||
+        !parse_json_strictly(bytes, value) || !value.is_object()) {
       return options;
     }
     if (const auto it = value.find("hotkey"); it != value.end() && it->is_string()) {

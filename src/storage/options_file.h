@@ -22,7 +22,8 @@ struct LauncherOptions {
 
 // Never fails: a missing or damaged file gives the defaults, and a key that is missing or holds a
 // value of the wrong kind gives that option's default (the others are kept).
-LauncherOptions load_options(const std::filesystem::path& file);
+// A file of more than kSmallFileLimit bytes is not read; too_large, when given, says so.
+LauncherOptions load_options(const std::filesystem::path& file, bool* too_large = nullptr);
 
 // Rewrites the options file whole through the safe save.
 platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options);

@@ -14,6 +14,8 @@ namespace tessarin {
 namespace {
 
 using nlohmann::json;
+using platform::kSmallFileLimit;
+using platform::read_whole_file;
 
 // Off for false, null, zero, "", [] and {}; on for every other value.
 bool truth_value(const json& value) {
@@ -45,12 +47,13 @@ std::string format_settings_file(bool single_click_launch) {
          (single_click_launch ? "true" : "false") + "\r\n}";
 }
 
-Settings load_settings(const std::filesystem::path& file) {
+Settings load_settings(const std::filesystem::path& file, bool* too_large) {
   Settings settings;
+  if (too_large) *too_large = false;
   try {
     // A missing or unreadable file, like one that is not a JSON object, leaves the mode on.
     std::string bytes;
-    if (!platform::read_whole_file(file, bytes).ok()) return settings;
+    if (!read_whole_file(file, bytes, kSmallFileLimit, too_large).ok()) return settings;
     json value;
     if (!parse_json_strictly(bytes, value) || !value.is_object()) return settings;
     const auto it = value.find("single_click_launch");

@@ -13,8 +13,9 @@ struct Settings {
   bool single_click_launch = true;
 };
 
-// Never fails: a missing, unusable or non-object file gives single-click mode on.
-Settings load_settings(const std::filesystem::path& file);
+// Never fails: a missing, unusable or non-object file gives single-click mode on. A file of more
+// than kSmallFileLimit bytes is not read; too_large, when given, says so.
+Settings load_settings(const std::filesystem::path& file, bool* too_large = nullptr);
 
 // Rewrites the settings file whole; the caller may ignore the failure.
 platform::Status write_settings(const std::filesystem::path& file, const Settings& settings,

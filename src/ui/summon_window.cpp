@@ -49,7 +49,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
       window_(window),
       dialogs_(dialogs),
       options_file_(window.launcher().item_file().parent_path() / kOptionsFileName),
-      options_(load_options(options_file_)) {
+      options_(load_options(options_file_, &options_too_large_)) {
   interp_.create_command("::tessarin::open_settings", [this](const auto&) {
     open_settings();
     return std::string();
@@ -199,7 +199,13 @@ void SummonWindow::open_settings() {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;
     options_.close_to_tray = choice->close_to_tray;
-    if (const platform::Status saved = write_options(options_file_, options_); !saved.ok()) {
+    if (options_too_large_) {
+      // Not read at start, so left as it is: the choice holds for this run only.
+      dialogs_.show_error(
+          texts::kSaveFailedTitle,
+          texts::too_large_file_message(options_file_.string(), texts::kSmallFileLimitText) +
+              texts::kOptionsFileTooLarge);
+    } else if (const platform::Status saved = write_options(options_file_, options_); !saved.ok()) {
       dialogs_.show_error(texts::kSaveFailedTitle,
                           texts::options_save_failed_message(options_file_.string(), saved.reason));
     }

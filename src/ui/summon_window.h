@@ -43,6 +43,7 @@ class SummonWindow {
   Dialogs& dialogs_;
   std::filesystem::path options_file_;
   LauncherOptions options_;
+  bool options_too_large_ = false;  // the options file was not read: it is never written
   SummonState state_;
   std::unique_ptr<platform::GlobalHotkey> hotkey_;
   std::unique_ptr<platform::Tray> tray_;

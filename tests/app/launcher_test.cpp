@@ -16,6 +16,10 @@
 namespace tessarin::testing {
 namespace {
 
+using platform::kItemFileLimit;
+using platform::kSmallFileLimit;
+using platform::path_to_utf8;
+
 class LauncherTest : public ::testing::Test {
  protected:
   void start_with(const std::string& item_file, bool single_click = true,
@@ -495,6 +499,36 @@ TEST_F(LauncherTest, FindingReadsTheNamesOfTheChangedList) {
   };
   launcher_->remove_selected_item();  // the question is answered no
   EXPECT_EQ(view_.selection, 3);
+}
+
+// Files larger than the program reads are named in a box and left exactly as they are.
+TEST_F(LauncherTest, FilesTooLargeToReadAreNamedAndLeftAsTheyAre) {
+  const std::string list = "[]" + std::string(kItemFileLimit, ' ');
+  const std::string settings = "{}" + std::string(kSmallFileLimit, ' ');
+  write_bytes(folder_ / "shortcuts.json", list);
+  write_bytes(folder_ / "launcher_settings.json", settings);
+  launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+  launcher_->start();
+
+  ASSERT_EQ(dialogs_.shown.size(), 2U);
+  const std::string settings_file = path_to_utf8(folder_ / "launcher_settings.json");
+  EXPECT_NE(dialogs_.shown[0].text.find(settings_file), std::string::npos);
+  EXPECT_NE(dialogs_.shown[0].text.find("1 MB"), std::string::npos);
+  EXPECT_EQ(dialogs_.shown[1].title, texts::kSaveFailedTitle);
+  EXPECT_NE(dialogs_.shown[1].text.find("shortcuts.json"), std::string::npos);
+  EXPECT_NE(dialogs_.shown[1].text.find("16 MB"), std::string::npos);
+  EXPECT_TRUE(view_.unsaved_shown);
+
+  // Neither a change of the list nor of the mode writes either file; a change is refused or its
+  // save fails, and the box says why.
+  dialogs_.string_answers = {"https://example.com", "example"};
+  launcher_->add_url_item();
+  launcher_->on_toggle_single_click(false);
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), list);
+  EXPECT_EQ(read_bytes(folder_ / "launcher_settings.json"), settings);
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
+  EXPECT_TRUE(view_.unsaved_shown);
+  EXPECT_NE(dialogs_.shown.back().text.find("16 MB"), std::string::npos);
 }
 
 }  // namespace

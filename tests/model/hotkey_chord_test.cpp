@@ -38,12 +38,14 @@ TEST(HotkeyChordTest, ParseAcceptsOtherSpellings) {
   EXPECT_EQ(parse_chord("control+alt+space"), default_hotkey());
   EXPECT_EQ(parse_chord("ALT+CTRL+SPACE"), default_hotkey());
   EXPECT_EQ(parse_chord("Super+k"), chord(false, false, false, true, "k"));
+  EXPECT_EQ(parse_chord("Shift+Win+k"), chord(false, false, true, true, "k"));
 }
 
 TEST(HotkeyChordTest, ParseRefusesWhatIsNoChord) {
-  for (const char* text :
-       {"Space", "K", "Ctrl+", "+Space", "Ctrl++", "Ctrl+Ctrl+K", "Hyper+K", "Ctrl+Alt_L",
-        "Ctrl+Shift_R", "Ctrl+K K", "Ctrl+键", "Ctrl+Alt+Space "}) {
+  for (const char* text : {"Space", "K", "Ctrl+", "+Space", "Ctrl++", "Ctrl+Ctrl+K", "Hyper+K",
+                           "Ctrl+Alt_L", "Ctrl+Shift_R", "Ctrl+K K", "Ctrl+键", "Ctrl+Alt+Space ",
+                           // Shift is no modifier of its own here, as in a recorded chord.
+                           "Shift+A", "shift+F12", "Shift+Space"}) {
     EXPECT_EQ(parse_chord(text), std::nullopt) << text;
   }
 }

@@ -149,6 +149,30 @@ TEST(FileReplaceWindowsTest, TheSystemsReplaceLeavesNoBackup) {
 
 // A scanner or indexer that holds the file for a moment answers sharing violation or access
 // denied: tried again with short pauses, never more than the patience in all.
+TEST(FileReplaceWindowsTest, AReplacedFileThatIsNotTheOneKnownGoesBack) {
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known);
+    const TempFolder folder;
+    write_bytes(folder / kTarget, "outside");
+    write_bytes(folder / kNew, "new");
+    fs::path looked_at;
+    bool changed = false;
+    const std::error_code error = replace_through(
+        system_replace_calls(), folder / kNew, folder / kTarget, folder / kBackup,
+        [&](const fs::path& displaced) {
+          looked_at = displaced;
+          return known && read_bytes(displaced) == "outside";
+        },
+        &changed);
+    EXPECT_EQ(!error, known);
+    EXPECT_EQ(changed, !known);
+    EXPECT_EQ(looked_at, folder / kBackup);
+    // Either the new file in place, or the other program's back in it; never both, no backup.
+    EXPECT_EQ(contents(folder),
+              (std::map<std::string, std::string>{{kTarget, known ? "new" : "outside"}}));
+  }
+}
+
 TEST(FileReplaceWindowsTest, PassingObstaclesAreWaitedOutForABoundedTime) {
   struct Case {
     const char* label;

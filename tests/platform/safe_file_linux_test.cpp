@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/files/file_system.h"
 #include "platform/files/safe_file.h"
 #include "support/temp_folder.h"
 
@@ -21,6 +22,11 @@ using testing::permissions_of;
 using testing::read_bytes;
 using testing::write_bytes;
 
+using platform::LinkCheck;
+using platform::ReplaceCheck;
+using platform::Status;
+using platform::TrustedTarget;
+using platform::write_file_safely;
 using SafeFileTest = testing::FolderTest;
 
 TEST_F(SafeFileTest, CreatesNewFileWithPermissionsOfAPlainCreate) {
@@ -48,7 +54,9 @@ TEST_F(SafeFileTest, ReplacementKeepsTheOldPermissions) {
 }
 
 TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
+  // Into a folder of the user's that is closed to others: a link there may be written through.
   fs::create_directory(folder_ / "real");
+  fs::permissions(folder_ / "real", static_cast<fs::perms>(0700));
   write_bytes(folder_ / "real" / "items.json", "old");
   fs::permissions(folder_ / "real" / "items.json", static_cast<fs::perms>(0600));
   // A chain: link -> relative link in the same folder -> file in another folder.
@@ -66,10 +74,37 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStays) {
 }
 
 TEST_F(SafeFileTest, DanglingLinkCreatesTheFileItPointsTo) {
+  fs::permissions(folder_.path(), static_cast<fs::perms>(0700));
   fs::create_symlink("target.json", folder_ / "link.json");
   ASSERT_TRUE(platform::write_file_safely(folder_ / "link.json", "[]").ok());
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
   EXPECT_EQ(read_bytes(folder_ / "target.json"), "[]");
+}
+
+TEST_F(SafeFileTest, LinkIntoAFolderOpenToOthersIsRefusedAndNamed) {
+  // The folder the link points into is readable by others (0755), as a home folder often is.
+  fs::create_directory(folder_ / "home");
+  fs::permissions(folder_ / "home", static_cast<fs::perms>(0755));
+  write_bytes(folder_ / "home" / ".bashrc", "echo hi\n");
+  fs::create_symlink(folder_ / "home" / ".bashrc", folder_ / "settings.json");
+
+  LinkCheck links;
+  const Status status = write_file_safely(folder_ / "settings.json", "{}", {}, &links);
+  ASSERT_FALSE(status.ok());
+  ASSERT_TRUE(links.refused);
+  EXPECT_EQ(links.refused->link, folder_ / "settings.json");
+  EXPECT_EQ(links.refused->target, folder_ / "home" / ".bashrc");
+  EXPECT_EQ(read_bytes(folder_ / "home" / ".bashrc"), "echo hi\n");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "settings.json"));
+
+  // The same file, named as trusted (what was read last time), is written through.
+  platform::FileStamp stamp;
+  ASSERT_FALSE(platform::stamp_file(folder_ / "home" / ".bashrc", stamp));
+  const TrustedTarget trusted{folder_ / "home" / ".bashrc", stamp.volume, stamp.index};
+  LinkCheck allowed{.trusted = &trusted, .refused = {}, .written = {}};
+  ASSERT_TRUE(write_file_safely(folder_ / "settings.json", "{}", {}, &allowed).ok());
+  EXPECT_EQ(allowed.written, folder_ / "home" / ".bashrc");
+  EXPECT_EQ(read_bytes(folder_ / "home" / ".bashrc"), "{}");
 }
 
 TEST_F(SafeFileTest, LinkLoopFailsWithoutThrowing) {

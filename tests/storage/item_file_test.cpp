@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -204,6 +205,62 @@ TEST_F(ItemFileTest, FailedWriteAfterKeepingMakesNoSecondCopy) {
   EXPECT_EQ(kept_path(saved), (folder_ / "shortcuts.json.bak").string());
   EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), "[] trailing");
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
+}
+
+TEST_F(ItemFileTest, AtMostTwentyCopiesAreKeptAndTheOldestGo) {
+  // 25 copies, the higher the number the older, and a folder that takes a name but is no copy.
+  const auto now = fs::file_time_type::clock::now();
+  for (int number = 0; number < 25; ++number) {
+    const fs::path copy = folder_ / testing::kept_copy_name(number);
+    write_bytes(copy, "copy " + std::to_string(number));
+    fs::last_write_time(copy, now - std::chrono::hours(number + 1));
+  }
+  fs::create_directory(folder_ / "shortcuts.json.bak30");
+  write_bytes(file_, "{broken");
+  ItemFile item_file(file_);
+  item_file.load();
+
+  const ItemSaveResult saved = item_file.save({});
+  ASSERT_TRUE(saved.status.ok()) << saved.status.reason;
+  // The six oldest (19 to 24) made room; the new copy takes the first free name.
+  EXPECT_EQ(kept_path(saved), (folder_ / "shortcuts.json.bak19").string());
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak19"), "{broken");
+  std::set<std::string> expected = {"shortcuts.json", "shortcuts.json.bak", "shortcuts.json.bak30"};
+  for (int number = 1; number <= 19; ++number) {
+    expected.insert("shortcuts.json.bak" + std::to_string(number));
+  }
+  EXPECT_EQ(folder_.names(), expected);
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak18"), "copy 18");
+  EXPECT_TRUE(fs::is_directory(folder_ / "shortcuts.json.bak30"));
+}
+
+TEST_F(ItemFileTest, ASecondWriterThatKeepsWhatTheListDropsGetsOneCopy) {
+  // Another program writes the member back after each save: its file is kept once.
+  const std::string theirs = R"([{"name": "a", "type": "file", "path": "/t/a", "pinned": true}])";
+  write_bytes(file_, theirs);
+  ItemFile item_file(file_);
+  ItemSaveResult write_back;
+  const std::vector<LaunchItem> items = item_file.load(&write_back);
+  ASSERT_TRUE(write_back.status.ok());
+  EXPECT_EQ(kept_path(write_back), (folder_ / "shortcuts.json.bak").string());
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    write_bytes(file_, theirs);
+    ASSERT_EQ(item_file.drift(), FileDrift::changed);
+    item_file.reread();
+    const ItemSaveResult saved = item_file.save(items);
+    ASSERT_TRUE(saved.status.ok());
+    EXPECT_FALSE(saved.kept);  // no second notice either
+    EXPECT_EQ(read_bytes(file_), format_item_file(items));
+  }
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), theirs);
+
+  // Other bytes to keep make a copy of their own.
+  write_bytes(file_, R"([{"name": "b", "path": "/t/b", "pinned": 1}])");
+  ASSERT_EQ(item_file.drift(), FileDrift::changed);
+  item_file.reread();
+  EXPECT_EQ(kept_path(item_file.save(items)), (folder_ / "shortcuts.json.bak1").string());
 }
 
 TEST(ItemFileNormalizeTest, EntriesBecomeRecordsOrAreDropped) {

@@ -66,6 +66,11 @@ TEST_F(OptionsFileTest, DamagedContentGivesDefaultsWhereItIsDamaged) {
       {"{\"hotkey\": \"Alt+K\", \"hide_after_open\": 0, \"close_to_tray\": \"yes\"}", "Alt+K", true,
        false},
       {"{\"hotkey\": \"\", \"unknown\": [1, 2]}", "", true, false},
+      // A chord without Ctrl, Alt or Win is refused as the 设置 dialog refuses it.
+      {"{\"hotkey\": \"Shift+a\", \"close_to_tray\": true}", "Ctrl+Alt+Space", true, true},
+      {"{\"hotkey\": \"Shift+F12\"}", "Ctrl+Alt+Space", true, false},
+      {"{\"hotkey\": \"F12\"}", "Ctrl+Alt+Space", true, false},
+      {"{\"hotkey\": \"Win+Shift+a\"}", "Shift+Win+A", true, false},
   };
   for (const Case& c : cases) {
     write_bytes(file_, c.bytes);

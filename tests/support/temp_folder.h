@@ -74,6 +74,11 @@ inline std::string read_bytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The name of the item file's kept copy with this number: shortcuts.json.bak, .bak1, .bak2, ...
+inline std::string kept_copy_name(int number) {
+  return "shortcuts.json.bak" + (number == 0 ? std::string() : std::to_string(number));
+}
+
 inline std::filesystem::perms permissions_of(const std::filesystem::path& file) {
   return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
 }

@@ -36,9 +36,14 @@ inline constexpr std::chrono::milliseconds kReplacePatience{500};
 // indexer: a sharing violation or access denied) is tried again for up to kReplacePatience in all.
 // After a failure ReplaceFileW may have left the old file under backup, or nowhere: the new file
 // is then moved into place, or else the old one moved back. from is removed when to holds either,
-// and kept when it is the only copy left. Names must be full paths.
-std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem::path& from,
-                                const std::filesystem::path& to,
-                                const std::filesystem::path& backup);
+// and kept when it is the only copy left. Names must be full paths. With is_known, the old file
+// is looked at under backup once it was replaced: when it is not the one known, it is moved back
+// in place of the new one, changed is set and the replace fails (the other program's file stays
+// under backup only when it cannot go back).
+std::error_code replace_through(
+    const ReplaceCalls& calls, const std::filesystem::path& from, const std::filesystem::path& to,
+    const std::filesystem::path& backup,
+    const std::function<bool(const std::filesystem::path&)>& is_known = {},
+    bool* changed = nullptr);
 
 }  // namespace tessarin::platform

@@ -1,5 +1,6 @@
 // The safe save's file calls on POSIX systems.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,13 @@ std::error_code check_regular(int fd) {
   return {};
 }
 
+std::error_code size_of(int fd, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return last_error();
+  size = static_cast<std::uint64_t>(st.st_size);
+  return {};
+}
+
 std::error_code probe_target(const std::filesystem::path& target, FileInfo& info) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
@@ -84,15 +92,39 @@ std::error_code give_attributes(int fd, const FileInfo& info) {
   return {};
 }
 
-// rename(2) either replaces to or leaves both files as they were; spare is not needed.
+// rename(2) either replaces to or leaves both files as they were; spare is not needed, and
+// the replaced file is gone before it could be looked at (exchange_files is the way to look).
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                             const std::filesystem::path& /*spare*/) {
+                             const std::filesystem::path& /*spare*/,
+                             const std::function<bool(const std::filesystem::path&)>& /*is_known*/,
+                             bool* /*changed*/) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const std::error_code error = last_error();
     remove_file(from);
     return error;
   }
   return {};
+}
+
+namespace {
+
+// renameat2 with flags; a file system that does not know them answers EINVAL.
+std::error_code rename_with(const std::filesystem::path& from, const std::filesystem::path& to,
+                            unsigned flags) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return {};
+  if (errno == EINVAL || errno == ENOSYS) return code_of(std::errc::operation_not_supported);
+  return last_error();
+}
+
+}  // namespace
+
+std::error_code exchange_files(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return rename_with(a, b, RENAME_EXCHANGE);
+}
+
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  return rename_with(from, to, RENAME_NOREPLACE);
 }
 
 void flush_folder(const std::filesystem::path& folder) {
@@ -102,15 +134,27 @@ void flush_folder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+std::error_code ownership_of(const std::filesystem::path& path, Ownership& ownership) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  ownership.own = st.st_uid == ::geteuid();
+  ownership.closed = ownership.own && (st.st_mode & 077) == 0;
+  return {};
+}
+
 std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return last_error();
   stamp.volume = static_cast<std::uint64_t>(st.st_dev);
   stamp.index = static_cast<std::uint64_t>(st.st_ino);
   stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.modified = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  const auto time_of = [](const struct timespec& time) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
+  };
+  stamp.modified = time_of(st.st_mtim);
+  stamp.changed = time_of(st.st_ctim);
   return {};
 }
 

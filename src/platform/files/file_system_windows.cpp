@@ -4,6 +4,8 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,6 +76,15 @@ std::error_code check_regular(int fd) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   if (handle == INVALID_HANDLE_VALUE) return code_of(std::errc::bad_file_descriptor);
   if (GetFileType(handle) != FILE_TYPE_DISK) return code_of(std::errc::invalid_argument);
+  return {};
+}
+
+std::error_code size_of(int fd, std::uint64_t& size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  LARGE_INTEGER length{};
+  if (handle == INVALID_HANDLE_VALUE) return code_of(std::errc::bad_file_descriptor);
+  if (!GetFileSizeEx(handle, &length)) return win32_error(GetLastError());
+  size = static_cast<std::uint64_t>(length.QuadPart);
   return {};
 }
 
@@ -149,7 +160,9 @@ ReplaceCalls system_replace_calls() {
 // Removes files with DeleteFileW; see the header for which.
 std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem::path& from_path,
                                 const std::filesystem::path& to_path,
-                                const std::filesystem::path& backup_path) {
+                                const std::filesystem::path& backup_path,
+                                const std::function<bool(const std::filesystem::path&)>& is_known,
+                                bool* changed) {
   const std::wstring from = from_path.wstring();
   const std::wstring to = to_path.wstring();
   const std::wstring backup = backup_path.wstring();
@@ -159,6 +172,13 @@ std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem
   // new file (ERROR_UNABLE_TO_MOVE_REPLACEMENT) deletes the old file outright.
   const DWORD replaced = patiently(calls, waited, [&] { return calls.replace(to, from, backup); });
   if (replaced == ERROR_SUCCESS) {
+    if (is_known && present(backup) && !is_known(backup_path)) {
+      // Another program's file had landed in the place: it goes back over the new one.
+      if (changed) *changed = true;
+      const DWORD back = patiently(calls, waited, [&] { return calls.move(backup, to); });
+      return back == ERROR_SUCCESS ? code_of(std::errc::resource_unavailable_try_again)
+                                   : windows_error(back);
+    }
     DeleteFileW(backup.c_str());
     return {};
   }
@@ -189,7 +209,9 @@ std::error_code replace_through(const ReplaceCalls& calls, const std::filesystem
 
 std::error_code replace_file(const std::filesystem::path& given_from,
                              const std::filesystem::path& given_to,
-                             const std::filesystem::path& given_spare) {
+                             const std::filesystem::path& given_spare,
+                             const std::function<bool(const std::filesystem::path&)>& is_known,
+                             bool* changed) {
   // Full names: Wine's ReplaceFileW refuses names relative to the working directory
   // (ERROR_DIRECTORY), and the item file's name is relative when it lives there.
   std::error_code error;
@@ -202,18 +224,64 @@ std::error_code replace_file(const std::filesystem::path& given_from,
     remove_file(given_from);
     return error;
   }
-  return replace_through(system_replace_calls(), from, to, spare);
+  return replace_through(system_replace_calls(), from, to, spare, is_known, changed);
+}
+
+std::error_code exchange_files(const std::filesystem::path& /*a*/,
+                               const std::filesystem::path& /*b*/) {
+  return code_of(std::errc::operation_not_supported);
+}
+
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+    return code_of(std::errc::file_exists);
+  }
+  return win32_error(error);
 }
 
 void flush_folder(const std::filesystem::path& /*folder*/) {
   // MOVEFILE_WRITE_THROUGH and ReplaceFileW already wait for the rename to reach the disk.
 }
 
-// Opened for no access at all, which another program's sharing mode cannot refuse.
+// The owner is compared with the running user and the groups the user holds. Whether others may
+// reach it would take reading its access list, which is not done: closed stays false, so a symbolic
+// link is written through only to the file read as the list before.
+std::error_code ownership_of(const std::filesystem::path& path, Ownership& ownership) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD got = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                          &owner, nullptr, nullptr, nullptr, &descriptor);
+  if (got != ERROR_SUCCESS) return win32_error(got);
+  HANDLE token = nullptr;
+  DWORD error = ERROR_SUCCESS;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size)) {
+      // A file made by the user's elevated programs is owned by a group the user holds.
+      BOOL member = FALSE;
+      ownership.own = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid) != 0 ||
+                      (CheckTokenMembership(nullptr, owner, &member) && member);
+    } else {
+      error = GetLastError();
+    }
+    CloseHandle(token);
+  } else {
+    error = GetLastError();
+  }
+  LocalFree(descriptor);
+  ownership.closed = false;
+  return error == ERROR_SUCCESS ? std::error_code() : win32_error(error);
+}
+
+// Opened only to read attributes, which another program's sharing mode cannot refuse.
 std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
-  const HANDLE handle =
-      CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -224,20 +292,26 @@ std::error_code stamp_file(const std::filesystem::path& file, FileStamp& stamp) 
   BY_HANDLE_FILE_INFORMATION info{};
   const bool got = GetFileInformationByHandle(handle, &info) != 0;
   const DWORD error = got ? ERROR_SUCCESS : GetLastError();
+  FILE_BASIC_INFO basic{};
+  const bool got_basic =
+      got && GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0;
   CloseHandle(handle);
   if (!got) return win32_error(error);
   stamp.volume = info.dwVolumeSerialNumber;
   stamp.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   // FILETIME counts 100 ns steps from 1601; the system clock counts from 1970.
-  const std::uint64_t ticks =
-      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-      info.ftLastWriteTime.dwLowDateTime;
-  constexpr std::uint64_t kTicksFrom1601To1970 = 116444736000000000ULL;
-  const auto since_1970 = std::chrono::duration<long long, std::ratio<1, 10000000>>(
-      static_cast<long long>(ticks) - static_cast<long long>(kTicksFrom1601To1970));
-  stamp.modified = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(since_1970));
+  const auto time_of = [](std::uint64_t ticks) {
+    constexpr std::uint64_t kTicksFrom1601To1970 = 116444736000000000ULL;
+    const auto since_1970 = std::chrono::duration<long long, std::ratio<1, 10000000>>(
+        static_cast<long long>(ticks) - static_cast<long long>(kTicksFrom1601To1970));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since_1970));
+  };
+  stamp.modified = time_of((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                           info.ftLastWriteTime.dwLowDateTime);
+  stamp.changed = got_basic ? time_of(static_cast<std::uint64_t>(basic.ChangeTime.QuadPart))
+                            : std::chrono::system_clock::time_point();
   return {};
 }
 
