@@ -41,17 +41,15 @@ ROWS = [
     ("idle window, CPU over the idle time (ms)", "idle_cpu_ms", "program", "floor", None),
 ]
 
-# The start-up figures of this tree against another commit's (scripts/bench --against).
-AGAINST_ROWS = [
-    ("start-up to idle, 3 items (ms)", "start_ms.3", "program", "against", 1.02),
-    ("  CPU time of that start (ms)", "start_cpu_ms.3", "program", "against", 1.02),
-    ("memory, 3 items: resident (MB)", "rss_mb.3", "program", "against", None),
-    ("  private, dirty (MB)", "private_dirty_mb.3", "program", "against", None),
-    ("start-up to idle, 10,000 items (ms)", "start_ms.10k", "program", "against", None),
-    ("  CPU time of that start (ms)", "start_cpu_ms.10k", "program", "against", None),
-    ("memory, 10,000 items: private, dirty (MB)", "private_dirty_mb.10k", "program", "against",
-     None),
-]
+# Against another commit (--against), the figures that have a floor variant; on Linux the
+# start-up's wall-clock and CPU time are held to this ratio.
+AGAINST_TARGETS = {"start_ms.3": 1.02, "start_cpu_ms.3": 1.02}
+
+
+def against_rows(rows, targets):
+    return [(label, figure, measured, "against", targets.get(figure))
+            for label, figure, measured, floor, _ in rows if floor == "floor"]
+
 
 # The Windows start-up under Wine against the static Tk floor (scripts/bench-windows).
 WINDOWS_ROWS = [
@@ -113,7 +111,9 @@ def main():
     if against:
         print()
         print(f"This tree against {against}, started in turn in the same folders:")
-        print_table(AGAINST_ROWS, samples, against)
+        targets = {} if rows is WINDOWS_ROWS else AGAINST_TARGETS
+        print_table([row for row in against_rows(rows, targets) if samples.get((row[1], "against"))],
+                    samples, against)
         print(f"(ratio: this tree's median / {against}'s; paired: median of the ratios of the starts")
         print(" side by side)")
 

@@ -6,7 +6,8 @@
 //     time until then, and its memory at that moment (/proc/PID/smaps_rollup). Then ends it.
 //   bench_watch start-wine VARIANT -- wine PROGRAM.exe ARGS...
 //     The same for a Windows program under Wine, which draws the widgets inside its one X
-//     window: the window counts as showing its contents once it is mapped.
+//     window: the window counts as showing its contents once it is mapped. The program is then
+//     asked to close its window, as a user closes it, and waited for.
 //   bench_watch launch-all VARIANT RECORD COUNT -- PROGRAM ARGS...
 //     Once idle, clicks the "launch all" button, then measures the time until COUNT targets have
 //     written their start to RECORD, and the longest time the window went without processing
@@ -375,6 +376,21 @@ class Watch {
     return false;
   }
 
+  // Asks the window to close and waits for the program to end (a program ended from outside
+  // under Wine leaves its tray icon to Wine's desktop, which then held up the next start by about
+  // two seconds); ends it when it does not end by the deadline.
+  void close_and_wait() {
+    close();
+    const long long ended_by = deadline_in(kCloseTimeoutMs);
+    while (bench::now_ns() < ended_by) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) return;
+      usleep(1000);
+    }
+    std::fprintf(stderr, "bench_watch: the program did not end when its window was closed\n");
+    stop();
+  }
+
   void stop() {
     kill(pid_, SIGTERM);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -493,6 +509,7 @@ class Watch {
   static constexpr int kIdleTimeoutMs = 60000;
   static constexpr int kPingTimeoutMs = 30000;
   static constexpr int kSettleTimeoutMs = 10000;
+  static constexpr int kCloseTimeoutMs = 10000;
   static constexpr std::pair<int, int> kNowhere{-1, -1};
   static constexpr double kQuietCpuMs = 0.2;
 };
@@ -599,6 +616,10 @@ int main(int argc, char** argv) {
   } else {
     die("unknown mode " + mode);
   }
-  watch.stop();
+  if (mode == "start-wine") {
+    watch.close_and_wait();
+  } else {
+    watch.stop();
+  }
   return 0;
 }
