@@ -46,13 +46,34 @@ void Launcher::start() {
   }
   settings_ = load_settings(settings_file_);
   ItemSaveResult write_back;
-  items_ = item_file_.load(&write_back);
+  ItemFileRead read;
+  items_ = item_file_.load(&write_back, &read);
   on_toggle_single_click(settings_.single_click_launch);
   refresh_listbox();
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
   return_freed_memory();
+  if (read.state == ItemFileState::unusable) {
+    // The empty list on screen is not what the file holds: marked so until the file is read or
+    // written, and said once.
+    unsaved_ = true;
+    view_.show_unsaved(true);
+    unreadable_told_ = true;
+    dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_at_start_message(
+                                                _full_item_file_path(), _unreadable_reason(read)));
+    return;
+  }
   _report(write_back);
+}
+
+std::string Launcher::_full_item_file_path() const {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
+  return path_to_utf8(error ? item_file_.file() : full.lexically_normal());
+}
+
+std::string Launcher::_unreadable_reason(const ItemFileRead& read) {
+  return read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
 }
 
 // Also tells the window whether the list it shows is saved.
@@ -70,12 +91,8 @@ void Launcher::_report(const ItemSaveResult& result) {
   }
   if (!result.status.ok()) {
     // The full path, so that the user can find the file the message is about.
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
-    dialogs_.show_error(
-        texts::kSaveFailedTitle,
-        texts::save_failed_message(error ? file : path_to_utf8(full.lexically_normal()),
-                                   result.status.reason));
+    dialogs_.show_error(texts::kSaveFailedTitle,
+                        texts::save_failed_message(_full_item_file_path(), result.status.reason));
   }
 }
 
@@ -136,10 +153,8 @@ bool Launcher::_follow_item_file(bool action_refused) {
   }
   if (unreadable_told_ && !action_refused) return true;
   unreadable_told_ = true;
-  const std::string reason =
-      read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
-  dialogs_.show_info(texts::kNoticeTitle,
-                     texts::unreadable_outside_message(file, reason, action_refused));
+  dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_outside_message(
+                                              file, _unreadable_reason(read), action_refused));
   return true;
 }
 

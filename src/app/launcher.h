@@ -56,7 +56,8 @@ class Launcher {
            FilePathRule path_rule = system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
   // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
-  // when the write-back fails or kept a copy.
+  // when the write-back fails or kept a copy, or when the item file cannot be read (the list
+  // then shows as unsaved until the file is read or written).
   void start();
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;
@@ -176,6 +177,10 @@ class Launcher {
   void _append_new_item(const LaunchItem& item, const char* duplicate_text);
   std::optional<std::string> _ask_edited_path(const LaunchItem& item);
   void _report(const ItemSaveResult& result);
+  // The item file's full path (as given where it cannot be made absolute), UTF-8, for boxes.
+  std::string _full_item_file_path() const;
+  // Why an unusable item file could not be read, as a box says it.
+  static std::string _unreadable_reason(const ItemFileRead& read);
   void _show_found(std::optional<int> row);
 
   Dialogs& dialogs_;

@@ -122,6 +122,13 @@ inline std::string unreadable_outside_message(const std::string& file, const std
          (action_refused ? "\n\n刚才的操作没有执行。" : "");
 }
 
+// The item file exists at start-up but holds no list that can be read.
+inline std::string unreadable_at_start_message(const std::string& file, const std::string& reason) {
+  return "无法读取项目文件：\n" + file + "\n原因：" + reason +
+         "\n\n窗口显示空列表（未保存），该文件不会被覆盖；文件改动时会重新读取。"
+         "如果在此修改列表，原文件会先原样另存一份。";
+}
+
 // A start that ends without a window.
 inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =

@@ -201,14 +201,17 @@ FileDrift ItemFile::drift() {
   }
 }
 
-std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
-  ItemFileRead read = read_and_remember();
-  if (read.state == ItemFileState::loaded) {
+std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back, ItemFileRead* read) {
+  ItemFileRead found = read_and_remember();
+  if (found.state == ItemFileState::loaded) {
     // Puts the file into the written format at once, "[]" when nothing was kept.
-    ItemSaveResult saved = save(read.items);
+    ItemSaveResult saved = save(found.items);
     if (write_back) *write_back = std::move(saved);
   }
-  return std::move(read.items);
+  std::vector<LaunchItem> items = std::move(found.items);
+  found.items.clear();
+  if (read) *read = std::move(found);
+  return items;
 }
 
 namespace {

@@ -34,8 +34,8 @@ struct ItemFileRead {
   std::string read_failure;
 };
 
-// Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, or a top level
-// other than an array make the file unusable.
+// Strict read: not UTF-8, empty, not JSON, trailing text, or a top level other than an array
+// make the file unusable. A byte-order mark in front is passed over (and not written back).
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
 // Why the item file was kept under a new name before a write replaced it.
@@ -68,8 +68,9 @@ class ItemFile {
  public:
   explicit ItemFile(std::filesystem::path file, WriteFaults faults = {});
 
-  // Reads and normalises the file; when it held an array, writes the list back at once.
-  std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr);
+  // Reads and normalises the file; when it held an array, writes the list back at once. read,
+  // when given, receives what the read found (without the items, which are returned).
+  std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr, ItemFileRead* read = nullptr);
   // Writes items whatever the file on disk holds now: ask drift() first.
   ItemSaveResult save(const std::vector<LaunchItem>& items);
 

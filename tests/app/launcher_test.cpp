@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/texts.h"
 #include "platform/paths.h"
 #include "storage/item_file.h"
+#include "storage/settings_file.h"
 #include "storage/temp_folder.h"
 
 namespace tessarin::testing {
@@ -347,6 +350,74 @@ TEST_F(LauncherTest, StartUpThatWouldLeaveSomethingOutKeepsTheFileAndSaysWhereOn
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json",
                                                     "shortcuts.json.bak"}));
   EXPECT_EQ(dialogs_.shown.size(), 3u);  // the notice, then the two prompts of the add
+}
+
+// Both files saved by Windows Notepad (UTF-8 with a byte-order mark) used to be unusable: the
+// list started empty without a word, and the first change replaced it. Now the mark is read past
+// and both files are written back without it.
+TEST_F(LauncherTest, FilesSavedWithAByteOrderMarkAreReadAndWrittenBackWithoutIt) {
+  namespace fs = std::filesystem;
+  const std::string bom = "\xEF\xBB\xBF";
+  write_bytes(folder_ / "shortcuts.json", bom + kThreeItems);
+  write_bytes(folder_ / "launcher_settings.json", bom + R"({"single_click_launch": false})");
+  launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+  launcher_->start();
+  EXPECT_EQ(names(), "A B C ");
+  EXPECT_FALSE(launcher_->single_click_mode());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_FALSE(view_.unsaved_shown);
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), format_item_file(launcher_->items()));
+  EXPECT_EQ(read_bytes(folder_ / "launcher_settings.json"), format_settings_file(false));
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
+}
+
+// A list that could not be read at start-up used to show as an empty list, saved, without a
+// word. Now the start says so once, with the full path and the reason, and the list shows as not
+// saved until the file is read or written.
+TEST_F(LauncherTest, AnUnreadableListAtStartIsToldOnceAndShowsUnsavedUntilResolved) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  struct Case {
+    const char* what;
+    std::function<void(Launcher&, FakeDialogs&)> resolve;
+    std::string file_after;  // what the item file holds once resolved
+  };
+  const std::string fixed = format_item_file(std::vector<LaunchItem>{{"X", "file", "/t/X"}});
+  const std::vector<Case> cases = {
+      {"the file is mended elsewhere",
+       [&](Launcher& launcher, FakeDialogs&) {
+         write_bytes(file, fixed);
+         launcher.on_item_file_changed();
+       },
+       fixed},
+      {"an item is added",
+       [&](Launcher& launcher, FakeDialogs& dialogs) {
+         dialogs.string_answers = {"https://x.example/", "X"};
+         launcher.add_url_item();
+       },
+       format_item_file(std::vector<LaunchItem>{{"X", "url", "https://x.example/"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs{};
+    view_ = FakeView{};
+    fs::remove(folder_ / "shortcuts.json.bak");
+    start_with("[{\"name\": \"A\", ");
+    EXPECT_TRUE(launcher_->items().empty());
+    EXPECT_TRUE(view_.unsaved_shown);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              texts::unreadable_at_start_message(full, texts::kNotAnItemList));
+    EXPECT_EQ(read_bytes(file), "[{\"name\": \"A\", ");
+    // A later look at the unchanged file says nothing more.
+    launcher_->on_item_file_changed();
+    EXPECT_EQ(dialogs_.shown.size(), 1u);
+
+    c.resolve(*launcher_, dialogs_);
+    EXPECT_FALSE(view_.unsaved_shown);
+    EXPECT_EQ(read_bytes(file), c.file_after);
+  }
 }
 
 // A failed save used to name the file without its folder, and afterwards nothing said that the

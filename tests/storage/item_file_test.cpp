@@ -37,7 +37,10 @@ class ItemFileTest : public ::testing::Test {
 TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
   const std::vector<std::string> contents = {
       "",
-      "\xEF\xBB\xBF[]",
+      "\xEF\xBB\xBF",                // a byte-order mark alone is an empty text
+      "\xEF\xBB\xBF\xEF\xBB\xBF[]",  // one mark is passed over, never two
+      "\xEF\xBB\xBF\xEF\xBB\xBF[\"a.exe\"]",
+      " \xEF\xBB\xBF[]",  // a mark that is not in front
       R"({"name": "a", "type": "file", "path": "C:\\a.exe"})",
       "[] x",
       "[][]",
@@ -96,6 +99,13 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
   };
   const std::vector<Case> cases = {
       {"[]", {}, false},
+      // A byte-order mark in front, as Windows Notepad saves UTF-8: read past, not written back.
+      {"\xEF\xBB\xBF[]", {}, false},
+      {"\xEF\xBB\xBF[\r\n  {\"name\": \"记事本\", \"type\": \"file\", \"path\": "
+       "\"C:\\\\n.exe\"},\r\n"
+       "  \"https://a.example/\"\r\n]",
+       {{"记事本", "file", "C:\\n.exe"}, {"a.example", "url", "https://a.example/"}},
+       false},
       // Layout only: members in another order, escapes, LF line breaks, blanks.
       {"[\n {\"path\": \"C:\\\\x.exe\", \"type\": \"file\", \"name\": \"\\u0058\"}\n]",
        {{"X", "file", "C:\\x.exe"}},

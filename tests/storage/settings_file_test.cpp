@@ -54,7 +54,7 @@ TEST_F(SettingsFileTest, AnythingButAnObjectWithTheMemberMeansSingleClick) {
       "",
       "{\"single_click_launch\": false",
       "{\"single_click_launch\": false} x",
-      "\xEF\xBB\xBF{\"single_click_launch\": false}",
+      "\xEF\xBB\xBF\xEF\xBB\xBF{\"single_click_launch\": false}",  // one byte-order mark only
       "{\"single_click_launch\": false, \"note\": \"caf\xE9\"}",
   };
   for (const std::string& content : contents) {
@@ -64,6 +64,12 @@ TEST_F(SettingsFileTest, AnythingButAnObjectWithTheMemberMeansSingleClick) {
   fs::remove(file_);
   fs::create_directory(file_);
   EXPECT_TRUE(load_settings(file_).single_click_launch);
+}
+
+// Windows Notepad saves UTF-8 with a byte-order mark in front; the file means what it says.
+TEST_F(SettingsFileTest, AByteOrderMarkInFrontIsReadPast) {
+  write_bytes(file_, "\xEF\xBB\xBF{\"single_click_launch\": false}");
+  EXPECT_FALSE(load_settings(file_).single_click_launch);
 }
 
 TEST_F(SettingsFileTest, RepeatedMemberTakesItsLastValue) {
