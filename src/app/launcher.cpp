@@ -56,11 +56,10 @@ void Launcher::start() {
   if (read.state == ItemFileState::unusable) {
     // The empty list on screen is not what the file holds: marked so until the file is read or
     // written, and said once.
-    unsaved_ = true;
-    view_.show_unsaved(true);
+    _set_unsaved(Unsaved{.save_failed = false, .reason = _unreadable_reason(read)});
     unreadable_told_ = true;
     dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_at_start_message(
-                                                _full_item_file_path(), _unreadable_reason(read)));
+                                                _full_item_file_path(), unsaved_->reason));
     return;
   }
   _report(write_back);
@@ -76,12 +75,18 @@ std::string Launcher::_unreadable_reason(const ItemFileRead& read) {
   return read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
 }
 
+void Launcher::_set_unsaved(std::optional<Unsaved> unsaved) {
+  if (unsaved.has_value() != unsaved_.has_value()) view_.show_unsaved(unsaved.has_value());
+  unsaved_ = std::move(unsaved);
+}
+
 // Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
   const std::string file = path_to_utf8(item_file_.file());
-  if (result.status.ok() == unsaved_) {
-    unsaved_ = !result.status.ok();
-    view_.show_unsaved(unsaved_);
+  if (result.status.ok()) {
+    _set_unsaved(std::nullopt);
+  } else {
+    _set_unsaved(Unsaved{.save_failed = true, .reason = result.status.reason});
   }
   if (result.kept) {
     dialogs_.show_info(texts::kNoticeTitle,
@@ -139,22 +144,55 @@ bool Launcher::_follow_item_file(bool action_refused) {
     }
     refresh_listbox(row.value_or(0));
     unreadable_told_ = false;
-    if (unsaved_) {
-      unsaved_ = false;
-      view_.show_unsaved(false);
-    }
+    _set_unsaved(std::nullopt);
     if (action_refused) dialogs_.show_info(texts::kNoticeTitle, texts::kListChangedElsewhere);
     return true;
   }
   // Never written over while it stays unreadable; the list on screen is not what it holds.
-  if (!unsaved_) {
-    unsaved_ = true;
-    view_.show_unsaved(true);
-  }
+  _set_unsaved(Unsaved{.save_failed = false, .reason = _unreadable_reason(read)});
   if (unreadable_told_ && !action_refused) return true;
   unreadable_told_ = true;
   dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_outside_message(
                                               file, _unreadable_reason(read), action_refused));
+  return true;
+}
+
+// Shows dialogs, which run the event loop.
+bool Launcher::may_close() {
+  if (!unsaved_) return true;
+  // The open dialog is answered first; closing under it would end its command half-way.
+  if (busy()) return false;
+  const CommandScope scope(*this);
+  while (unsaved_) {
+    const std::string question =
+        unsaved_->save_failed
+            ? texts::close_with_failed_save_question(_full_item_file_path(), unsaved_->reason)
+            : texts::close_with_unreadable_file_question(_full_item_file_path(), unsaved_->reason);
+    switch (dialogs_.ask_yes_no_cancel(texts::kCloseUnsavedTitle, question)) {
+      case Answer::no:
+        return true;
+      case Answer::cancel:
+        return false;
+      case Answer::yes:
+        break;
+    }
+    if (!unsaved_->save_failed && item_file_.drift() != FileDrift::removed) {
+      // Read again: a file mended meanwhile is taken in, and the list is then saved.
+      _follow_item_file(/*action_refused=*/false);
+      continue;
+    }
+    // Saved again (a removed file is written anew) unless another writer changed the file
+    // meanwhile: its list is then shown, as before any change.
+    if (_changed_elsewhere()) continue;
+    const ItemSaveResult result = item_file_.save(items_);
+    if (result.status.ok()) {
+      unreadable_told_ = false;
+      _report(result);
+    } else {
+      // The question says it again, with this reason.
+      unsaved_->reason = result.status.reason;
+    }
+  }
   return true;
 }
 

@@ -68,6 +68,12 @@ class Launcher {
   bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
   // A command is waiting for the user.
   bool busy() const { return command_depth_ > 0; }
+  // The list on screen is not what the item file holds (shown as 未保存).
+  bool unsaved() const { return unsaved_.has_value(); }
+  // The window is asked to close, which ends the program: true when it may. While the list is
+  // not saved it asks first, with the reason: try again (save the list again, or read an
+  // unreadable file again), close anyway, or go back. Never while a command waits for the user.
+  bool may_close();
 
   // The list and the selection.
   void refresh_listbox(std::optional<int> keep_index = std::nullopt);
@@ -177,6 +183,14 @@ class Launcher {
   void _append_new_item(const LaunchItem& item, const char* duplicate_text);
   std::optional<std::string> _ask_edited_path(const LaunchItem& item);
   void _report(const ItemSaveResult& result);
+  // Why the list on screen is not what the item file holds: its last save failed, or the file
+  // could not be read; with the reason the boxes give.
+  struct Unsaved {
+    bool save_failed = false;
+    std::string reason;
+  };
+  // Remembers it; the window's mark follows where it changes.
+  void _set_unsaved(std::optional<Unsaved> unsaved);
   // The item file's full path (as given where it cannot be made absolute), UTF-8, for boxes.
   std::string _full_item_file_path() const;
   // Why an unusable item file could not be read, as a box says it.
@@ -195,8 +209,8 @@ class Launcher {
   // The names read for finding, read again at every change of the list.
   ItemFinder finder_;
   bool edit_running_ = false;
-  // The last save of the item file failed: the list on screen is not what the file holds.
-  bool unsaved_ = false;
+  // Set while the list on screen is not what the file holds.
+  std::optional<Unsaved> unsaved_;
   int command_depth_ = 0;
   std::vector<std::vector<std::string>> pending_drops_;
   // A change of the item file was noticed while a command ran.

@@ -129,6 +129,20 @@ inline std::string unreadable_at_start_message(const std::string& file, const st
          "如果在此修改列表，原文件会先原样另存一份。";
 }
 
+// The window is closed while the list shows as not saved.
+inline constexpr const char* kCloseUnsavedTitle = "列表未保存";
+inline std::string close_with_failed_save_question(const std::string& file,
+                                                   const std::string& reason) {
+  return "项目列表的修改还没有保存到：\n" + file + "\n原因：" + reason +
+         "\n\n现在关闭，这些修改就会丢失。\n\n是：重试保存\n否：仍然关闭（不保存）\n取消：返回窗口";
+}
+inline std::string close_with_unreadable_file_question(const std::string& file,
+                                                       const std::string& reason) {
+  return "项目文件无法读取：\n" + file + "\n原因：" + reason +
+         "\n\n窗口中的列表与文件不同（未保存），关闭时不会写入该文件。\n\n是：重新读取文件\n"
+         "否：仍然关闭\n取消：返回窗口";
+}
+
 // A start that ends without a window.
 inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =

@@ -65,6 +65,11 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, Opener& opener, D
   launcher_->start();
   item_file_watch_ = std::make_unique<platform::FileChangeWatch>(
       interp, launcher_->item_file(), [this] { launcher_->on_item_file_changed(); });
+  interp.create_command("::tessarin::close_window", [this](const auto&) {
+    request_close();
+    return std::string();
+  });
+  interp.eval_fixed("wm protocol . WM_DELETE_WINDOW ::tessarin::close_window");
 }
 
 AppLauncher::~AppLauncher() {
@@ -122,6 +127,11 @@ void AppLauncher::show_unsaved(bool unsaved) {
   interp.call({list_frame, "configure", "-text",
                unsaved ? texts::kListFrameTitleUnsaved : texts::kListFrameTitle, "-foreground",
                unsaved ? std::string(kUnsavedColour) : list_frame_foreground_});
+}
+
+// Destroys the main window, which ends the event loop.
+void AppLauncher::request_close() {
+  if (launcher_->may_close() && interp.main_window_exists()) interp.eval_fixed("destroy .");
 }
 
 void AppLauncher::schedule_pending_drops() {

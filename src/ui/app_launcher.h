@@ -51,6 +51,10 @@ class AppLauncher : public ListView {
   void copy_text(const std::string& text) override;
   void item_opened() override;
 
+  // The window's close button: closes the window, which ends the program, once the list may
+  // close (asking first while it is not saved).
+  void request_close();
+
   // Waits until no call runs away from the window's thread any more; their answers may still wait
   // in the event queue.
   void wait_for_off_thread_calls() { off_thread_calls_.wait_for_calls(); }

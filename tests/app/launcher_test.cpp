@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -455,6 +456,104 @@ TEST_F(LauncherTest, AFailedSaveNamesTheFullPathAndTheListShowsUnsavedUntilASave
   EXPECT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_FALSE(view_.unsaved_shown);
   EXPECT_EQ(read_bytes(file), format_item_file(launcher_->items()));
+}
+
+// Closing the window while the list showed as not saved used to end the program without a word,
+// and the changes were lost. Now it asks first, with the reason: try again, close anyway, or go
+// back.
+TEST_F(LauncherTest, ClosingWhileTheListIsNotSavedAsksFirst) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  const auto read_only = [&] { fs::permissions(file, fs::perms::owner_read); };
+  const auto writable = [&] {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  };
+  struct Case {
+    const char* what;
+    std::deque<Answer> answers;
+    std::function<void()> while_asked;  // runs while the first question is shown
+    bool closes;
+    bool saved;  // the file holds the list on screen afterwards
+    int asked;   // how many questions were asked
+  };
+  const std::vector<Case> cases = {
+      {"go back", {Answer::cancel}, nullptr, false, false, 1},
+      {"close anyway", {Answer::no}, nullptr, true, false, 1},
+      {"try again, and the save succeeds", {Answer::yes}, writable, true, true, 1},
+      {"try again while it still fails, then go back",
+       {Answer::yes, Answer::cancel},
+       nullptr,
+       false,
+       false,
+       2},
+      {"try again while it still fails, then close anyway",
+       {Answer::yes, Answer::no},
+       nullptr,
+       true,
+       false,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs{};
+    start_with(kThreeItems);
+    EXPECT_TRUE(launcher_->may_close());  // saved: no question
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    read_only();
+    view_.select_row(0);
+    launcher_->move_selected_down();
+    ASSERT_TRUE(launcher_->unsaved());
+    const std::string before = read_bytes(file);
+    dialogs_ = FakeDialogs{};
+    dialogs_.yes_no_cancel_answers = c.answers;
+    dialogs_.on_show = [&](const ShownDialog& shown) {
+      if (shown.kind == "yes_no_cancel" && c.while_asked) c.while_asked();
+    };
+    EXPECT_EQ(launcher_->may_close(), c.closes);
+    std::vector<ShownDialog> questions;
+    for (const ShownDialog& shown : dialogs_.shown) {
+      if (shown.kind == "yes_no_cancel") questions.push_back(shown);
+    }
+    ASSERT_EQ(questions.size(), static_cast<std::size_t>(c.asked));
+    EXPECT_EQ(dialogs_.shown.size(), questions.size());  // no separate failure box
+    EXPECT_EQ(questions[0].title, texts::kCloseUnsavedTitle);
+    EXPECT_TRUE(questions[0].text.starts_with("项目列表的修改还没有保存到：\n" + full + "\n原因："))
+        << questions[0].text;
+    EXPECT_NE(questions[0].text.find("是：重试保存"), std::string::npos);
+    EXPECT_EQ(launcher_->unsaved(), !c.saved);
+    EXPECT_EQ(view_.unsaved_shown, !c.saved);
+    EXPECT_EQ(read_bytes(file), c.saved ? format_item_file(launcher_->items()) : before);
+    EXPECT_EQ(names(), "B A C ");
+    writable();
+  }
+}
+
+// A list that shows as not saved because its file cannot be read loses nothing of the user's:
+// try again reads the file again.
+TEST_F(LauncherTest, ClosingWithAnUnreadableFileOffersToReadItAgain) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  start_with("[{");
+  dialogs_ = FakeDialogs{};
+  dialogs_.yes_no_cancel_answers = {Answer::yes, Answer::yes};
+  int asked = 0;
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.kind != "yes_no_cancel") return;
+    // Still broken when first asked; mended before the second answer.
+    if (++asked == 2) write_bytes(file, kThreeItems);
+  };
+  EXPECT_TRUE(launcher_->may_close());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].text,
+            texts::close_with_unreadable_file_question(
+                path_to_utf8(fs::absolute(file).lexically_normal()), texts::kNotAnItemList));
+  EXPECT_EQ(names(), "A B C ");
+  EXPECT_FALSE(view_.unsaved_shown);
+  EXPECT_EQ(read_bytes(file), kThreeItems);  // read, never written
+  EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);
 }
 
 TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {
