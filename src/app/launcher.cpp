@@ -242,11 +242,11 @@ void Launcher::on_toggle_single_click(bool single_click) {
   view_.show_mode(single_click_mode());
 }
 
-void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
+void Launcher::run_gesture(GestureEvent event, int row, bool over_row, bool* consumed) {
   if (busy()) return;
   const CommandScope scope(*this);
   const GestureActions actions =
-      gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode());
+      gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode(), over_row);
   if (consumed) *consumed = actions.consumed;
   if (actions.move && _changed_elsewhere()) return;
   if (actions.move) {
@@ -266,28 +266,28 @@ void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
   }
 }
 
-void Launcher::on_left_button_press(int row) {
-  run_gesture(GestureEvent::press, row, nullptr);
+void Launcher::on_left_button_press(int row, bool over_row) {
+  run_gesture(GestureEvent::press, row, over_row, nullptr);
 }
 
-void Launcher::on_drag_motion(int row) {
-  run_gesture(GestureEvent::motion, row, nullptr);
+void Launcher::on_drag_motion(int row, bool over_row) {
+  run_gesture(GestureEvent::motion, row, over_row, nullptr);
 }
 
-bool Launcher::on_left_button_release(int row) {
+bool Launcher::on_left_button_release(int row, bool over_row) {
   bool consumed = false;
-  run_gesture(GestureEvent::release, row, &consumed);
+  run_gesture(GestureEvent::release, row, over_row, &consumed);
   return consumed;
 }
 
-bool Launcher::ctrl_click_launch(int row) {
+bool Launcher::ctrl_click_launch(int row, bool over_row) {
   bool consumed = false;
-  run_gesture(GestureEvent::ctrl_press, row, &consumed);
+  run_gesture(GestureEvent::ctrl_press, row, over_row, &consumed);
   return consumed;
 }
 
-void Launcher::on_double_click(int row) {
-  run_gesture(GestureEvent::double_press, row, nullptr);
+void Launcher::on_double_click(int row, bool over_row) {
+  run_gesture(GestureEvent::double_press, row, over_row, nullptr);
 }
 
 bool Launcher::on_context_menu(int row) {

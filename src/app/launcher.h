@@ -82,13 +82,14 @@ class Launcher {
   // Launch mode: the user's choice from the check box, stored in the settings file.
   void on_toggle_single_click(bool single_click);
 
-  // List gestures at a row (the row nearest the pointer, -1 for an empty list); the two that
-  // may consume their event answer true when they do.
-  void on_left_button_press(int row);
-  void on_drag_motion(int row);
-  bool on_left_button_release(int row);
-  bool ctrl_click_launch(int row);
-  void on_double_click(int row);
+  // List gestures at a row (the row nearest the pointer, -1 for an empty list); over_row says
+  // whether the pointer is on that row (not on the empty area below the rows, nor outside the
+  // list). The two that may consume their event answer true when they do.
+  void on_left_button_press(int row, bool over_row = true);
+  void on_drag_motion(int row, bool over_row = true);
+  bool on_left_button_release(int row, bool over_row = true);
+  bool ctrl_click_launch(int row, bool over_row = true);
+  void on_double_click(int row, bool over_row = true);
   // Selects the row under a right-button press; true when the pop-up menu should open.
   bool on_context_menu(int row);
 
@@ -162,7 +163,7 @@ class Launcher {
   bool _follow_item_file(bool action_refused);
   void save_settings();
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
-  void run_gesture(GestureEvent event, int row, bool* consumed);
+  void run_gesture(GestureEvent event, int row, bool over_row, bool* consumed);
   void _launch(LaunchItem item);
   // Tells the user what went wrong in opening target: a missing target may be taken off the list.
   void _answer_open_result(const std::string& target, const Status& result);

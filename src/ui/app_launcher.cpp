@@ -231,4 +231,19 @@ int AppLauncher::nearest_row(int y) {
   return std::stoi(interp.call({listbox, "nearest", y}).str());
 }
 
+bool AppLauncher::pointer_on_row(int row, int x, int y) {
+  if (row < 0 || x < 0 || y < 0 || x >= to_int(interp.call({"winfo", "width", listbox}).str()) ||
+      y >= to_int(interp.call({"winfo", "height", listbox}).str())) {
+    return false;
+  }
+  // Above the last row, the nearest row is the one under the pointer.
+  const int last = to_int(interp.call({listbox, "index", "end"}).str()) - 1;
+  if (row < last) return true;
+  // The last row's box: its text's height and the selection's border below it.
+  const auto box = interp.split_list(interp.call({listbox, "bbox", row}).str());
+  if (!box || box->size() != 4) return false;
+  const int border = to_int(interp.call({listbox, "cget", "-selectborderwidth"}).str());
+  return y < to_int(box->at(1)) + to_int(box->at(3)) + border;
+}
+
 }  // namespace tessarin

@@ -70,6 +70,9 @@ class AppLauncher : public ListView {
   void select_by_key(const std::string& key);
   // The row nearest a pointer position in the list's own coordinates; -1 for an empty list.
   int nearest_row(int y);
+  // Whether a pointer position in the list's own coordinates is on row itself: inside the list
+  // and not on the empty area below its last row.
+  bool pointer_on_row(int row, int x, int y);
 
   // Widgets are Tk path names; bound texts are Tcl variables.
   tk::Interp& interp;
