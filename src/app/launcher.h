@@ -176,6 +176,9 @@ class Launcher {
   void _add_files(const std::vector<std::string>& paths, const char* summary_title);
   // The chosen path when a file is there; otherwise nothing, after telling the user.
   std::optional<std::string> _existing_or_notice(const std::string& path);
+  // The web address to store for typed (trimmed, not empty) text; nothing, after telling the
+  // user what is accepted, when it cannot be one.
+  std::optional<std::string> _completed_url_or_notice(const std::string& typed);
   // The selected item, or nothing after telling the user to select one first.
   std::optional<SelectedItem> _selected_item_or_notice();
   // The row that holds item now, preferring row; none when it is gone.

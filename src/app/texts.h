@@ -59,6 +59,12 @@ inline constexpr const char* kEditNamePrompt = "请输入名称：";
 inline constexpr const char* kEditUrlTitle = "编辑网址";
 inline constexpr const char* kEditUrlPrompt = "请输入网址：";
 inline constexpr const char* kEmptyUrl = "网址不能为空。";
+// A typed web address that cannot be stored: it names another scheme or holds a blank.
+inline std::string refused_url_message(const std::string& typed) {
+  return "无法使用这个网址：\n" + typed +
+         "\n\n只接受以 http:// 或 https:// 开头的网址，或不写协议的网址（如 www.example.com，会自动"
+         "补上 https://）；网址中不能有空格。";
+}
 inline constexpr const char* kEditPathTitle = "编辑路径";
 inline constexpr const char* kEditPathQuestion =
     "是否重新选择文件/快捷方式路径？\n\n是：重新选择\n否：保留原路径，仅修改名称\n取消：放弃编辑";
