@@ -36,7 +36,8 @@ Launcher::Launcher(Dialogs& dialogs, Opener& opener, ListView& view,
       settings_file_(folder / kSettingsFileName),
       item_file_(folder / kItemFileName) {}
 
-// Writes both files; shows a dialog when the item file's write-back fails or kept a copy.
+// Writes each file whose bytes differ from its written format; shows a dialog when the item
+// file's write-back fails or kept a copy, or when the item file cannot be read.
 void Launcher::start() {
   const CommandScope scope(*this);
   // Temporary files of writes that a crash cut short; a minute old, so never another
@@ -48,7 +49,9 @@ void Launcher::start() {
   ItemSaveResult write_back;
   ItemFileRead read;
   items_ = item_file_.load(&write_back, &read);
-  on_toggle_single_click(settings_.single_click_launch);
+  // The settings file in its written format; failures are passed over, as at every toggle.
+  (void)write_settings_unless_same(settings_file_, settings_);
+  view_.show_mode(single_click_mode());
   refresh_listbox();
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.

@@ -55,7 +55,8 @@ class Launcher {
            const std::filesystem::path& folder = {},
            FilePathRule path_rule = system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
-  // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
+  // with row 0 selected and applies the launch mode (writing the settings file); each file is
+  // written only where its bytes would differ. Shows a dialog
   // when the write-back fails or kept a copy, or when the item file cannot be read (the list
   // then shows as unsaved until the file is read or written).
   void start();

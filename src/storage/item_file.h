@@ -68,8 +68,9 @@ class ItemFile {
  public:
   explicit ItemFile(std::filesystem::path file, WriteFaults faults = {});
 
-  // Reads and normalises the file; when it held an array, writes the list back at once. read,
-  // when given, receives what the read found (without the items, which are returned).
+  // Reads and normalises the file; when it held an array, writes the list back at once unless
+  // the file holds those bytes already. read, when given, receives what the read found (without
+  // the items, which are returned).
   std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr, ItemFileRead* read = nullptr);
   // Writes items whatever the file on disk holds now: ask drift() first.
   ItemSaveResult save(const std::vector<LaunchItem>& items);
@@ -96,8 +97,9 @@ class ItemFile {
     std::size_t size = 0;
     std::size_t hash = 0;
   };
-  // Reads the file, remembering its stamp (taken first) and bytes as what it holds now.
-  ItemFileRead read_and_remember();
+  // Reads the file, remembering its stamp (taken first) and bytes as what it holds now;
+  // bytes_read, when given, receives them.
+  ItemFileRead read_and_remember(std::string* bytes_read = nullptr);
   void remember(const platform::FileStamp& stamp, std::string_view bytes);
 
   std::filesystem::path file_;

@@ -66,4 +66,11 @@ Status write_settings(const std::filesystem::path& file, const Settings& setting
   return write_file_safely(file, format_settings_file(settings.single_click_launch), faults);
 }
 
+Status write_settings_unless_same(const std::filesystem::path& file, const Settings& settings) {
+  const std::string bytes = format_settings_file(settings.single_click_launch);
+  std::string held;
+  if (read_whole_file(file, held).ok() && held == bytes) return Status::success();
+  return write_file_safely(file, bytes);
+}
+
 }  // namespace tessarin

@@ -372,6 +372,36 @@ TEST_F(LauncherTest, FilesSavedWithAByteOrderMarkAreReadAndWrittenBackWithoutIt)
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
 }
 
+// A start used to write both files back whatever they held: with files that cannot be written
+// (a read-only folder, a list owned by someone else) every start showed 保存失败 and the list as
+// not saved. Files in their written format are now left as they are.
+TEST_F(LauncherTest, AStartWritesNeitherFileWhenItsBytesWouldNotChange) {
+  namespace fs = std::filesystem;
+  const std::vector<LaunchItem> items = {{"A", "file", "/t/A"}, {"B", "url", "https://b.example/"}};
+  const fs::path list = folder_ / "shortcuts.json";
+  const fs::path settings = folder_ / "launcher_settings.json";
+  for (const bool single_click : {true, false}) {
+    SCOPED_TRACE(single_click);
+    dialogs_ = FakeDialogs{};
+    view_ = FakeView{};
+    write_bytes(list, format_item_file(items));
+    write_bytes(settings, format_settings_file(single_click));
+    for (const fs::path& file : {list, settings}) fs::permissions(file, fs::perms::owner_read);
+    launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+    launcher_->start();
+    EXPECT_EQ(launcher_->items(), items);
+    EXPECT_EQ(launcher_->single_click_mode(), single_click);
+    EXPECT_EQ(view_.single_click_shown, single_click);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_FALSE(view_.unsaved_shown);
+    EXPECT_EQ(read_bytes(list), format_item_file(items));
+    EXPECT_EQ(read_bytes(settings), format_settings_file(single_click));
+    for (const fs::path& file : {list, settings}) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+}
+
 // A list that could not be read at start-up used to show as an empty list, saved, without a
 // word. Now the start says so once, with the full path and the reason, and the list shows as not
 // saved until the file is read or written.
