@@ -180,7 +180,7 @@ bool Launcher::may_close() {
         break;
     }
     if (!unsaved_->save_failed && item_file_.drift() != FileDrift::removed) {
-      // Read again: a file mended meanwhile is taken in, and the list is then saved.
+      // Read again: a file mended meanwhile is taken in, and the list then is what it holds.
       _follow_item_file(/*action_refused=*/false);
       continue;
     }

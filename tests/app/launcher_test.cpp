@@ -584,6 +584,21 @@ TEST_F(LauncherTest, ClosingWithAnUnreadableFileOffersToReadItAgain) {
   EXPECT_FALSE(view_.unsaved_shown);
   EXPECT_EQ(read_bytes(file), kThreeItems);  // read, never written
   EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);
+
+  // Unreadable again, then removed while asked: nothing is left to read, and the list on screen
+  // is written anew.
+  write_bytes(file, "[{");
+  launcher_->on_item_file_changed();
+  ASSERT_TRUE(launcher_->unsaved());
+  dialogs_ = FakeDialogs{};
+  dialogs_.yes_no_cancel_answers = {Answer::yes};
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.kind == "yes_no_cancel") fs::remove(file);
+  };
+  EXPECT_TRUE(launcher_->may_close());
+  EXPECT_FALSE(launcher_->unsaved());
+  EXPECT_EQ(read_bytes(file), format_item_file(launcher_->items()));
+  EXPECT_EQ(names(), "A B C ");
 }
 
 TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {
