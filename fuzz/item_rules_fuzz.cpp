@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(is_valid_utf8(to_lower(path)), "lower-casing gave invalid UTF-8");
 
   if (!trimmed.empty()) {
-    const std::string url = complete_url(trimmed);
-    fuzz::check(detect_item_type(url) == kTypeUrl, "a completed address is no web address");
-    fuzz::check(complete_url(url) == url, "completing twice changes the address");
-    fuzz::check(url.ends_with(trimmed), "completing lost the typed text");
+    if (const std::optional<std::string> url = complete_url(trimmed)) {
+      fuzz::check(detect_item_type(*url) == kTypeUrl, "a completed address is no web address");
+      fuzz::check(complete_url(*url) == url, "completing twice changes the address");
+      fuzz::check(url->ends_with(trimmed), "completing lost the typed text");
+    }
   }
 
   const LaunchItem item{name, std::string(type), path};

@@ -87,11 +87,18 @@ void Launcher::add_url_item() {
   if (!typed) return;
   const std::string trimmed = trim(*typed);
   if (trimmed.empty()) return;
-  const std::string address = complete_url(trimmed);
+  const std::optional<std::string> address = _completed_url_or_notice(trimmed);
+  if (!address) return;
   const std::string type(kTypeUrl);
-  const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, address));
+  const std::optional<std::string> name = _ask_new_item_name(tessarin::guess_name(type, *address));
   if (!name) return;
-  _append_new_item({*name, type, address}, texts::kUrlExists);
+  _append_new_item({*name, type, *address}, texts::kUrlExists);
+}
+
+std::optional<std::string> Launcher::_completed_url_or_notice(const std::string& typed) {
+  std::optional<std::string> address = complete_url(typed);
+  if (!address) dialogs_.show_error(texts::kErrorTitle, texts::refused_url_message(typed));
+  return address;
 }
 
 // The dialog's own check of a typed name is not to be relied on (a path typed into its name
@@ -187,7 +194,7 @@ std::optional<std::string> Launcher::_ask_edited_path(const LaunchItem& item) {
       dialogs_.show_error(texts::kErrorTitle, texts::kEmptyUrl);
       return std::nullopt;
     }
-    return complete_url(trimmed);
+    return _completed_url_or_notice(trimmed);
   }
   switch (dialogs_.ask_yes_no_cancel(texts::kEditPathTitle, texts::kEditPathQuestion)) {
     case Answer::yes: {

@@ -46,25 +46,16 @@ bool Launcher::_follow_item_file(bool action_refused) {
     }
     refresh_listbox(row.value_or(0));
     unreadable_told_ = false;
-    if (unsaved_) {
-      unsaved_ = false;
-      view_.show_unsaved(false);
-    }
+    _set_unsaved(std::nullopt);
     if (action_refused) dialogs_.show_info(texts::kNoticeTitle, texts::kListChangedElsewhere);
     return true;
   }
   // Never written over while it stays unreadable; the list on screen is not what it holds.
-  if (!unsaved_) {
-    unsaved_ = true;
-    view_.show_unsaved(true);
-  }
+  _set_unsaved(Unsaved{.save_failed = false, .reason = _unreadable_reason(read)});
   if (unreadable_told_ && !action_refused) return true;
   unreadable_told_ = true;
-  const std::string reason = read.too_large ? texts::too_large_reason(texts::kItemFileLimitText)
-                             : read.read_failure.empty() ? std::string(texts::kNotAnItemList)
-                                                         : read.read_failure;
-  dialogs_.show_info(texts::kNoticeTitle,
-                     texts::unreadable_outside_message(file, reason, action_refused));
+  dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_outside_message(
+                                              file, _unreadable_reason(read), action_refused));
   return true;
 }
 

@@ -16,11 +16,17 @@ void GestureMachine::start_at(int row, int rows) {
   drag_moved_ = false;
 }
 
-GestureActions GestureMachine::handle(GestureEvent event, int row, int rows, bool single_click) {
+GestureActions GestureMachine::handle(GestureEvent event, int row, int rows, bool single_click,
+                                      bool over_row) {
   GestureActions actions;
+  // A press beside the rows is a plain press, whatever its kind: it opens nothing.
+  if (!over_row && (event == GestureEvent::ctrl_press || event == GestureEvent::double_press)) {
+    event = GestureEvent::press;
+  }
   switch (event) {
     case GestureEvent::press:
       start_at(row, rows);
+      pressed_on_ = over_row && is_row(row, rows) ? std::optional<int>(row) : std::nullopt;
       click_opened_ = false;
       press_opened_ = false;
       break;
@@ -50,6 +56,9 @@ GestureActions GestureMachine::handle(GestureEvent event, int row, int rows, boo
         press_opened_ = false;
         break;
       }
+      // Only the row that the press and the release were both on: never one that a drag ended
+      // on, nor the row nearest a click on the empty area.
+      if (!over_row || pressed_on_ != row) break;
       actions.open = row;
       click_opened_ = true;
       break;
@@ -58,6 +67,7 @@ GestureActions GestureMachine::handle(GestureEvent event, int row, int rows, boo
       if (!is_row(row, rows)) break;
       // This press starts a gesture of its own: a drag that follows starts from this row.
       start_at(row, rows);
+      pressed_on_ = row;
       click_opened_ = false;
       press_opened_ = true;
       actions.select = row;
@@ -67,6 +77,7 @@ GestureActions GestureMachine::handle(GestureEvent event, int row, int rows, boo
 
     case GestureEvent::double_press:
       start_at(row, rows);
+      pressed_on_ = is_row(row, rows) ? std::optional<int>(row) : std::nullopt;
       press_opened_ = true;
       // In single-click mode the first click of the double-click has opened the item already.
       if (click_opened_) {

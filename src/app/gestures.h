@@ -34,13 +34,19 @@ struct GestureActions {
 // whether it has opened one, so that no gesture opens an item twice.
 class GestureMachine {
  public:
-  // row is the row nearest the pointer (-1 for an empty list); rows is the number of items.
-  GestureActions handle(GestureEvent event, int row, int rows, bool single_click);
+  // row is the row nearest the pointer (-1 for an empty list); rows is the number of items;
+  // over_row says whether the pointer is on that row itself, not on the empty area below the
+  // rows or outside the list.
+  GestureActions handle(GestureEvent event, int row, int rows, bool single_click,
+                        bool over_row = true);
 
  private:
   void start_at(int row, int rows);
 
   std::optional<int> drag_start_;
+  // The row the last press was on, none when it was beside the rows: a click opens only the row
+  // that both its press and its release were on.
+  std::optional<int> pressed_on_;
   bool drag_moved_ = false;
   // Set when the release of a plain click opened its item (a double-click that follows opens
   // nothing more), and when a press opened an item (its release opens nothing).

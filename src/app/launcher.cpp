@@ -33,7 +33,8 @@ Launcher::Launcher(Dialogs& dialogs, platform::Opener& opener, ListView& view,
       settings_file_(folder / kSettingsFileName),
       item_file_(folder / kItemFileName) {}
 
-// Writes both files; shows a dialog when the item file's write-back fails or kept a copy.
+// Writes each file whose bytes differ from its written format; shows a dialog when the item
+// file's write-back fails or kept a copy, or when the item file cannot be read.
 void Launcher::start() {
   const CommandScope scope(*this);
   // Temporary files of writes that a crash cut short; a minute old, so never another
@@ -43,27 +44,57 @@ void Launcher::start() {
   }
   settings_ = load_settings(settings_file_, &settings_too_large_);
   ItemSaveResult write_back;
-  items_ = item_file_.load(&write_back);
-  on_toggle_single_click(settings_.single_click_launch);
+  ItemFileRead read;
+  items_ = item_file_.load(&write_back, &read);
+  // The settings file in its written format; failures are passed over, as at every toggle. One
+  // too large to read is left as it is.
+  if (!settings_too_large_) (void)write_settings_unless_same(settings_file_, settings_);
+  view_.show_mode(single_click_mode());
   refresh_listbox();
   // The file's parsed tree and the written text are gone now; with a long list they were the
   // largest things on the heap, and nothing later needs that much at once.
   platform::return_freed_memory();
   if (settings_too_large_) {
-    dialogs_.show_info(
-        texts::kNoticeTitle,
-        texts::too_large_file_message(platform::path_to_utf8(settings_file_), texts::kSmallFileLimitText) +
-            texts::kSettingsFileTooLarge);
+    dialogs_.show_info(texts::kNoticeTitle,
+                       texts::too_large_file_message(platform::path_to_utf8(settings_file_),
+                                                     texts::kSmallFileLimitText) +
+                           texts::kSettingsFileTooLarge);
+  }
+  if (read.state == ItemFileState::unusable) {
+    // The empty list on screen is not what the file holds: marked so until the file is read or
+    // written, and said once.
+    _set_unsaved(Unsaved{.save_failed = false, .reason = _unreadable_reason(read)});
+    unreadable_told_ = true;
+    dialogs_.show_info(texts::kNoticeTitle, texts::unreadable_at_start_message(
+                                                _full_item_file_path(), unsaved_->reason));
+    return;
   }
   _report(write_back);
+}
+
+std::string Launcher::_full_item_file_path() const {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
+  return platform::path_to_utf8(error ? item_file_.file() : full.lexically_normal());
+}
+
+std::string Launcher::_unreadable_reason(const ItemFileRead& read) {
+  if (read.too_large) return texts::too_large_reason(texts::kItemFileLimitText);
+  return read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+}
+
+void Launcher::_set_unsaved(std::optional<Unsaved> unsaved) {
+  if (unsaved.has_value() != unsaved_.has_value()) view_.show_unsaved(unsaved.has_value());
+  unsaved_ = std::move(unsaved);
 }
 
 // Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
   const std::string file = platform::path_to_utf8(item_file_.file());
-  if (result.status.ok() == unsaved_) {
-    unsaved_ = !result.status.ok();
-    view_.show_unsaved(unsaved_);
+  if (result.status.ok()) {
+    _set_unsaved(std::nullopt);
+  } else {
+    _set_unsaved(Unsaved{.save_failed = true, .reason = result.status.reason});
   }
   if (result.kept) {
     dialogs_.show_info(texts::kNoticeTitle,
@@ -73,9 +104,7 @@ void Launcher::_report(const ItemSaveResult& result) {
   }
   if (!result.status.ok()) {
     // The full path, so that the user can find the file the message is about.
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
-    const std::string shown = error ? file : platform::path_to_utf8(full.lexically_normal());
+    const std::string shown = _full_item_file_path();
     if (result.too_large) {
       dialogs_.show_error(texts::kSaveFailedTitle,
                           texts::too_large_file_message(shown, texts::kItemFileLimitText) +
@@ -101,6 +130,47 @@ bool Launcher::save_items() {
   if (result.status.ok()) unreadable_told_ = false;
   _report(result);
   return result.status.ok();
+}
+
+// Shows dialogs, which run the event loop.
+bool Launcher::may_close() {
+  if (!unsaved_) return true;
+  // The open dialog is answered first; closing under it would end its command half-way.
+  if (busy()) return false;
+  const CommandScope scope(*this);
+  while (unsaved_) {
+    const std::string question =
+        unsaved_->save_failed
+            ? texts::close_with_failed_save_question(_full_item_file_path(), unsaved_->reason)
+            : texts::close_with_unreadable_file_question(_full_item_file_path(), unsaved_->reason);
+    switch (dialogs_.ask_yes_no_cancel(texts::kCloseUnsavedTitle, question)) {
+      case Answer::no:
+        return true;
+      case Answer::cancel:
+        return false;
+      case Answer::yes:
+        break;
+    }
+    if (!unsaved_->save_failed && item_file_.drift() != FileDrift::removed) {
+      // Read again: a file mended meanwhile is taken in, and the list then is what it holds.
+      _follow_item_file(/*action_refused=*/false);
+      continue;
+    }
+    // Saved again (a removed file is written anew) unless another writer changed the file
+    // meanwhile: its list is then shown, as before any change.
+    if (_changed_elsewhere()) continue;
+    const ItemSaveResult result = item_file_.save(items_);
+    // Another writer's file landed just before: it stays, and is shown as any outside change.
+    if (result.changed_elsewhere && _follow_item_file(/*action_refused=*/true)) continue;
+    if (result.status.ok()) {
+      unreadable_told_ = false;
+      _report(result);
+    } else {
+      // The question says it again, with this reason.
+      unsaved_->reason = result.status.reason;
+    }
+  }
+  return true;
 }
 
 void Launcher::save_settings() {
@@ -151,11 +221,11 @@ void Launcher::on_toggle_single_click(bool single_click) {
   view_.show_mode(single_click_mode());
 }
 
-void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
+void Launcher::run_gesture(GestureEvent event, int row, bool over_row, bool* consumed) {
   if (busy()) return;
   const CommandScope scope(*this);
   const GestureActions actions =
-      gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode());
+      gestures_.handle(event, row, static_cast<int>(items_.size()), single_click_mode(), over_row);
   if (consumed) *consumed = actions.consumed;
   if (actions.move && _changed_elsewhere()) return;
   if (actions.move) {
@@ -175,28 +245,28 @@ void Launcher::run_gesture(GestureEvent event, int row, bool* consumed) {
   }
 }
 
-void Launcher::on_left_button_press(int row) {
-  run_gesture(GestureEvent::press, row, nullptr);
+void Launcher::on_left_button_press(int row, bool over_row) {
+  run_gesture(GestureEvent::press, row, over_row, nullptr);
 }
 
-void Launcher::on_drag_motion(int row) {
-  run_gesture(GestureEvent::motion, row, nullptr);
+void Launcher::on_drag_motion(int row, bool over_row) {
+  run_gesture(GestureEvent::motion, row, over_row, nullptr);
 }
 
-bool Launcher::on_left_button_release(int row) {
+bool Launcher::on_left_button_release(int row, bool over_row) {
   bool consumed = false;
-  run_gesture(GestureEvent::release, row, &consumed);
+  run_gesture(GestureEvent::release, row, over_row, &consumed);
   return consumed;
 }
 
-bool Launcher::ctrl_click_launch(int row) {
+bool Launcher::ctrl_click_launch(int row, bool over_row) {
   bool consumed = false;
-  run_gesture(GestureEvent::ctrl_press, row, &consumed);
+  run_gesture(GestureEvent::ctrl_press, row, over_row, &consumed);
   return consumed;
 }
 
-void Launcher::on_double_click(int row) {
-  run_gesture(GestureEvent::double_press, row, nullptr);
+void Launcher::on_double_click(int row, bool over_row) {
+  run_gesture(GestureEvent::double_press, row, over_row, nullptr);
 }
 
 bool Launcher::on_context_menu(int row) {

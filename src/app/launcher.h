@@ -56,8 +56,10 @@ class Launcher {
            const std::filesystem::path& folder = {},
            FilePathRule path_rule = platform::system_file_path_rule());
   // Reads the settings file and the item file (writing the item file back), shows the list
-  // with row 0 selected and applies the launch mode (writing the settings file). Shows a dialog
-  // when the write-back fails or kept a copy.
+  // with row 0 selected and applies the launch mode (writing the settings file); each file is
+  // written only where its bytes would differ. Shows a dialog
+  // when the write-back fails or kept a copy, or when the item file cannot be read (the list
+  // then shows as unsaved until the file is read or written).
   void start();
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;
@@ -68,6 +70,12 @@ class Launcher {
   bool single_click_mode() const { return settings_.single_click_launch && !edit_running_; }
   // A command is waiting for the user.
   bool busy() const { return held_.command_running(); }
+  // The list on screen is not what the item file holds (shown as 未保存).
+  bool unsaved() const { return unsaved_.has_value(); }
+  // The window is asked to close, which ends the program: true when it may. While the list is
+  // not saved it asks first, with the reason: try again (save the list again, or read an
+  // unreadable file again), close anyway, or go back. Never while a command waits for the user.
+  bool may_close();
 
   // The list and the selection.
   void refresh_listbox(std::optional<int> keep_index = std::nullopt);
@@ -76,13 +84,14 @@ class Launcher {
   // Launch mode: the user's choice from the check box, stored in the settings file.
   void on_toggle_single_click(bool single_click);
 
-  // List gestures at a row (the row nearest the pointer, -1 for an empty list); the two that
-  // may consume their event answer true when they do.
-  void on_left_button_press(int row);
-  void on_drag_motion(int row);
-  bool on_left_button_release(int row);
-  bool ctrl_click_launch(int row);
-  void on_double_click(int row);
+  // List gestures at a row (the row nearest the pointer, -1 for an empty list); over_row says
+  // whether the pointer is on that row (not on the empty area below the rows, nor outside the
+  // list). The two that may consume their event answer true when they do.
+  void on_left_button_press(int row, bool over_row = true);
+  void on_drag_motion(int row, bool over_row = true);
+  bool on_left_button_release(int row, bool over_row = true);
+  bool ctrl_click_launch(int row, bool over_row = true);
+  void on_double_click(int row, bool over_row = true);
   // Selects the row under a right-button press; true when the pop-up menu should open.
   bool on_context_menu(int row);
 
@@ -156,7 +165,7 @@ class Launcher {
   bool _follow_item_file(bool action_refused);
   void save_settings();
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
-  void run_gesture(GestureEvent event, int row, bool* consumed);
+  void run_gesture(GestureEvent event, int row, bool over_row, bool* consumed);
   void _launch(LaunchItem item);
   // Tells the user what went wrong in opening target: a missing target may be taken off the list.
   void _answer_open_result(const std::string& target, const platform::Status& result);
@@ -169,6 +178,9 @@ class Launcher {
   void _add_files(const std::vector<std::string>& paths, const char* summary_title);
   // The chosen path when a file is there; otherwise nothing, after telling the user.
   std::optional<std::string> _existing_or_notice(const std::string& path);
+  // The web address to store for typed (trimmed, not empty) text; nothing, after telling the
+  // user what is accepted, when it cannot be one.
+  std::optional<std::string> _completed_url_or_notice(const std::string& typed);
   // The selected item, or nothing after telling the user to select one first.
   std::optional<SelectedItem> _selected_item_or_notice();
   // The row that holds item now, preferring row; none when it is gone.
@@ -177,6 +189,18 @@ class Launcher {
   void _append_new_item(const LaunchItem& item, const char* duplicate_text);
   std::optional<std::string> _ask_edited_path(const LaunchItem& item);
   void _report(const ItemSaveResult& result);
+  // Why the list on screen is not what the item file holds: its last save failed, or the file
+  // could not be read; with the reason the boxes give.
+  struct Unsaved {
+    bool save_failed = false;
+    std::string reason;
+  };
+  // Remembers it; the window's mark follows where it changes.
+  void _set_unsaved(std::optional<Unsaved> unsaved);
+  // The item file's full path (as given where it cannot be made absolute), UTF-8, for boxes.
+  std::string _full_item_file_path() const;
+  // Why an unusable item file could not be read, as a box says it.
+  static std::string _unreadable_reason(const ItemFileRead& read);
   void _show_found(std::optional<int> row);
 
   Dialogs& dialogs_;
@@ -192,8 +216,8 @@ class Launcher {
   // The names read for finding, read again at every change of the list.
   ItemFinder finder_;
   bool edit_running_ = false;
-  // The last save of the item file failed: the list on screen is not what the file holds.
-  bool unsaved_ = false;
+  // Set while the list on screen is not what the file holds.
+  std::optional<Unsaved> unsaved_;
   // Commands running, and what came while one waited for the user.
   HeldWork held_;
   // The user was told that the item file on disk cannot be read; told again only after it was

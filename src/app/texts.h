@@ -59,6 +59,12 @@ inline constexpr const char* kEditNamePrompt = "请输入名称：";
 inline constexpr const char* kEditUrlTitle = "编辑网址";
 inline constexpr const char* kEditUrlPrompt = "请输入网址：";
 inline constexpr const char* kEmptyUrl = "网址不能为空。";
+// A typed web address that cannot be stored: it names another scheme or holds a blank.
+inline std::string refused_url_message(const std::string& typed) {
+  return "无法使用这个网址：\n" + typed +
+         "\n\n只接受以 http:// 或 https:// 开头的网址，或不写协议的网址（如 www.example.com，会自动"
+         "补上 https://）；网址中不能有空格。";
+}
 inline constexpr const char* kEditPathTitle = "编辑路径";
 inline constexpr const char* kEditPathQuestion =
     "是否重新选择文件/快捷方式路径？\n\n是：重新选择\n否：保留原路径，仅修改名称\n取消：放弃编辑";
@@ -148,6 +154,27 @@ inline std::string unreadable_outside_message(const std::string& file, const std
          "\n\n窗口仍显示上次读取的列表（未保存），该文件不会被覆盖；文件再次改动时会重新读取。"
          "如果在此修改列表，原文件会先原样另存一份。" +
          (action_refused ? "\n\n刚才的操作没有执行。" : "");
+}
+
+// The item file exists at start-up but holds no list that can be read.
+inline std::string unreadable_at_start_message(const std::string& file, const std::string& reason) {
+  return "无法读取项目文件：\n" + file + "\n原因：" + reason +
+         "\n\n窗口显示空列表（未保存），该文件不会被覆盖；文件改动时会重新读取。"
+         "如果在此修改列表，原文件会先原样另存一份。";
+}
+
+// The window is closed while the list shows as not saved.
+inline constexpr const char* kCloseUnsavedTitle = "列表未保存";
+inline std::string close_with_failed_save_question(const std::string& file,
+                                                   const std::string& reason) {
+  return "项目列表的修改还没有保存到：\n" + file + "\n原因：" + reason +
+         "\n\n现在关闭，这些修改就会丢失。\n\n是：重试保存\n否：仍然关闭（不保存）\n取消：返回窗口";
+}
+inline std::string close_with_unreadable_file_question(const std::string& file,
+                                                       const std::string& reason) {
+  return "项目文件无法读取：\n" + file + "\n原因：" + reason +
+         "\n\n窗口中的列表与文件不同（未保存），关闭时不会写入该文件。\n\n是：重新读取文件\n"
+         "否：仍然关闭\n取消：返回窗口";
 }
 
 // A start that ends without a window.

@@ -52,17 +52,15 @@ std::optional<int> ItemFinder::type(std::string_view typed, std::optional<int> s
   if (typed.empty()) return std::nullopt;
   const int from = selected.value_or(0);
   Level level = make_level(text() + std::string(typed));
-  // The same letter again: the next item that starts with it, as in a file manager, unless
-  // the doubled letter is how some item starts.
-  if (levels_.size() == 1 && levels_.back().typed == typed) {
-    const Level& single = levels_.back();
-    bool doubled_starts = false;
-    for (const Found& f : level.found) doubled_starts = doubled_starts || f.rank == FindRank::start;
+  // The same letter again: the next item that starts with it, as in a file manager, but only
+  // when the doubled letter finds nothing at all; what was typed as a whole comes first (`yy`
+  // finds 网易云音乐 by its later characters even with 银行 starting with y).
+  if (levels_.size() == 1 && levels_.back().typed == typed && level.found.empty()) {
     std::vector<Found> starting;
-    for (const Found& f : single.found) {
+    for (const Found& f : levels_.back().found) {
       if (f.rank == FindRank::start) starting.push_back(f);
     }
-    if (!doubled_starts && !starting.empty()) return pick(starting, from + 1);
+    if (!starting.empty()) return pick(starting, from + 1);
   }
   levels_.push_back(std::move(level));
   return pick(levels_.back().found, from);

@@ -29,7 +29,7 @@ class ItemFinder {
   // Adds typed (UTF-8, one key's text) to the find text; answers the row to select, or none
   // when nothing matches (the selection then stays). Among the best matches the first at or
   // after the selected row wins, wrapping round; the same letter typed again after itself goes
-  // on to the next item that starts with it, unless the doubled letter starts some item.
+  // on to the next item that starts with it, but only when the doubled letter matches nothing.
   std::optional<int> type(std::string_view typed, std::optional<int> selected);
   // Takes the last character back; answers the row to select as type does. Without a text
   // left the find ends.

@@ -1,7 +1,10 @@
 #include "model/item_rules.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "model/launchable_files.h"
 #include "model/text.h"
@@ -141,8 +144,54 @@ bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_i
   return false;
 }
 
-std::string complete_url(std::string_view typed) {
-  if (has_web_scheme(to_lower(typed))) return std::string(typed);
+namespace {
+
+bool holds_blank(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t at = 0; at < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, length, c);
+    if (c >= 0 && is_trim_space(static_cast<char32_t>(c))) return true;
+  }
+  return false;
+}
+
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether text starts with a scheme and its ":". A host with a port ("localhost:8080",
+// "example.com:8443/a") has the same form, and is no scheme.
+bool names_scheme(std::string_view text) {
+  if (text.empty() || !is_ascii_letter(text.front())) return false;
+  std::size_t colon = 1;
+  while (colon < text.size() && (is_ascii_letter(text[colon]) || is_ascii_digit(text[colon]) ||
+                                 text[colon] == '+' || text[colon] == '-' || text[colon] == '.')) {
+    ++colon;
+  }
+  if (colon == text.size() || text[colon] != ':') return false;
+  std::size_t port_end = colon + 1;
+  while (port_end < text.size() && is_ascii_digit(text[port_end])) ++port_end;
+  const bool port = port_end > colon + 1 && (port_end == text.size() || text[port_end] == '/' ||
+                                             text[port_end] == '?' || text[port_end] == '#');
+  return !port;
+}
+
+}  // namespace
+
+std::optional<std::string> complete_url(std::string_view typed) {
+  if (holds_blank(typed)) return std::nullopt;
+  const std::string lowered = to_lower(typed);
+  if (has_web_scheme(lowered)) {
+    const std::size_t scheme = lowered.starts_with(kHttps) ? kHttps.size() : kHttp.size();
+    if (typed.size() == scheme) return std::nullopt;  // a scheme with nothing after it
+    return std::string(typed);
+  }
+  if (names_scheme(typed)) return std::nullopt;
   std::string completed(kHttps);
   completed += typed;
   return completed;

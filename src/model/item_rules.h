@@ -48,8 +48,13 @@ std::string native_path(std::string path, FilePathRule rule);
 bool exists_duplicate(std::span<const LaunchItem> items, const LaunchItem& new_item,
                       FilePathRule rule, std::optional<std::size_t> exclude_index = std::nullopt);
 
-// Puts "https://" in front of a typed web address that does not start with http:// or https://.
-// The caller passes trimmed, non-empty text.
-std::string complete_url(std::string_view typed);
+// The web address to store for typed text: as typed when it starts with http:// or https://
+// (any letter case) and has something after that; with "https://" put in front of a bare host
+// ("www.example.com/a", "localhost:8080"). Nothing for text that holds a blank, or that names
+// another scheme (a letter, then letters, digits, "+", "-" or ".", then ":", other than a host
+// followed by a port number), such as "ftp://x", "mailto:a@b" or "javascript:x": putting
+// "https://" in front of it would make a broken address. The caller passes trimmed, non-empty
+// text.
+std::optional<std::string> complete_url(std::string_view typed);
 
 }  // namespace tessarin

@@ -168,7 +168,7 @@ void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes
   known_.hash = std::hash<std::string_view>{}(bytes);
 }
 
-ItemFileRead ItemFile::read_and_remember() {
+ItemFileRead ItemFile::read_and_remember(std::string* bytes_read) {
   keep_before_replace_.reset();
   kept_as_.reset();
   // The stamp before the bytes: a change between the two makes the next drift() read again.
@@ -179,6 +179,7 @@ ItemFileRead ItemFile::read_and_remember() {
   const std::error_code stamped = platform::stamp_file(resolved, stamp);
   std::string bytes;
   ItemFileRead read = read_item_file_bytes(resolved, bytes);
+  if (bytes_read) *bytes_read = bytes;
   if (read.state == ItemFileState::missing) {
     known_ = Known{};
   } else {
@@ -230,18 +231,25 @@ FileDrift ItemFile::drift() {
   }
 }
 
-std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back) {
-  ItemFileRead read = read_and_remember();
-  if (read.too_large && write_back) {
+std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back, ItemFileRead* read) {
+  std::string bytes;
+  ItemFileRead found = read_and_remember(&bytes);
+  if (found.too_large && write_back) {
     write_back->status = Status::from_error(std::make_error_code(std::errc::file_too_large));
     write_back->too_large = true;
   }
-  if (read.state == ItemFileState::loaded) {
-    // Puts the file into the written format at once, "[]" when nothing was kept.
-    ItemSaveResult saved = save(read.items);
+  // Puts the file into the written format at once, "[]" when nothing was kept. A file already
+  // in it is not written: a read-only folder or a full disk then costs nothing, and sync
+  // clients see no change. (Such a file lost nothing in the reading, so no copy is due.)
+  if (found.state == ItemFileState::loaded) {
+    ItemSaveResult saved;
+    if (format_item_file(found.items) != bytes) saved = save(found.items);
     if (write_back) *write_back = std::move(saved);
   }
-  return std::move(read.items);
+  std::vector<LaunchItem> items = std::move(found.items);
+  found.items.clear();
+  if (read) *read = std::move(found);
+  return items;
 }
 
 namespace {

@@ -36,8 +36,9 @@ struct ItemFileRead {
   bool too_large = false;
 };
 
-// Strict read: not UTF-8, a byte-order mark, empty, not JSON, trailing text, a top level other
-// than an array, or more than kItemFileLimit bytes make the file unusable.
+// Strict read: not UTF-8, empty, not JSON, trailing text, a top level other than an array, or
+// more than kItemFileLimit bytes make the file unusable. A byte-order mark in front is passed
+// over (and not written back).
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
 // Why the item file was kept under a new name before a write replaced it.
@@ -80,8 +81,10 @@ class ItemFile {
  public:
   explicit ItemFile(std::filesystem::path file, platform::WriteFaults faults = {});
 
-  // Reads and normalises the file; when it held an array, writes the list back at once.
-  std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr);
+  // Reads and normalises the file; when it held an array, writes the list back at once unless
+  // the file holds those bytes already. read, when given, receives what the read found (without
+  // the items, which are returned).
+  std::vector<LaunchItem> load(ItemSaveResult* write_back = nullptr, ItemFileRead* read = nullptr);
   // Writes items whatever the file on disk holds now: ask drift() first.
   ItemSaveResult save(const std::vector<LaunchItem>& items);
 
@@ -109,8 +112,9 @@ class ItemFile {
     std::size_t size = 0;
     std::size_t hash = 0;
   };
-  // Reads the file, remembering its stamp (taken first) and bytes as what it holds now.
-  ItemFileRead read_and_remember();
+  // Reads the file, remembering its stamp (taken first) and bytes as what it holds now;
+  // bytes_read, when given, receives them.
+  ItemFileRead read_and_remember(std::string* bytes_read = nullptr);
   void remember(const platform::FileStamp& stamp, std::string_view bytes);
 
   std::filesystem::path file_;

@@ -59,8 +59,12 @@ std::string json_quote(std::string_view text) {
 }
 
 bool parse_json_strictly(std::string_view bytes, nlohmann::json& value) {
-  // The parser would skip a byte-order mark silently, and it checks UTF-8 only inside strings.
-  if (bytes.starts_with("\xEF\xBB\xBF") || !is_valid_utf8(bytes)) return false;
+  // One UTF-8 byte-order mark is passed over: Windows Notepad puts one in front of every file it
+  // saves as UTF-8. A second one would be skipped by the parser without a word, so it is
+  // refused here; the parser checks UTF-8 only inside strings.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(kByteOrderMark) || !is_valid_utf8(bytes)) return false;
   try {
     value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   } catch (const std::exception&) {

@@ -15,8 +15,9 @@ std::string json_quote(std::string_view text);
 void append_json_quoted(std::string& out, std::string_view text);
 
 // Parses the whole text as one JSON value, refusing what a strict reader refuses: bytes that are
-// not UTF-8, a UTF-8 byte-order mark, an empty text, text after the value. When a key occurs twice
-// in one object, the last value counts.
+// not UTF-8, an empty text, text after the value. One UTF-8 byte-order mark at the start is
+// passed over (a second one is refused). When a key occurs twice in one object, the last value
+// counts.
 bool parse_json_strictly(std::string_view bytes, nlohmann::json& value);
 
 }  // namespace tessarin

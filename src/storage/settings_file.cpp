@@ -16,6 +16,8 @@ namespace {
 using nlohmann::json;
 using platform::kSmallFileLimit;
 using platform::read_whole_file;
+using platform::Status;
+using platform::write_file_safely;
 
 // Off for false, null, zero, "", [] and {}; on for every other value.
 bool truth_value(const json& value) {
@@ -68,6 +70,13 @@ platform::Status write_settings(const std::filesystem::path& file, const Setting
                                 const platform::WriteFaults& faults) {
   return platform::write_file_safely(file, format_settings_file(settings.single_click_launch),
                                      faults);
+}
+
+platform::Status write_settings_unless_same(const std::filesystem::path& file, const Settings& settings) {
+  const std::string bytes = format_settings_file(settings.single_click_launch);
+  std::string held;
+  if (read_whole_file(file, held).ok() && held == bytes) return Status::success();
+  return write_file_safely(file, bytes);
 }
 
 }  // namespace tessarin

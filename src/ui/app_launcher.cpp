@@ -58,6 +58,11 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   item_file_watch_ = std::make_unique<platform::FileChangeWatch>(
       interp, launcher_->item_file(), [this] { launcher_->on_item_file_changed(); });
   trace_start_step("file watch");
+  interp.create_command("::tessarin::close_window", [this](const auto&) {
+    request_close();
+    return std::string();
+  });
+  interp.eval_fixed("wm protocol . WM_DELETE_WINDOW ::tessarin::close_window");
 }
 
 AppLauncher::~AppLauncher() {
@@ -115,6 +120,11 @@ void AppLauncher::show_unsaved(bool unsaved) {
   interp.call({list_frame, "configure", "-text",
                unsaved ? texts::kListFrameTitleUnsaved : texts::kListFrameTitle, "-foreground",
                unsaved ? std::string(kUnsavedColour) : list_frame_foreground_});
+}
+
+// Destroys the main window, which ends the event loop.
+void AppLauncher::request_close() {
+  if (launcher_->may_close() && interp.main_window_exists()) interp.eval_fixed("destroy .");
 }
 
 void AppLauncher::schedule_pending_drops() {
@@ -214,6 +224,21 @@ void AppLauncher::select_by_key(const std::string& key) {
 
 int AppLauncher::nearest_row(int y) {
   return std::stoi(interp.call({listbox, "nearest", y}).str());
+}
+
+bool AppLauncher::pointer_on_row(int row, int x, int y) {
+  if (row < 0 || x < 0 || y < 0 || x >= tk::to_int(interp.call({"winfo", "width", listbox}).str()) ||
+      y >= tk::to_int(interp.call({"winfo", "height", listbox}).str())) {
+    return false;
+  }
+  // Above the last row, the nearest row is the one under the pointer.
+  const int last = tk::to_int(interp.call({listbox, "index", "end"}).str()) - 1;
+  if (row < last) return true;
+  // The last row's box: its text's height and the selection's border below it.
+  const auto box = interp.split_list(interp.call({listbox, "bbox", row}).str());
+  if (!box || box->size() != 4) return false;
+  const int border = tk::to_int(interp.call({listbox, "cget", "-selectborderwidth"}).str());
+  return y < tk::to_int(box->at(1)) + tk::to_int(box->at(3)) + border;
 }
 
 }  // namespace tessarin

@@ -51,6 +51,10 @@ class AppLauncher : public ListView {
   void copy_text(const std::string& text) override;
   void item_opened() override;
 
+  // The window's close button: closes the window, which ends the program, once the list may
+  // close (asking first while it is not saved).
+  void request_close();
+
   // Waits until no call runs away from the window's thread any more; their answers may still wait
   // in the event queue.
   void wait_for_off_thread_calls() { off_thread_calls_.wait_for_calls(); }
@@ -66,6 +70,9 @@ class AppLauncher : public ListView {
   void select_by_key(const std::string& key);
   // The row nearest a pointer position in the list's own coordinates; -1 for an empty list.
   int nearest_row(int y);
+  // Whether a pointer position in the list's own coordinates is on row itself: inside the list
+  // and not on the empty area below its last row.
+  bool pointer_on_row(int row, int x, int y);
 
   // Widgets are Tk path names; bound texts are Tcl variables.
   tk::Interp& interp;

@@ -98,8 +98,9 @@ void AppLauncher::_register_commands() {
     return std::string();
   });
 
-  // Gestures at the row nearest the pointer; the two that may consume their event answer 1.
-  using RowGesture = void (Launcher::*)(int);
+  // Gestures at the row nearest the pointer (x, y), and whether it is on that row; the two that
+  // may consume their event answer 1.
+  using RowGesture = void (Launcher::*)(int, bool);
   const std::vector<std::pair<const char*, RowGesture>> row_gestures = {
       {"on_left_button_press", &Launcher::on_left_button_press},
       {"on_drag_motion", &Launcher::on_drag_motion},
@@ -108,11 +109,14 @@ void AppLauncher::_register_commands() {
   for (const auto& [name, method] : row_gestures) {
     interp.create_command(std::string("::tessarin::") + name,
                           [this, method = method](const auto& args) {
-                            (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+                            const int x = to_int(arg(args, 0));
+                            const int y = to_int(arg(args, 1));
+                            const int row = nearest_row(y);
+                            (launcher_.get()->*method)(row, pointer_on_row(row, x, y));
                             return std::string();
                           });
   }
-  using ConsumingGesture = bool (Launcher::*)(int);
+  using ConsumingGesture = bool (Launcher::*)(int, bool);
   const std::vector<std::pair<const char*, ConsumingGesture>> consuming_gestures = {
       {"on_left_button_release", &Launcher::on_left_button_release},
       {"ctrl_click_launch", &Launcher::ctrl_click_launch},
@@ -120,7 +124,10 @@ void AppLauncher::_register_commands() {
   for (const auto& [name, method] : consuming_gestures) {
     interp.create_command(
         std::string("::tessarin::") + name, [this, method = method](const auto& args) {
-          const bool consumed = (launcher_.get()->*method)(nearest_row(to_int(arg(args, 0))));
+          const int x = to_int(arg(args, 0));
+          const int y = to_int(arg(args, 1));
+          const int row = nearest_row(y);
+          const bool consumed = (launcher_.get()->*method)(row, pointer_on_row(row, x, y));
           return std::string(consumed ? "1" : "0");
         });
   }
@@ -190,14 +197,14 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   // the Listbox class bindings, the most specific event pattern wins, and "break" skips the
   // class binding. Only fixed scripts are bound; every value arrives as a %-substitution.
   const std::vector<std::pair<const char*, const char*>> bindings = {
-      {"<Double-Button-1>", "::tessarin::on_double_click %y"},
+      {"<Double-Button-1>", "::tessarin::on_double_click %x %y"},
       {"<Return>", "::tessarin::open_on_enter"},
-      {"<Control-Button-1>", "if {[::tessarin::ctrl_click_launch %y]} break"},
+      {"<Control-Button-1>", "if {[::tessarin::ctrl_click_launch %x %y]} break"},
       {"<Button-3>", "::tessarin::show_context_menu %y %X %Y"},
       {"<<ListboxSelect>>", "::tessarin::update_detail"},
-      {"<Button-1>", "::tessarin::on_left_button_press %y"},
-      {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %y]} break"},
-      {"<B1-Motion>", "::tessarin::on_drag_motion %y"},
+      {"<Button-1>", "::tessarin::on_left_button_press %x %y"},
+      {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %x %y]} break"},
+      {"<B1-Motion>", "::tessarin::on_drag_motion %x %y"},
       // Typed text finds an item; keys held with Control or Alt are shortcuts, never a find,
       // and keys with bindings of their own (Return, Escape, BackSpace) never reach <KeyPress>.
       {"<KeyPress>", "if {[::tessarin::find_key %A]} break"},

@@ -106,17 +106,25 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
              bring_forward();
            },
        .open_settings = [this] { open_settings(); },
-       .quit = [this] { interp_.eval_fixed("destroy ."); }});
+       // A question about an unsaved list is asked over the window, brought forward for it.
+       .quit =
+           [this] {
+             if (window_.launcher().unsaved()) {
+               handle(SummonEvent::brought_otherwise);
+               bring_forward();
+             }
+             window_.request_close();
+           }});
   if (tray_) {
+    // In place of the window's own close command.
     interp_.create_command("::tessarin::close_window", [this](const auto&) {
       if (options_.close_to_tray && tray_) {
         send_back();
       } else {
-        interp_.eval_fixed("destroy .");
+        window_.request_close();
       }
       return std::string();
     });
-    interp_.eval_fixed("wm protocol . WM_DELETE_WINDOW ::tessarin::close_window");
   }
   trace_start_step("tray");
 }

@@ -15,6 +15,7 @@ struct Step {
   Event event;
   int row;
   GestureActions expected;
+  bool over = true;  // the pointer is on the row, not beside the rows
 };
 
 GestureActions none() {
@@ -92,12 +93,57 @@ TEST(GestureMachineTest, EachGestureOpensAtMostOnceAndDragsOnlyInEditMode) {
         {Event::motion, 4, move(3, 4)},
         {Event::release, 4, select_only(4, true)},
         {Event::motion, 0, none()}}},
-      {"no drag in single-click mode",
+      // A drag in single-click mode opens nothing: the release is on another row than the
+      // press, also after the pointer came back to the press's row on the way.
+      {"no drag in single-click mode, and no open after it",
        true,
        3,
        {{Event::press, 0, none()},
         {Event::motion, 2, none()},
-        {Event::release, 2, select_and_open(2)}}},
+        {Event::release, 2, select_only(2, true)}}},
+      {"a press dragged away and back opens its row",
+       true,
+       3,
+       {{Event::press, 1, none()},
+        {Event::motion, 2, none()},
+        {Event::motion, 1, none()},
+        {Event::release, 1, select_and_open(1)}}},
+      // The empty area below the rows: the nearest row is the last one, and it is selected, but
+      // nothing opens, whatever the click.
+      {"a click below the rows selects the last row and opens nothing",
+       true,
+       3,
+       {{Event::press, 2, none(), false}, {Event::release, 2, select_only(2, true), false}}},
+      {"a press on the last row released below it opens nothing",
+       true,
+       3,
+       {{Event::press, 2, none()}, {Event::release, 2, select_only(2, true), false}}},
+      {"a press below the rows released on the last row opens nothing",
+       true,
+       3,
+       {{Event::press, 2, none(), false}, {Event::release, 2, select_only(2, true)}}},
+      {"Ctrl+click and double-click below the rows open nothing",
+       true,
+       3,
+       {{Event::ctrl_press, 2, none(), false},
+        {Event::release, 2, select_only(2, true), false},
+        {Event::double_press, 2, none(), false},
+        {Event::release, 2, select_only(2, true), false}}},
+      {"double-click below the rows in edit mode opens nothing",
+       false,
+       3,
+       {{Event::press, 2, none(), false},
+        {Event::release, 2, select_only(2), false},
+        {Event::double_press, 2, none(), false},
+        {Event::release, 2, select_only(2), false}}},
+      // The next click on a row opens it again.
+      {"after a click below the rows a click on a row opens it",
+       true,
+       3,
+       {{Event::press, 2, none(), false},
+        {Event::release, 2, select_only(2, true), false},
+        {Event::press, 0, none()},
+        {Event::release, 0, select_and_open(0)}}},
       {"a drag after a Ctrl+press starts at its row",
        false,
        4,
@@ -121,8 +167,9 @@ TEST(GestureMachineTest, EachGestureOpensAtMostOnceAndDragsOnlyInEditMode) {
     GestureMachine machine;
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
       const Step& step = sequence.steps[i];
-      EXPECT_EQ(machine.handle(step.event, step.row, sequence.rows, sequence.single_click),
-                step.expected)
+      EXPECT_EQ(
+          machine.handle(step.event, step.row, sequence.rows, sequence.single_click, step.over),
+          step.expected)
           << sequence.what << ", step " << i;
     }
   }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "app/texts.h"
 #include "platform/base/paths.h"
 #include "storage/item_file.h"
+#include "storage/settings_file.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {
@@ -358,6 +362,104 @@ TEST_F(LauncherTest, StartUpThatWouldLeaveSomethingOutKeepsTheFileAndSaysWhereOn
   EXPECT_EQ(dialogs_.shown.size(), 3u);  // the notice, then the two prompts of the add
 }
 
+// Both files saved by Windows Notepad (UTF-8 with a byte-order mark) used to be unusable: the
+// list started empty without a word, and the first change replaced it. Now the mark is read past
+// and both files are written back without it.
+TEST_F(LauncherTest, FilesSavedWithAByteOrderMarkAreReadAndWrittenBackWithoutIt) {
+  namespace fs = std::filesystem;
+  const std::string bom = "\xEF\xBB\xBF";
+  write_bytes(folder_ / "shortcuts.json", bom + kThreeItems);
+  write_bytes(folder_ / "launcher_settings.json", bom + R"({"single_click_launch": false})");
+  launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+  launcher_->start();
+  EXPECT_EQ(names(), "A B C ");
+  EXPECT_FALSE(launcher_->single_click_mode());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_FALSE(view_.unsaved_shown);
+  EXPECT_EQ(read_bytes(folder_ / "shortcuts.json"), format_item_file(launcher_->items()));
+  EXPECT_EQ(read_bytes(folder_ / "launcher_settings.json"), format_settings_file(false));
+  EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
+}
+
+// A start used to write both files back whatever they held: with files that cannot be written
+// (a read-only folder, a list owned by someone else) every start showed 保存失败 and the list as
+// not saved. Files in their written format are now left as they are.
+TEST_F(LauncherTest, AStartWritesNeitherFileWhenItsBytesWouldNotChange) {
+  namespace fs = std::filesystem;
+  const std::vector<LaunchItem> items = {{"A", "file", "/t/A"}, {"B", "url", "https://b.example/"}};
+  const fs::path list = folder_ / "shortcuts.json";
+  const fs::path settings = folder_ / "launcher_settings.json";
+  for (const bool single_click : {true, false}) {
+    SCOPED_TRACE(single_click);
+    dialogs_ = FakeDialogs{};
+    view_ = FakeView{};
+    write_bytes(list, format_item_file(items));
+    write_bytes(settings, format_settings_file(single_click));
+    for (const fs::path& file : {list, settings}) fs::permissions(file, fs::perms::owner_read);
+    launcher_ = std::make_unique<Launcher>(dialogs_, opener_, view_, folder_.path());
+    launcher_->start();
+    EXPECT_EQ(launcher_->items(), items);
+    EXPECT_EQ(launcher_->single_click_mode(), single_click);
+    EXPECT_EQ(view_.single_click_shown, single_click);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_FALSE(view_.unsaved_shown);
+    EXPECT_EQ(read_bytes(list), format_item_file(items));
+    EXPECT_EQ(read_bytes(settings), format_settings_file(single_click));
+    for (const fs::path& file : {list, settings}) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+}
+
+// A list that could not be read at start-up used to show as an empty list, saved, without a
+// word. Now the start says so once, with the full path and the reason, and the list shows as not
+// saved until the file is read or written.
+TEST_F(LauncherTest, AnUnreadableListAtStartIsToldOnceAndShowsUnsavedUntilResolved) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  struct Case {
+    const char* what;
+    std::function<void(Launcher&, FakeDialogs&)> resolve;
+    std::string file_after;  // what the item file holds once resolved
+  };
+  const std::string fixed = format_item_file(std::vector<LaunchItem>{{"X", "file", "/t/X"}});
+  const std::vector<Case> cases = {
+      {"the file is mended elsewhere",
+       [&](Launcher& launcher, FakeDialogs&) {
+         write_bytes(file, fixed);
+         launcher.on_item_file_changed();
+       },
+       fixed},
+      {"an item is added",
+       [&](Launcher& launcher, FakeDialogs& dialogs) {
+         dialogs.string_answers = {"https://x.example/", "X"};
+         launcher.add_url_item();
+       },
+       format_item_file(std::vector<LaunchItem>{{"X", "url", "https://x.example/"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs{};
+    view_ = FakeView{};
+    fs::remove(folder_ / "shortcuts.json.bak");
+    start_with("[{\"name\": \"A\", ");
+    EXPECT_TRUE(launcher_->items().empty());
+    EXPECT_TRUE(view_.unsaved_shown);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              texts::unreadable_at_start_message(full, texts::kNotAnItemList));
+    EXPECT_EQ(read_bytes(file), "[{\"name\": \"A\", ");
+    // A later look at the unchanged file says nothing more.
+    launcher_->on_item_file_changed();
+    EXPECT_EQ(dialogs_.shown.size(), 1u);
+
+    c.resolve(*launcher_, dialogs_);
+    EXPECT_FALSE(view_.unsaved_shown);
+    EXPECT_EQ(read_bytes(file), c.file_after);
+  }
+}
+
 // A failed save used to name the file without its folder, and afterwards nothing said that the
 // list on screen differed from the file. Now the box names the full path and the window says the
 // list is not saved until a later save succeeds.
@@ -393,6 +495,119 @@ TEST_F(LauncherTest, AFailedSaveNamesTheFullPathAndTheListShowsUnsavedUntilASave
   EXPECT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_FALSE(view_.unsaved_shown);
   EXPECT_EQ(read_bytes(file), format_item_file(launcher_->items()));
+}
+
+// Closing the window while the list showed as not saved used to end the program without a word,
+// and the changes were lost. Now it asks first, with the reason: try again, close anyway, or go
+// back.
+TEST_F(LauncherTest, ClosingWhileTheListIsNotSavedAsksFirst) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  const auto read_only = [&] { fs::permissions(file, fs::perms::owner_read); };
+  const auto writable = [&] {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  };
+  struct Case {
+    const char* what;
+    std::deque<Answer> answers;
+    std::function<void()> while_asked;  // runs while the first question is shown
+    bool closes;
+    bool saved;  // the file holds the list on screen afterwards
+    int asked;   // how many questions were asked
+  };
+  const std::vector<Case> cases = {
+      {"go back", {Answer::cancel}, nullptr, false, false, 1},
+      {"close anyway", {Answer::no}, nullptr, true, false, 1},
+      {"try again, and the save succeeds", {Answer::yes}, writable, true, true, 1},
+      {"try again while it still fails, then go back",
+       {Answer::yes, Answer::cancel},
+       nullptr,
+       false,
+       false,
+       2},
+      {"try again while it still fails, then close anyway",
+       {Answer::yes, Answer::no},
+       nullptr,
+       true,
+       false,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_ = FakeDialogs{};
+    start_with(kThreeItems);
+    EXPECT_TRUE(launcher_->may_close());  // saved: no question
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    read_only();
+    view_.select_row(0);
+    launcher_->move_selected_down();
+    ASSERT_TRUE(launcher_->unsaved());
+    const std::string before = read_bytes(file);
+    dialogs_ = FakeDialogs{};
+    dialogs_.yes_no_cancel_answers = c.answers;
+    dialogs_.on_show = [&](const ShownDialog& shown) {
+      if (shown.kind == "yes_no_cancel" && c.while_asked) c.while_asked();
+    };
+    EXPECT_EQ(launcher_->may_close(), c.closes);
+    std::vector<ShownDialog> questions;
+    for (const ShownDialog& shown : dialogs_.shown) {
+      if (shown.kind == "yes_no_cancel") questions.push_back(shown);
+    }
+    ASSERT_EQ(questions.size(), static_cast<std::size_t>(c.asked));
+    EXPECT_EQ(dialogs_.shown.size(), questions.size());  // no separate failure box
+    EXPECT_EQ(questions[0].title, texts::kCloseUnsavedTitle);
+    EXPECT_TRUE(questions[0].text.starts_with("项目列表的修改还没有保存到：\n" + full + "\n原因："))
+        << questions[0].text;
+    EXPECT_NE(questions[0].text.find("是：重试保存"), std::string::npos);
+    EXPECT_EQ(launcher_->unsaved(), !c.saved);
+    EXPECT_EQ(view_.unsaved_shown, !c.saved);
+    EXPECT_EQ(read_bytes(file), c.saved ? format_item_file(launcher_->items()) : before);
+    EXPECT_EQ(names(), "B A C ");
+    writable();
+  }
+}
+
+// A list that shows as not saved because its file cannot be read loses nothing of the user's:
+// try again reads the file again.
+TEST_F(LauncherTest, ClosingWithAnUnreadableFileOffersToReadItAgain) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  start_with("[{");
+  dialogs_ = FakeDialogs{};
+  dialogs_.yes_no_cancel_answers = {Answer::yes, Answer::yes};
+  int asked = 0;
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.kind != "yes_no_cancel") return;
+    // Still broken when first asked; mended before the second answer.
+    if (++asked == 2) write_bytes(file, kThreeItems);
+  };
+  EXPECT_TRUE(launcher_->may_close());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].text,
+            texts::close_with_unreadable_file_question(
+                path_to_utf8(fs::absolute(file).lexically_normal()), texts::kNotAnItemList));
+  EXPECT_EQ(names(), "A B C ");
+  EXPECT_FALSE(view_.unsaved_shown);
+  EXPECT_EQ(read_bytes(file), kThreeItems);  // read, never written
+  EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);
+
+  // Unreadable again, then removed while asked: nothing is left to read, and the list on screen
+  // is written anew.
+  write_bytes(file, "[{");
+  launcher_->on_item_file_changed();
+  ASSERT_TRUE(launcher_->unsaved());
+  dialogs_ = FakeDialogs{};
+  dialogs_.yes_no_cancel_answers = {Answer::yes};
+  dialogs_.on_show = [&](const ShownDialog& shown) {
+    if (shown.kind == "yes_no_cancel") fs::remove(file);
+  };
+  EXPECT_TRUE(launcher_->may_close());
+  EXPECT_FALSE(launcher_->unsaved());
+  EXPECT_EQ(read_bytes(file), format_item_file(launcher_->items()));
+  EXPECT_EQ(names(), "A B C ");
 }
 
 TEST_F(LauncherTest, TheEditPauseIsShownButNeverStored) {
@@ -514,8 +729,10 @@ TEST_F(LauncherTest, FilesTooLargeToReadAreNamedAndLeftAsTheyAre) {
   const std::string settings_file = path_to_utf8(folder_ / "launcher_settings.json");
   EXPECT_NE(dialogs_.shown[0].text.find(settings_file), std::string::npos);
   EXPECT_NE(dialogs_.shown[0].text.find("1 MB"), std::string::npos);
-  EXPECT_EQ(dialogs_.shown[1].title, texts::kSaveFailedTitle);
-  EXPECT_NE(dialogs_.shown[1].text.find("shortcuts.json"), std::string::npos);
+  // The list is one that cannot be read at start: said once, with its full path and why.
+  EXPECT_EQ(dialogs_.shown[1].title, texts::kNoticeTitle);
+  EXPECT_NE(dialogs_.shown[1].text.find(path_to_utf8(folder_ / "shortcuts.json")),
+            std::string::npos);
   EXPECT_NE(dialogs_.shown[1].text.find("16 MB"), std::string::npos);
   EXPECT_TRUE(view_.unsaved_shown);
 

@@ -251,6 +251,13 @@ TEST(ItemFinder, ChoosesTheRowKeyByKey) {
       {{"微信", "QQ音乐", "奇趣"}, {{"q", 0, 1, "q"}, {"q", 1, 1, "qq"}, {"y", 1, 1, "qqy"}}},
       // ...or nothing starts with it: yy then finds by later characters.
       {{"记事本", "网易云音乐"}, {{"y", 0, 1, "y"}, {"y", 1, 1, "yy"}}},
+      // ...or the doubled letter matches anything at all, also later in a name: what was typed
+      // as a whole comes first, whichever row is selected.
+      {{"银行", "网易云音乐", "邮箱"}, {{"y", 0, 0, "y"}, {"y", 0, 1, "yy"}}},
+      {{"网易云音乐", "银行"}, {{"y", 0, 1, "y"}, {"y", 1, 0, "yy"}, {"y", 0, 0, "yyy"}}},
+      {{"银行", "邮箱", "音乐"}, {{"y", 1, 1, "y"}, {"y", 1, 2, "yy"}}},
+      // Cycling goes on while the letters typed still match nothing.
+      {{"银行", "邮箱", "记事本"}, {{"y", 0, 0, "y"}, {"y", 0, 1, "y"}, {"y", 1, 0, "y"}}},
       // Nothing found: no row (the selection stays), the text still grows and shrinks.
       {{"微信", "Word"},
        {{"w", 0, 0, "w"},

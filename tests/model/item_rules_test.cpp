@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/item_rules.h"
@@ -253,15 +255,45 @@ TEST(ItemRules, NativePath) {
   }
 }
 
+// A text naming another scheme, or holding a blank, used to get "https://" in front all the same
+// ("https://ftp://files.example.com"): an address that opens nothing. Now it is refused.
 TEST(ItemRules, CompleteUrl) {
-  const std::vector<TextCase> cases = {
-      {"example.com/a b", "https://example.com/a b"},
+  struct Case {
+    std::string typed;
+    std::optional<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      // Web addresses as typed, any letter case.
       {"HTTP://Example.com", "HTTP://Example.com"},
       {"hTTpS://x", "hTTpS://x"},
-      {"ftp://files.example.com", "https://ftp://files.example.com"},
-      {"http:/x", "https://http:/x"},
+      {"https://例子.cn/路径?q=1#a", "https://例子.cn/路径?q=1#a"},
+      // A bare host, with or without a port, path or query.
+      {"www.example.com/a", "https://www.example.com/a"},
+      {"例子.cn", "https://例子.cn"},
+      {"localhost:8080", "https://localhost:8080"},
+      {"example.com:8443/a?b=c", "https://example.com:8443/a?b=c"},
+      {"192.168.1.1:80#x", "https://192.168.1.1:80#x"},
+      {"1password.com", "https://1password.com"},
+      // Other schemes, and http or https written wrongly.
+      {"ftp://files.example.com", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"mailto:a@b.example", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"svn+ssh://host/x", std::nullopt},
+      {"x-y.z:", std::nullopt},
+      {"example.com:8080x", std::nullopt},
+      {"http:/x", std::nullopt},
+      {"https:x", std::nullopt},
+      {"http://", std::nullopt},
+      {"HTTPS://", std::nullopt},
+      // Blanks of any kind inside.
+      {"not a url", std::nullopt},
+      {"example.com/a b", std::nullopt},
+      {"https://a.example/\tb", std::nullopt},
+      {"例子\u3000网", std::nullopt},
+      {"a.example/\u00a0", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(complete_url(c.input), c.expected) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(complete_url(c.typed), c.stored) << c.typed;
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ class ItemFileTest : public ::testing::Test {
 TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
   const std::vector<std::string> contents = {
       "",
-      "\xEF\xBB\xBF[]",
+      "\xEF\xBB\xBF",                // a byte-order mark alone is an empty text
+      "\xEF\xBB\xBF\xEF\xBB\xBF[]",  // one mark is passed over, never two
+      "\xEF\xBB\xBF\xEF\xBB\xBF[\"a.exe\"]",
+      " \xEF\xBB\xBF[]",  // a mark that is not in front
       R"({"name": "a", "type": "file", "path": "C:\\a.exe"})",
       "[] x",
       "[][]",
@@ -97,6 +100,13 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
   };
   const std::vector<Case> cases = {
       {"[]", {}, false},
+      // A byte-order mark in front, as Windows Notepad saves UTF-8: read past, not written back.
+      {"\xEF\xBB\xBF[]", {}, false},
+      {"\xEF\xBB\xBF[\r\n  {\"name\": \"记事本\", \"type\": \"file\", \"path\": "
+       "\"C:\\\\n.exe\"},\r\n"
+       "  \"https://a.example/\"\r\n]",
+       {{"记事本", "file", "C:\\n.exe"}, {"a.example", "url", "https://a.example/"}},
+       false},
       // Layout only: members in another order, escapes, LF line breaks, blanks.
       {"[\n {\"path\": \"C:\\\\x.exe\", \"type\": \"file\", \"name\": \"\\u0058\"}\n]",
        {{"X", "file", "C:\\x.exe"}},
@@ -137,6 +147,33 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
     }
     // Later saves keep nothing more.
     EXPECT_FALSE(kept_path(item_file.save(c.items)));
+  }
+}
+
+// Every start used to write the list back even when the file held exactly what would be written:
+// a read-only file or folder then gave a failed save at every start, and sync clients saw a
+// change. A file already in the written format is now left as it is.
+TEST_F(ItemFileTest, AFileInTheWrittenFormatIsNotWrittenBack) {
+  const std::vector<std::vector<LaunchItem>> lists = {
+      {}, {{"记事本", "file", "C:\\n.exe"}, {"a \"b\"", "url", "https://a.example/"}}};
+  for (const std::vector<LaunchItem>& items : lists) {
+    const std::string bytes = format_item_file(items);
+    write_bytes(file_, bytes);
+    const fs::file_time_type old_time = fs::last_write_time(file_) - std::chrono::hours(1);
+    fs::last_write_time(file_, old_time);
+    // Not writable: a write would fail.
+    fs::permissions(file_, fs::perms::owner_read);
+    ItemFile item_file(file_);
+    ItemSaveResult write_back;
+    write_back.status = platform::Status::failure("not touched");
+    EXPECT_EQ(item_file.load(&write_back), items) << bytes;
+    EXPECT_TRUE(write_back.status.ok()) << write_back.status.reason;
+    EXPECT_FALSE(kept_path(write_back));
+    EXPECT_EQ(read_bytes(file_), bytes);
+    EXPECT_EQ(fs::last_write_time(file_), old_time);
+    EXPECT_EQ(item_file.drift(), FileDrift::same);
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 

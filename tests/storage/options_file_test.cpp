@@ -54,9 +54,10 @@ TEST_F(OptionsFileTest, DamagedContentGivesDefaultsWhereItIsDamaged) {
   };
   const std::vector<Case> cases = {
       {"", "Ctrl+Alt+Space", true, false},
-      {"{\"hotkey\": \"Alt+K\",", "Ctrl+Alt+Space", true, false},                // cut short
-      {"\xEF\xBB\xBF{\"close_to_tray\": true}", "Ctrl+Alt+Space", true, false},  // BOM
-      {"{\"hotkey\": \"Alt+\xFF\"}", "Ctrl+Alt+Space", true, false},             // not UTF-8
+      {"{\"hotkey\": \"Alt+K\",", "Ctrl+Alt+Space", true, false},               // cut short
+      {"\xEF\xBB\xBF{\"close_to_tray\": true}", "Ctrl+Alt+Space", true, true},  // as Notepad saves
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{\"close_to_tray\": true}", "Ctrl+Alt+Space", true, false},
+      {"{\"hotkey\": \"Alt+\xFF\"}", "Ctrl+Alt+Space", true, false},  // not UTF-8
       {"[\"Alt+K\"]", "Ctrl+Alt+Space", true, false},
       {"null", "Ctrl+Alt+Space", true, false},
       {"{} {}", "Ctrl+Alt+Space", true, false},

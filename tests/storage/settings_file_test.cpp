@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ TEST_F(SettingsFileTest, AnythingButAnObjectWithTheMemberMeansSingleClick) {
       "",
       "{\"single_click_launch\": false",
       "{\"single_click_launch\": false} x",
-      "\xEF\xBB\xBF{\"single_click_launch\": false}",
+      "\xEF\xBB\xBF\xEF\xBB\xBF{\"single_click_launch\": false}",  // one byte-order mark only
       "{\"single_click_launch\": false, \"note\": \"caf\xE9\"}",
   };
   for (const std::string& content : contents) {
@@ -64,6 +65,50 @@ TEST_F(SettingsFileTest, AnythingButAnObjectWithTheMemberMeansSingleClick) {
   fs::remove(file_);
   fs::create_directory(file_);
   EXPECT_TRUE(load_settings(file_).single_click_launch);
+}
+
+// Windows Notepad saves UTF-8 with a byte-order mark in front; the file means what it says.
+TEST_F(SettingsFileTest, AByteOrderMarkInFrontIsReadPast) {
+  write_bytes(file_, "\xEF\xBB\xBF{\"single_click_launch\": false}");
+  EXPECT_FALSE(load_settings(file_).single_click_launch);
+}
+
+// What a start writes: only a file whose bytes would differ, so that a read-only file in the
+// written format is no failure.
+TEST_F(SettingsFileTest, TheWriteOfAStartLeavesAFileInTheWrittenFormatAlone) {
+  struct Case {
+    std::optional<std::string> held;  // none: no file
+    bool on;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {format_settings_file(true), true, false},
+      {format_settings_file(false), false, false},
+      {format_settings_file(true), false, true},
+      {"{\"single_click_launch\": true}", true, true},
+      {"\xEF\xBB\xBF" + format_settings_file(true), true, true},
+      {std::nullopt, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held.value_or("(no file)"));
+    fs::remove(file_);
+    if (c.held) {
+      write_bytes(file_, *c.held);
+      // Not writable: a write would fail.
+      fs::permissions(file_, fs::perms::owner_read);
+    }
+    const platform::Status status = write_settings_unless_same(file_, Settings{c.on});
+    EXPECT_EQ(status.ok(), !c.held || !c.written) << status.reason;
+    if (!c.held) EXPECT_EQ(read_bytes(file_), format_settings_file(c.on));
+    if (c.held) EXPECT_EQ(read_bytes(file_), *c.held);
+    if (fs::exists(file_)) {
+      fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+      if (c.held && c.written) {
+        ASSERT_TRUE(write_settings_unless_same(file_, Settings{c.on}).ok());
+        EXPECT_EQ(read_bytes(file_), format_settings_file(c.on));
+      }
+    }
+  }
 }
 
 TEST_F(SettingsFileTest, RepeatedMemberTakesItsLastValue) {

@@ -149,21 +149,22 @@ class GuiTest : public ::testing::Test {
 
   // Pointer events go through Tk's real bindings. Each separate press is a second later than
   // the last one, so that only deliberate double-clicks count as such.
-  void event(const char* pattern, int y) {
-    tcl({"event", "generate", app_->listbox, pattern, "-x", 20, "-y", y, "-time", time_});
+  // x is in the list's own coordinates too; 20 is on the rows' text.
+  void event(const char* pattern, int y, int x = 20) {
+    tcl({"event", "generate", app_->listbox, pattern, "-x", x, "-y", y, "-time", time_});
     tcl({"update"});
   }
-  void press(int y, const char* pattern = "<ButtonPress-1>") {
+  void press(int y, const char* pattern = "<ButtonPress-1>", int x = 20) {
     time_ += 1000;
-    event(pattern, y);
+    event(pattern, y, x);
   }
-  void release(int y) {
+  void release(int y, int x = 20) {
     time_ += 20;
-    event("<ButtonRelease-1>", y);
+    event("<ButtonRelease-1>", y, x);
   }
-  void motion(int y) {
+  void motion(int y, int x = 20) {
     time_ += 20;
-    event("<B1-Motion>", y);
+    event("<B1-Motion>", y, x);
   }
   // A right press at y; answers whether it showed the list's pop-up menu, closed again since.
   bool right_press_shows_menu(int y) {

@@ -158,10 +158,10 @@ TEST_F(AddEditTest, AddUrlItemPutsHttpsOnlyInFrontOfAddressesWithoutAScheme) {
     const char* stored;
   };
   const Case cases[] = {
-      {"  www.example.com/a b\u3000", "https://www.example.com/a b"},
+      {"  www.example.com/a\u3000", "https://www.example.com/a"},
       {"HTTP://Example.com/X", "HTTP://Example.com/X"},
       {" hTtPs://a.b/c ", "hTtPs://a.b/c"},
-      {"ftp://x", "https://ftp://x"},
+      {"localhost:8080/x", "https://localhost:8080/x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -205,6 +205,10 @@ TEST_F(AddEditTest, CancellingAnAdditionOrABlankAddressChangesNothing) {
       {"address cancelled", true, {}, {}, "string"},
       {"address blank", true, {}, {" \u3000\t", "X"}, "string"},
       {"url name cancelled", true, {}, {"example.com", std::nullopt}, "string string"},
+      // Refused with a box before the name is asked.
+      {"address of another scheme", true, {}, {"ftp://ftp.example.org", "X"}, "string error"},
+      {"address naming a script", true, {}, {"javascript:alert(1)", "X"}, "string error"},
+      {"address with blanks", true, {}, {"not a url", "X"}, "string error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -323,6 +327,7 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
   make_target("a.exe");
   const std::string chosen_missing =
       "所选的文件不存在：\n" + native("gone.exe") + "\n\n项目列表没有改变。";
+  const std::string refused_url = texts::refused_url_message("mailto:a@b.example");
   const Case cases[] = {
       {"nothing selected",
        std::nullopt,
@@ -350,6 +355,14 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
        "string string error",
        "错误",
        "网址不能为空。"},
+      {"address of another scheme",
+       1,
+       {"X", " mailto:a@b.example "},
+       {},
+       {},
+       "string string error",
+       "错误",
+       refused_url.c_str()},
       {"path question cancelled",
        0,
        {"X"},

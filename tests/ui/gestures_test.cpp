@@ -1,5 +1,9 @@
 #include "support/gui_fixture.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace tessarin::testing {
 namespace {
 
@@ -25,6 +29,83 @@ TEST_F(GestureTest, ReadOnlySettingsFileStillSwitchesTheModeSilently) {
   EXPECT_EQ(app_->status_var.get(), "当前模式：编辑/排序模式（可拖拽排序，单击只选中不启动）");
   EXPECT_EQ(read_bytes("launcher_settings.json"), "{\r\n  \"single_click_launch\": true\r\n}");
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// In single-click mode a release used to open the row nearest the pointer: a click on the empty
+// area below the rows opened the last item, and a press dragged to another row opened that row.
+// Now only a row that the press and the release were both on opens.
+TEST_F(GestureTest, SingleClickOpensOnlyTheRowBothPressAndReleaseWereOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> gesture;
+    std::vector<std::string> opened;
+    int selected;
+  };
+  // In the list's empty area, below its last row; and beside the list, right of it.
+  const auto below = [&] { return row_y(2) + 3 * (row_y(1) - row_y(0)); };
+  const auto beside = [&] { return std::stoi(tcl({"winfo", "width", app_->listbox}).str()) + 30; };
+  const std::vector<Case> cases = {
+      {"a click on a row", [&] { click_row(1); }, {"/t/B"}, 1},
+      {"a click below the rows",
+       [&] {
+         press(below());
+         release(below());
+       },
+       {},
+       2},
+      {"a press on the last row, released below it",
+       [&] {
+         press(row_y(2));
+         motion(below());
+         release(below());
+       },
+       {},
+       2},
+      {"a press below the rows, released on the last row",
+       [&] {
+         press(below());
+         motion(row_y(2));
+         release(row_y(2));
+       },
+       {},
+       2},
+      {"a drag from one row to another",
+       [&] {
+         press(row_y(0));
+         motion(row_y(1));
+         motion(row_y(2));
+         release(row_y(2));
+       },
+       {},
+       2},
+      {"a press released beside the list, level with its row",
+       [&] {
+         press(row_y(1));
+         motion(row_y(1), beside());
+         release(row_y(1), beside());
+       },
+       {},
+       1},
+      {"Ctrl+click below the rows",
+       [&] {
+         press(below(), "<Control-ButtonPress-1>");
+         release(below());
+       },
+       {},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opener_ = FakeOpener{};
+    start_with_names("ABC", /*single_click=*/true);
+    app_->select_row(0);
+    c.gesture();
+    EXPECT_EQ(opener_.opened, c.opened);
+    EXPECT_EQ(selected(), c.selected);
+    EXPECT_EQ(names(), "ABC");
+    app_.reset();
+    interp_.reset();
+  }
 }
 
 // How many times each gesture opens the item in each mode: always once, or not at all.
@@ -64,7 +145,8 @@ TEST_F(GestureTest, EachGestureOpensOnceOrNever) {
   }
 }
 
-TEST_F(GestureTest, SingleClickModeNeverDragsAndOpensTheRowOfTheRelease) {
+// The release selects its row; it opens nothing, as it is not the row that was pressed.
+TEST_F(GestureTest, SingleClickModeNeverDragsAndADragOpensNothing) {
   start_with_names("ABCDE");
   press(row_y(1));
   motion(row_y(2));
@@ -72,7 +154,7 @@ TEST_F(GestureTest, SingleClickModeNeverDragsAndOpensTheRowOfTheRelease) {
   release(row_y(3));
   EXPECT_EQ(names(), "ABCDE");
   EXPECT_EQ(selected(), 3);
-  EXPECT_EQ(opener_.opened, std::vector<std::string>{"/t/D"});
+  EXPECT_TRUE(opener_.opened.empty());
 }
 
 TEST_F(GestureTest, DragInEditModeMovesStepByStepAndWritesEachStep) {

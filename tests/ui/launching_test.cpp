@@ -152,7 +152,8 @@ TEST_F(LaunchTest, UnusableItemFileIsKeptAndTheUserToldOnce) {
   start();
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(read_bytes("shortcuts.json"), "{\"not\": \"a list\"}");
-  // Two changes, two saves: only the first keeps the file and says so.
+  // The start said that the file cannot be read; two changes, two saves: only the first keeps
+  // the file and says so.
   dialogs_.string_answers = {"a.example", "A", "b.example", "B"};
   app_->launcher().add_url_item();
   app_->launcher().add_url_item();
@@ -160,8 +161,9 @@ TEST_F(LaunchTest, UnusableItemFileIsKeptAndTheUserToldOnce) {
   for (const ShownDialog& shown : dialogs_.shown) {
     if (shown.kind == "info") notices.push_back(shown);
   }
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_NE(notices[0].text.find("shortcuts.json.bak"), std::string::npos);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(notices[0].text.starts_with("无法读取项目文件：")) << notices[0].text;
+  EXPECT_NE(notices[1].text.find("shortcuts.json.bak"), std::string::npos);
   EXPECT_EQ(names(), "AB");
   EXPECT_EQ(read_bytes("shortcuts.json.bak"), "{\"not\": \"a list\"}");
 }

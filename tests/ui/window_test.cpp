@@ -187,5 +187,26 @@ TEST_F(WindowTest, UserTextIsShownVerbatimAndNeverRun) {
   EXPECT_FALSE(std::filesystem::exists("y"));
 }
 
+// The window manager's close button goes through the question while the list is not saved:
+// going back keeps the window, closing anyway closes it.
+TEST_F(WindowTest, TheCloseButtonAsksWhileTheListIsNotSaved) {
+  start_with_names("AB", /*single_click=*/false);
+  const tk::Obj close = tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"});
+  std::filesystem::permissions("shortcuts.json", std::filesystem::perms::owner_read);
+  app_->launcher().move_selected_down();
+  ASSERT_EQ(tcl({app_->list_frame, "cget", "-text"}).str(), "项目列表（未保存）");
+  dialogs_ = FakeDialogs{};
+  dialogs_.yes_no_cancel_answers = {Answer::cancel, Answer::no};
+  tcl({"uplevel", "#0", close});
+  tcl({"update"});
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "列表未保存");
+  EXPECT_TRUE(interp_->main_window_exists());
+  tcl({"uplevel", "#0", close});
+  tcl({"update"});
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_FALSE(interp_->main_window_exists());
+}
+
 }  // namespace
 }  // namespace tessarin::testing
