@@ -72,7 +72,8 @@ platform::Status write_settings(const std::filesystem::path& file, const Setting
                                      faults);
 }
 
-platform::Status write_settings_unless_same(const std::filesystem::path& file, const Settings& settings) {
+platform::Status write_settings_unless_same(const std::filesystem::path& file,
+                                            const Settings& settings) {
   const std::string bytes = format_settings_file(settings.single_click_launch);
   std::string held;
   if (read_whole_file(file, held).ok() && held == bytes) return Status::success();

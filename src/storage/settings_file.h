@@ -23,7 +23,8 @@ platform::Status write_settings(const std::filesystem::path& file, const Setting
 
 // As write_settings, but writes nothing when the file holds those very bytes already (what a
 // start does: a read-only folder then costs nothing, and sync clients see no change).
-platform::Status write_settings_unless_same(const std::filesystem::path& file, const Settings& settings);
+platform::Status write_settings_unless_same(const std::filesystem::path& file,
+                                            const Settings& settings);
 
 // The settings file's exact bytes (35 bytes when on, 36 when off).
 std::string format_settings_file(bool single_click_launch);

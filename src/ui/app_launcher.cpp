@@ -227,7 +227,8 @@ int AppLauncher::nearest_row(int y) {
 }
 
 bool AppLauncher::pointer_on_row(int row, int x, int y) {
-  if (row < 0 || x < 0 || y < 0 || x >= tk::to_int(interp.call({"winfo", "width", listbox}).str()) ||
+  if (row < 0 || x < 0 || y < 0 ||
+      x >= tk::to_int(interp.call({"winfo", "width", listbox}).str()) ||
       y >= tk::to_int(interp.call({"winfo", "height", listbox}).str())) {
     return false;
   }

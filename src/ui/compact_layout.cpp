@@ -76,7 +76,8 @@ int CompactLayout::_full_height() {
   const int list_height = tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
   if (rows <= 0) return 0;  // as many rows as items: measured instead
   const int min_list_height = 2 * inset + (list_height - 2 * inset) / rows * min_rows_;
-  return tk::to_int(interp_.call({"winfo", "reqheight", "."}).str()) - list_height + min_list_height;
+  return tk::to_int(interp_.call({"winfo", "reqheight", "."}).str()) - list_height +
+         min_list_height;
 }
 
 void CompactLayout::measure() {

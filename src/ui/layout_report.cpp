@@ -62,7 +62,8 @@ LayoutReport::LayoutReport(tk::Interp& interp, std::string file)
 // report, since the tests then see no change rather than a wrong one.
 void LayoutReport::write() {
   if (!interp_.main_window_exists()) return;
-  const auto lines = tk::Interp::split_list(interp_.eval_fixed("::tessarin::layout_report::lines").str());
+  const auto lines =
+      tk::Interp::split_list(interp_.eval_fixed("::tessarin::layout_report::lines").str());
   if (!lines) return;
   const std::filesystem::path target(std::u8string(file_.begin(), file_.end()));
   std::filesystem::path temporary = target;

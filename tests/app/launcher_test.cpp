@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "app/texts.h"
 #include "platform/base/paths.h"
 #include "storage/item_file.h"
 #include "storage/settings_file.h"
+#include "support/app_fakes.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
+#include "support/app_fakes.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
+#include "support/app_fakes.h"
 #include "support/outside_writer.h"
 #include "support/temp_folder.h"
 

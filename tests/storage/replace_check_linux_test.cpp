@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/outside_writer.h"
-#include "storage/item_file.h"
 #include "platform/files/safe_file.h"
+#include "storage/item_file.h"
+#include "support/outside_writer.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {
