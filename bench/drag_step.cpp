@@ -79,9 +79,12 @@ int main(int argc, char** argv) {
       bench::print_sample("drag_step_ms", "program", bench::ms_since(began));
       launcher.on_left_button_release(app.nearest_row(to));
     }
+    // A save replaces only the file it last read or wrote: read first, outside the figure.
+    tessarin::ItemFile saved_file("shortcuts.json");
+    static_cast<void>(saved_file.reread());
     long long began = bench::now_ns();
     // The same save the step makes: the whole list, written durably.
-    if (!tessarin::ItemFile("shortcuts.json").save(app.items()).status.ok()) {
+    if (!saved_file.save(app.items()).status.ok()) {
       throw std::runtime_error("the save failed");
     }
     bench::print_sample("drag_save_ms", "program", bench::ms_since(began));
