@@ -13,11 +13,11 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFile scratch("shortcuts.json");
-  const std::string bytes = scratch.write_sized(data, size, kItemFileLimit);
+  const std::string bytes = scratch.write_sized(data, size, platform::kItemFileLimit);
 
   const ItemFileRead first = read_item_file(scratch.path());
   fuzz::check(first.state != ItemFileState::missing, "an existing file read as missing");
-  fuzz::check_limit(bytes, kItemFileLimit, first.too_large);
+  fuzz::check_limit(bytes, platform::kItemFileLimit, first.too_large);
   fuzz::check(!first.too_large || first.state == ItemFileState::unusable,
               "a file over the size limit was read");
   if (first.state == ItemFileState::unusable) {

@@ -15,10 +15,10 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFile scratch(kOptionsFileName);
-  const std::string bytes = scratch.write_sized(data, size, kSmallFileLimit);
+  const std::string bytes = scratch.write_sized(data, size, platform::kSmallFileLimit);
   bool too_large = false;
   const LauncherOptions read = load_options(scratch.path(), &too_large);
-  fuzz::check_limit(bytes, kSmallFileLimit, too_large);
+  fuzz::check_limit(bytes, platform::kSmallFileLimit, too_large);
 
   nlohmann::json value;
   if (too_large || !parse_json_strictly(bytes, value) || !value.is_object()) {

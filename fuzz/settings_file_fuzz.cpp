@@ -14,10 +14,10 @@ using namespace tessarin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFile scratch("launcher_settings.json");
-  const std::string bytes = scratch.write_sized(data, size, kSmallFileLimit);
+  const std::string bytes = scratch.write_sized(data, size, platform::kSmallFileLimit);
   bool too_large = false;
   const Settings read = load_settings(scratch.path(), &too_large);
-  fuzz::check_limit(bytes, kSmallFileLimit, too_large);
+  fuzz::check_limit(bytes, platform::kSmallFileLimit, too_large);
 
   // Only an object holding the member can turn the mode off.
   nlohmann::json value;
