@@ -5,6 +5,9 @@
 #include "support/gui_fixture.h"
 #include "ui/screen_sizes.h"
 #include "ui/tk_dialogs.h"
+#ifndef _WIN32
+#include "support/root_resources_linux.h"
+#endif
 
 namespace tessarin::testing {
 namespace {
@@ -360,6 +363,30 @@ TEST(PlaceWindowTest, FitsAndCentresTheWindowOnTheMonitor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScreenSizesTest, ::testing::Values(96, 144, 192));
+
+#ifndef _WIN32
+// A desktop that scales X11 programs through the X resource Xft.dpi (GNOME's large text, KDE's
+// scaling) while the server reports 96 DPI: the window grows as on a display of that DPI, with
+// its texts, and nothing in it is cut.
+class XftDpiTest : public ScreenSizesTest {};
+
+TEST_P(XftDpiTest, EveryWidgetIsWholeInsideTheWindow) {
+  const RootResources resources("Xft.dpi:\t" + std::to_string(GetParam()) + "\n");
+  ASSERT_EQ(std::lround(resources.server_dpi()), 96) << "the test display is meant to be 96 DPI";
+  for (const auto& [item, shortened_row] : kDetailCases) {
+    SCOPED_TRACE(item);
+    app_.reset();
+    interp_.reset();
+    start_with({item});
+    EXPECT_NEAR(std::stod(tcl({"tk", "scaling"}).str()), GetParam() / 72.0, 0.01);
+    // The texts grew too (the CJK font's line is 18 pixels at 96 DPI).
+    EXPECT_GE(number({"font", "metrics", "TkDefaultFont", "-linespace"}), px(17));
+    check_every_widget_is_whole(shortened_row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(XftDpi, XftDpiTest, ::testing::Values(120, 144, 192));
+#endif
 
 }  // namespace
 }  // namespace tessarin::testing
