@@ -59,11 +59,12 @@ TEST(FileChangeWatchLinux, FollowsTheFileALinkInItsPlaceLeadsTo) {
   fs::remove(file);
   fs::create_symlink(temp / "second" / "other.json", file);
   ASSERT_TRUE(reported(interp, changes, 3)) << "the link pointed elsewhere";
-  reported(interp, changes, 100, std::chrono::milliseconds(400));  // the settling ends
+  // The settling and the watch's second look a second after each change end.
+  reported(interp, changes, 100, std::chrono::milliseconds(1500));
   const int settled = changes;
   write_bytes(temp / "second" / "other.json", "[{}]");
   ASSERT_TRUE(reported(interp, changes, settled + 1)) << "a write where the link leads now";
-  reported(interp, changes, 100, std::chrono::milliseconds(400));
+  reported(interp, changes, 100, std::chrono::milliseconds(1500));
   const int before_old = changes;
   write_bytes(temp / "first" / "real.json", "[]");
   EXPECT_FALSE(reported(interp, changes, before_old + 1, std::chrono::milliseconds(700)))
