@@ -6,14 +6,17 @@
 // The program's step: the pointer pressed on row 0 and moved onto row 1 (on_left_button_press,
 // on_drag_motion: the item moves, the whole file is saved, the list rebuilt), then the redraw
 // (update idletasks); the next step moves it back. Also the save alone and the rebuild alone.
+// TESSARIN_BENCH_STEP_PAUSE_MS pauses before each step, as a hand's drag does between rows.
 // The raw step: the same bytes written with the same durability (a new file, fsync, rename,
 // folder fsync), and Tk's own delete and insert of the same rows in the same list, and the redraw.
 #include <tcl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -69,9 +72,14 @@ int main(int argc, char** argv) {
     }
   };
 
+  // TESSARIN_BENCH_STEP_PAUSE_MS: a pause before each step, outside the figure, as between the
+  // row crossings of a hand's drag (steps back to back otherwise).
+  const char* pause_text = std::getenv("TESSARIN_BENCH_STEP_PAUSE_MS");
+  const int pause_ms = pause_text ? std::atoi(pause_text) : 0;
   for (int run = 0; run < runs; ++run) {
     // The program's step: row 0 onto row 1 and back, each a full step.
     for (const auto& [from, to] : {std::pair{y0, y1}, std::pair{y1, y0}}) {
+      if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
       launcher.on_left_button_press(app.nearest_row(from));
       const long long began = bench::now_ns();
       launcher.on_drag_motion(app.nearest_row(to));

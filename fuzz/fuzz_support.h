@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -45,21 +46,26 @@ class ScratchFile {
 
   const std::filesystem::path& path() const { return file_; }
 
-  void write(std::string_view bytes) const {
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  void write(std::string_view bytes) const { write_to(file_, bytes); }
+
+  // Writes bytes to file in place (truncated first), as a plain writer does.
+  static void write_to(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) fail("cannot write the scratch file");
+    if (!out) fail("cannot write a scratch file");
+  }
+
+  static std::string read_from(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   // Writes the input as the file, at a reader's size limit where sized_input says so; returns
   // the bytes written.
   std::string write_sized(const unsigned char* data, std::size_t size, std::uint64_t limit) const;
 
-  std::string read() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read() const { return read_from(file_); }
 
  private:
   std::filesystem::path folder_;

@@ -283,6 +283,25 @@ Function AutostartIsOurs
   ${EndIf}
 FunctionEnd
 
+;Sets $0 to 1 when the start at log-in runs the program in $INSTDIR with any arguments: the
+; value begins with that program's quoted path (StrCmp ignores case, as Windows' file names do).
+!macro AUTOSTART_RUNS_OURS PREFIX
+Function ${PREFIX}AutostartRunsOurs
+  StrCpy $0 0
+  ClearErrors
+  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${IfNot} ${Errors}
+    StrCpy $2 '"$INSTDIR\tessarin.exe"'
+    StrLen $3 $2
+    StrCpy $4 $1 $3
+    ${If} $4 == $2
+      StrCpy $0 1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro AUTOSTART_RUNS_OURS "un."
+
 ; An upgrade without the box ticked removes the start at log-in of the program it replaces.
 Section "-AutostartUnticked"
   ${IfNot} ${SectionIsSelected} ${SectionAutostart}
@@ -330,8 +349,13 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${SHORTCUT_NAME}.lnk"
   Delete "$DESKTOP\${SHORTCUT_NAME}.lnk"
-  ; The start at log-in goes too, whether the installer or the program's 设置 made it.
-  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ; The start at log-in goes too when it runs this installation's program, whether the installer
+  ; or the program's 设置 made it, whichever list it opens; another copy's (an unzipped one's)
+  ; stays.
+  Call un.AutostartRunsOurs
+  ${If} $0 = 1
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DetailPrint "$(ListKeptShort)"
 SectionEnd

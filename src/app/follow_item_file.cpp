@@ -1,5 +1,7 @@
 // Following the item file when another writer changes it: the file's list replaces the one in
-// memory, or, while the file cannot be read, the list shows as unsaved and the user is told once.
+// memory, or, while the file cannot be read (and no writer seems to be at work on it any more),
+// the list shows as unsaved and the user is told once.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,8 +9,17 @@
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "platform/base/paths.h"
+#include "platform/files/file_system.h"
 
 namespace tessarin {
+
+namespace {
+
+// How long after its last write a file that cannot be read may still be in the middle of being
+// written.
+constexpr std::chrono::seconds kSlowWriterPause{1};
+
+}  // namespace
 
 bool Launcher::_changed_elsewhere() {
   // A removed file is no change to follow: a sync client may remove it and write it again, and
@@ -24,8 +35,25 @@ void Launcher::on_item_file_changed() {
   }
   held_.take_file_check();
   if (item_file_.drift() != FileDrift::changed) return;
+  if (_writer_may_be_at_work()) return;
   const CommandScope scope(*this);
   _follow_item_file(/*action_refused=*/false);
+}
+
+bool Launcher::_writer_may_be_at_work() {
+  const std::optional<std::uint64_t> size_before = std::exchange(last_look_size_, std::nullopt);
+  platform::FileStamp stamp;
+  if (platform::stamp_file(item_file_.file(), stamp)) return false;
+  const bool grew = size_before && *size_before != stamp.size;
+  const auto age = std::chrono::system_clock::now() - stamp.modified;
+  // A clock of another machine (a network folder) may run ahead a little: a stamp up to a second
+  // in the future counts as just written, one further ahead tells nothing.
+  const bool just_written = age < kSlowWriterPause && age > -kSlowWriterPause;
+  if (!grew && !just_written) return false;
+  // Looked at without remembering it: the next look reads it again.
+  if (read_item_file(item_file_.file()).state != ItemFileState::unusable) return false;
+  last_look_size_ = stamp.size;
+  return true;
 }
 
 bool Launcher::_follow_item_file(bool action_refused) {

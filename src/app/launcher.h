@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -135,7 +136,8 @@ class Launcher {
 
   // The item file may have been changed by another writer (its folder changed, or a timer came
   // round): a changed file's list is shown in place of the one in memory, without a box and
-  // without writing anything; an unreadable one is left alone and the list shows as unsaved.
+  // without writing anything; an unreadable one is left alone and the list shows as unsaved,
+  // once no writer seems to be at work on it any more.
   // While a command waits for the user this is held until it ends.
   void on_item_file_changed();
 
@@ -163,6 +165,10 @@ class Launcher {
   // user's is given up for it, which the box then says. False when the file is gone by now:
   // nothing to follow.
   bool _follow_item_file(bool action_refused);
+  // True when the item file cannot be read now but a writer may still be at work on it: it grew
+  // since the last look, or was written less than a second ago. An idle window then waits for
+  // the watch's next look instead of saying that the list cannot be read.
+  bool _writer_may_be_at_work();
   void save_settings();
   bool is_row(int row) const { return row >= 0 && row < static_cast<int>(items_.size()); }
   void run_gesture(GestureEvent event, int row, bool over_row, bool* consumed);
@@ -223,6 +229,8 @@ class Launcher {
   // The user was told that the item file on disk cannot be read; told again only after it was
   // read or written since.
   bool unreadable_told_ = false;
+  // The item file's size when _writer_may_be_at_work last found a writer at work.
+  std::optional<std::uint64_t> last_look_size_;
 };
 
 }  // namespace tessarin

@@ -253,5 +253,15 @@ inline std::string options_save_failed_message(const std::string& file, const st
 inline std::string autostart_failed_message(const std::string& reason) {
   return "无法更改开机自动启动：\n" + reason;
 }
+inline std::string autostart_program_gone_message(const std::string& program) {
+  return "无法设置开机自动启动：正在运行的程序文件已被删除、替换或移动：\n" + program +
+         "\n\n开机时无法启动它。请从程序现在所在的位置重新启动 Tessarin，然后再设置。";
+}
+inline std::string autostart_unstartable_message(const std::string& program,
+                                                 const std::string& character) {
+  return "无法设置开机自动启动：程序的路径中含有字符“" + character +
+         "”，开机时无法按这个路径启动程序：\n" + program +
+         "\n\n请把 Tessarin 放到路径中没有这个字符的文件夹中，然后再设置。";
+}
 
 }  // namespace tessarin::texts

@@ -119,10 +119,23 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
   return result;
 }
 
-// A stamp decides only when the content changed this long before it was taken: file systems
-// keep modification times in steps (a few milliseconds, two seconds on FAT), and a write in
-// place within the same step, of the same size, leaves the stamp as it was.
+// A stamp decides only when the content changed a step of the file system's clock before it was
+// taken (see stamp_step): file systems keep modification times in steps (a few milliseconds, two
+// seconds on FAT), and a write in place within the same step, of the same size, leaves the stamp
+// as it was. Where the step cannot be told, this long.
 constexpr auto kStampSettled = std::chrono::seconds(3);
+
+// How far the clock must have moved on since a file's last change before any write from then on
+// is sure to give it a later stamp. File systems take the time in steps: of a clock tick (up to
+// 10 ms on Linux, 15.6 ms on Windows) where the time has digits below 10 ms, of up to two seconds
+// (FAT, exFAT, HFS+) where it has none.
+std::chrono::nanoseconds stamp_step(std::chrono::system_clock::time_point last_change) {
+  const auto below_10ms =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(last_change.time_since_epoch()) %
+      std::chrono::milliseconds(10);
+  return below_10ms.count() != 0 ? std::chrono::nanoseconds(std::chrono::milliseconds(50))
+                                 : std::chrono::nanoseconds(kStampSettled);
+}
 
 }  // namespace
 
@@ -159,11 +172,28 @@ std::string format_item_file(std::span<const LaunchItem> items) {
 ItemFile::ItemFile(fs::path file, platform::WriteFaults faults)
     : file_(std::move(file)), faults_(std::move(faults)) {}
 
+bool ItemFile::stamp_vouches_for_known(const std::optional<platform::FileStamp>& before,
+                                       const fs::path& displaced) const {
+  // Unchanged by its whole stamp (the change time included) right before it was moved aside, and
+  // that stamp decides: a write in place since would have moved its times on. (A write within
+  // the same step as the last change came before drift() read the bytes, as every save asks it
+  // first.)
+  if (!before || !(*before == known_.stamp) || known_.stamp.index == 0) return false;
+  const auto last = std::max(known_.stamp.modified, known_.stamp.changed);
+  if (!(last + stamp_step(last) < std::chrono::system_clock::now())) return false;
+  // The file moved aside is that same file, its size and modification time as they were (its
+  // change time is the move's).
+  platform::FileStamp stamp;
+  return !platform::stamp_file(displaced, stamp) && stamp.volume == before->volume &&
+         stamp.index == before->index && stamp.size == before->size &&
+         stamp.modified == before->modified;
+}
+
 void ItemFile::remember(const platform::FileStamp& stamp, std::string_view bytes) {
   known_.exists = true;
   known_.stamp = stamp;
-  known_.stamp_decides =
-      std::max(stamp.modified, stamp.changed) + kStampSettled < std::chrono::system_clock::now();
+  const auto last = std::max(stamp.modified, stamp.changed);
+  known_.stamp_decides = last + stamp_step(last) < std::chrono::system_clock::now();
   known_.size = bytes.size();
   known_.hash = std::hash<std::string_view>{}(bytes);
 }
@@ -400,7 +430,8 @@ ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
     // The file replaced must be the one last read or written, to its bytes.
     ReplaceCheck check;
     if (known_.exists) {
-      check.is_known = [this](const fs::path& displaced) {
+      check.is_known = [this, &check](const fs::path& displaced) {
+        if (stamp_vouches_for_known(check.before, displaced)) return true;
         try {
           std::string held;
           return read_whole_file(displaced, held, kItemFileLimit).ok() &&

@@ -116,6 +116,10 @@ class ItemFile {
   // bytes_read, when given, receives them.
   ItemFileRead read_and_remember(std::string* bytes_read = nullptr);
   void remember(const platform::FileStamp& stamp, std::string_view bytes);
+  // True when displaced, the file a save has just moved aside, is by its stamp alone the file
+  // known, unchanged: before is its stamp taken right before. Then its bytes need no reading.
+  bool stamp_vouches_for_known(const std::optional<platform::FileStamp>& before,
+                               const std::filesystem::path& displaced) const;
 
   std::filesystem::path file_;
   platform::WriteFaults faults_;

@@ -10,6 +10,7 @@ namespace tessarin {
 // What the arguments ask for.
 struct CommandLine {
   bool use_user_data_folder = false;  // --user-data: the files live in the per-user data folder
+  std::string folder;                 // --folder: the files live in this folder (UTF-8)
   bool show_help = false;             // -h, --help
   std::string error;                  // set for the first argument not understood
 };
@@ -24,7 +25,8 @@ extern const char* const kUsage;
 // Acts on the command line before the window is built: prints the help (exit code 0) or an error
 // (exit code 2; 1 when the data folder cannot be made or entered, said in an error box too), or,
 // for --user-data, creates the data
-// folder when missing and makes it the working directory. Answers the exit code when the
+// folder when missing and makes it the working directory; for --folder, makes that folder the
+// working directory. Answers the exit code when the
 // program must end now, nothing when it goes on.
 std::optional<int> apply_command_line(int argc, char** argv);
 

@@ -2,12 +2,15 @@
 // goes back after an open, on Escape, or on the hotkey again.
 #include "ui/summon_window.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/texts.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keyboard_focus.h"
+#include "platform/files/data_folder.h"
 #include "ui/folder_claim_window.h"
 #include "ui/settings_dialog.h"
 #include "ui/start_trace.h"
@@ -15,6 +18,16 @@
 namespace tessarin {
 
 namespace {
+
+// The list this window shows, as a start at log-in names it: the data folder's when the program
+// runs there (however it was started), else the one in the working directory.
+platform::LoginList login_list_here() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::absolute(std::filesystem::current_path());
+  const std::filesystem::path data = platform::find_user_data_folder();
+  if (!data.empty() && std::filesystem::equivalent(here, data, error)) return {true, {}};
+  return {false, here};
+}
 
 // Focuses the list of a window just brought forward, once it is mapped: a window that was
 // minimised is mapped by the window manager a moment after it is asked to be.
@@ -197,9 +210,10 @@ void SummonWindow::open_settings() {
   if (interp_.call({"winfo", "exists", ".tessarin_settings"}).str() == "1") return;
   // The held chord would never reach the dialog while it records a new one.
   if (hotkey_) static_cast<void>(hotkey_->take({}));
+  const platform::LoginList list = login_list_here();
   const SettingsChoice current{.hotkey = options_.hotkey,
                                .hide_after_open = options_.hide_after_open,
-                               .start_at_login = platform::autostart_enabled(),
+                               .start_at_login = platform::autostart_enabled(list),
                                .close_to_tray = options_.close_to_tray};
   const auto choice =
       ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_ != nullptr});
@@ -218,8 +232,14 @@ void SummonWindow::open_settings() {
                           texts::options_save_failed_message(options_file_.string(), saved.reason));
     }
     if (choice->start_at_login != current.start_at_login) {
-      if (const platform::Status set = platform::set_autostart(choice->start_at_login); !set.ok()) {
-        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.reason));
+      const platform::AutostartChange set = platform::set_autostart(choice->start_at_login, list);
+      if (set.refusal == platform::AutostartRefusal::program_gone) {
+        dialogs_.show_error(texts::kErrorTitle, texts::autostart_program_gone_message(set.detail));
+      } else if (set.refusal == platform::AutostartRefusal::unstartable_program) {
+        dialogs_.show_error(texts::kErrorTitle,
+                            texts::autostart_unstartable_message(set.status.reason, set.detail));
+      } else if (!set.status.ok()) {
+        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.status.reason));
       }
     }
   }

@@ -596,7 +596,7 @@ TEST_F(LauncherTest, ClosingWithAnUnreadableFileOffersToReadItAgain) {
 
   // Unreadable again, then removed while asked: nothing is left to read, and the list on screen
   // is written anew.
-  write_bytes(file, "[{");
+  write_bytes_written_earlier(file, "[{");
   launcher_->on_item_file_changed();
   ASSERT_TRUE(launcher_->unsaved());
   dialogs_ = FakeDialogs{};

@@ -1,16 +1,17 @@
 // The list and another writer of its file: a hand edit, a sync client, a second computer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
+#include "support/app_fakes.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {
@@ -184,7 +185,7 @@ TEST_F(OutsideChangeTest, AnUnreadableFileStaysAsItIsAndTheListShowsUnsaved) {
     SCOPED_TRACE(action.name);
     start();
     view_.select_row(1);
-    write_bytes(file_, kInvalid);
+    write_bytes_written_earlier(file_, kInvalid);
     action.run(*this, *launcher_, dialogs_, view_);
 
     EXPECT_EQ(read_bytes(file_), kInvalid);
@@ -207,10 +208,10 @@ TEST_F(OutsideChangeTest, AnUnreadableFileStaysAsItIsAndTheListShowsUnsaved) {
 TEST_F(OutsideChangeTest, AfterTheNoticeTheUnreadableFileIsKeptBeforeTheListIsWritten) {
   start();
   view_.select_row(1);
-  write_bytes(file_, kInvalid);
+  write_bytes_written_earlier(file_, kInvalid);
   launcher_->on_item_file_changed();
   launcher_->on_item_file_changed();
-  write_bytes(file_, kInvalid + "l");  // still being written: nothing more is said
+  write_bytes_written_earlier(file_, kInvalid + "l");  // changed, still unreadable: said once
   launcher_->on_item_file_changed();
   ASSERT_EQ(dialogs_.shown.size(), 1u);
 
@@ -222,7 +223,7 @@ TEST_F(OutsideChangeTest, AfterTheNoticeTheUnreadableFileIsKeptBeforeTheListIsWr
   EXPECT_NE(dialogs_.shown[1].text.find("shortcuts.json.bak"), std::string::npos);
 
   // Unreadable again, then whole: the file's list is shown and the mark goes.
-  write_bytes(file_, kInvalid);
+  write_bytes_written_earlier(file_, kInvalid);
   launcher_->on_item_file_changed();
   EXPECT_TRUE(view_.unsaved_shown);
   write_bytes(file_, format_item_file(kAppended));
@@ -230,6 +231,50 @@ TEST_F(OutsideChangeTest, AfterTheNoticeTheUnreadableFileIsKeptBeforeTheListIsWr
   EXPECT_FALSE(view_.unsaved_shown);
   EXPECT_EQ(shown_rows(), (std::vector<std::string>{"A", "B", "C", "D"}));
   EXPECT_EQ(dialogs_.shown.size(), 3u);
+}
+
+// A slow writer pausing in the middle of its write: an idle window says nothing while the file
+// was written less than a second ago or grew since the last look, and takes the whole file in
+// when it comes; a file that stays unreadable once the writer is done is said at the watch's
+// next look (it looks once more a second after each change).
+TEST_F(OutsideChangeTest, AnIdleWindowWaitsForASlowWriter) {
+  const std::string whole = format_item_file(kAppended);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> last_write;
+    bool told_at_once;  // at the look right after the last write
+  };
+  const std::vector<Case> cases = {
+      {"ends whole", [&](const fs::path& f) { write_bytes(f, whole); }, false},
+      {"ends whole, with an old stamp",
+       [&](const fs::path& f) { write_bytes_written_earlier(f, whole); }, false},
+      {"stops half way, just now", [](const fs::path& f) { write_bytes(f, kInvalid); }, false},
+      {"stops half way, grown since with an old stamp",
+       [](const fs::path& f) { write_bytes_written_earlier(f, kInvalid); }, false},
+      {"stops where it was, with an old stamp",
+       [&](const fs::path& f) { write_bytes_written_earlier(f, whole.substr(0, 20)); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    // The writer's first part, just written: the watch's look says nothing yet.
+    write_bytes(file_, whole.substr(0, 20));
+    launcher_->on_item_file_changed();
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_FALSE(view_.unsaved_shown);
+    EXPECT_EQ(shown_rows(), (std::vector<std::string>{"A", "B", "C"}));
+    c.last_write(file_);
+    launcher_->on_item_file_changed();
+    EXPECT_EQ(dialogs_.shown.size(), c.told_at_once ? 1u : 0u);
+    EXPECT_EQ(view_.unsaved_shown, c.told_at_once);
+    // The next look, the writer done and its stamp a second old.
+    const bool whole_now = read_item_file(file_).state == ItemFileState::loaded;
+    fs::last_write_time(file_, fs::last_write_time(file_) - std::chrono::seconds(2));
+    launcher_->on_item_file_changed();
+    EXPECT_EQ(dialogs_.shown.size(), whole_now ? 0u : 1u);
+    EXPECT_EQ(view_.unsaved_shown, !whole_now);
+    if (whole_now) EXPECT_EQ(shown_rows(), (std::vector<std::string>{"A", "B", "C", "D"}));
+  }
 }
 
 // A change noticed while a command waits for the user is taken in once it ends; the command's

@@ -3,8 +3,8 @@
 # ends with status 0, touching neither file; a start after the running copy was killed with
 # SIGKILL opens normally; starts in two folders give two windows, and a start through a symbolic
 # link to a folder counts as a start in that folder. The second start finds the running copy
-# whatever its environment says, after the claim's files were removed under the running copy,
-# and while connections that never send anything are held open to it.
+# whatever its environment says (its claim is an abstract socket that leaves nothing in /tmp for
+# a cleaner to remove), and while connections that never send anything are held open to it.
 source "$(dirname "$0")/lib.sh"
 
 OTHER="$WORK/other folder"
@@ -116,14 +116,10 @@ wait_until 10 topmost_is "$APP_WINDOW" || fail "the first window was not raised"
 [[ "$(main_window_count)" -eq 2 ]] || fail "expected two main windows, found $(main_window_count)"
 kill -0 "$OTHER_PID" 2>/dev/null || fail "the copy in the other folder ended"
 
-# The claim of WORK: its lock file and socket, in the place the running copy chose.
+# The claim of WORK: a socket in the abstract namespace, named after the user and the folder.
 identity="$(stat -c '%d:%i' "$WORK")"
-claim_dir=""
-for place in "/tmp/tessarin-$(id -u)" "/run/user/$(id -u)/tessarin"; do
-  [[ -S "$place/$identity.socket" ]] && claim_dir=$place && break
-done
-[[ -n "$claim_dir" ]] || fail "no claim of the running copy found"
-claim_files_back() { [[ -f "$claim_dir/$identity.lock" && -S "$claim_dir/$identity.socket" ]]; }
+claim_name="tessarin/$(id -u)/$identity"
+grep -qF " @$claim_name" /proc/net/unix || fail "no claim of the running copy found"
 
 # hold_silent_connections COUNT: opens COUNT connections to the running copy's socket that never
 # send anything, and holds them open until stop_silent_connections.
@@ -135,11 +131,11 @@ import socket, sys, time
 held = []
 for _ in range(int(sys.argv[2])):
     connection = socket.socket(socket.AF_UNIX)
-    connection.connect(sys.argv[1])
+    connection.connect("\0" + sys.argv[1])
     held.append(connection)
 open(sys.argv[3], "w").close()
 time.sleep(600)
-' "$claim_dir/$identity.socket" "$1" "$WORK/marks/held" &
+' "$claim_name" "$1" "$WORK/marks/held" &
   SILENT_PID=$!
   wait_until 10 test -e "$WORK/marks/held" || fail "the silent connections were not made"
 }
@@ -154,7 +150,7 @@ cases=(
   "another XDG_RUNTIME_DIR|:|XDG_RUNTIME_DIR=$WORK/env/runtime"
   "no XDG_RUNTIME_DIR|:|-u XDG_RUNTIME_DIR"
   "another TMPDIR and HOME|:|TMPDIR=$WORK/env/tmp HOME=$WORK/env/home"
-  "the claim's files removed|rm -f \"\$claim_dir/\$identity.lock\" \"\$claim_dir/\$identity.socket\"; wait_until 10 claim_files_back|"
+  "its claim leaves nothing in /tmp for a cleaner|[[ ! -e \"/tmp/tessarin-\$(id -u)/\$identity.socket\" ]]|"
   "twenty silent connections held open|hold_silent_connections 20|"
 )
 for case in "${cases[@]}"; do

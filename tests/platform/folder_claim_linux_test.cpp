@@ -34,6 +34,7 @@
 
 #include "platform/claim/folder_claim.h"
 #include "platform/claim/folder_claim_linux_for_tests.h"
+#include "support/claim_serving_linux.h"
 #include "support/environment_value_linux.h"
 #include "support/temp_folder.h"
 
@@ -50,7 +51,13 @@ void PrintTo(ClaimOutcome outcome, std::ostream* out) {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::answer;
+using testing::AsNobody;
+using testing::ready;
+using testing::run_as_nobody;
+using testing::serve_until;
 using testing::TempFolder;
+using testing::TwoPlaces;
 using namespace std::chrono_literals;
 
 // This test process's claims, in a folder of its own (made before any test forks).
@@ -81,29 +88,6 @@ TEST(FolderIdentity, EveryNameOfAFolderGivesTheFolderItself) {
   EXPECT_EQ(folder_identity(temp / "renamed"), identity);
   EXPECT_THROW(folder_identity(temp / "missing"), fs::filesystem_error);
   EXPECT_THROW(folder_identity(temp / "renamed" / "sub" / "file"), fs::filesystem_error);
-}
-
-// Takes the requests waiting on claim and answers them; returns how many asked for the window.
-int answer(FolderClaim& claim) {
-  const FolderClaim::Requests requests = claim.take_requests();
-  EXPECT_FALSE(requests.pause);
-  claim.answer_requests();
-  return requests.same_folder;
-}
-
-// Answers the requests on claim until done() holds; returns how many asked for the window.
-int serve_until(FolderClaim& claim, const std::function<bool()>& done) {
-  int brought_forward = 0;
-  while (!done()) {
-    pollfd watched{claim.request_descriptor(), POLLIN, 0};
-    if (poll(&watched, 1, 20) > 0) brought_forward += answer(claim);
-  }
-  return brought_forward + answer(claim);
-}
-
-template <typename T>
-bool ready(const std::future<T>& future) {
-  return future.wait_for(0s) == std::future_status::ready;
 }
 
 TEST(FolderClaim, LaterStartsInTheSameRealFolderHandOverAndOthersRunBesideIt) {
@@ -424,58 +408,6 @@ TEST(FolderClaim, TheOwnerMakesItsRemovedFilesAgainAndKeepsTheFolder) {
     EXPECT_EQ(claim_here().outcome, ClaimOutcome::first);
   }
 }
-
-// Runs body in a child process as user nobody; returns what it wrote to its pipe, once it wrote
-// `size` bytes. The child then waits to be killed (so that whatever it holds stays held).
-struct AsNobody {
-  pid_t pid = -1;
-  std::string report;
-  ~AsNobody() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-void run_as_nobody(AsNobody& child, std::size_t size, const std::function<std::string()>& body) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  child.pid = fork();
-  ASSERT_GE(child.pid, 0);
-  if (child.pid == 0) {
-    close(report[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    const std::string text = body();
-    if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(2);
-    for (;;) pause();
-  }
-  close(report[1]);
-  char buffer[64];
-  while (child.report.size() < size) {
-    const ssize_t got = read(report[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    child.report.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(report[0]);
-}
-
-// A temporary folder open to all (as /tmp is) and a private runtime folder, as claim places.
-struct TwoPlaces {
-  TwoPlaces() {
-    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-    fs::create_directory(tmp);
-    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
-    fs::create_directory(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-  }
-  TempFolder temp;
-  const fs::path tmp = temp / "tmp";
-  const fs::path runtime = temp / "runtime";
-  const std::string in_tmp = (tmp / ("tessarin-" + std::to_string(geteuid()))).string();
-  const std::string in_runtime = (runtime / "tessarin").string();
-};
 
 TEST(FolderClaim, AnotherUserCanNeitherTakeNorSwitchOffTheClaim) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as another user (nobody) needs root";

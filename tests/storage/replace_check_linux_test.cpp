@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <set>
@@ -51,6 +52,62 @@ TEST_F(ReplaceCheckTest, TheFileReplacedIsLookedAtAndSwappedBackWhenItIsNotTheOn
   fs::remove(file);
   EXPECT_TRUE(write_file_safely(file, "new", {}, nullptr, &absent).ok());
   EXPECT_EQ(read_bytes(file), "new");
+}
+
+// The last moment again, with the known stamp old enough to be trusted: whatever changed the
+// file's bytes is found (by its stamp, the change time included, or by the bytes), and what left
+// them as they were lets the save go on.
+TEST_F(ReplaceCheckTest, ALastMomentChangeIsFoundByTheStampOrTheBytes) {
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string own = format_item_file(std::vector<LaunchItem>{{"a", "file", "/t/a"}});
+  const std::string same_size = format_item_file(std::vector<LaunchItem>{{"b", "file", "/t/b"}});
+  ASSERT_EQ(own.size(), same_size.size());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool saved;
+  };
+  const auto in_place_time_put_back = [&](const std::string& bytes) {
+    return [&file, bytes] {
+      const fs::file_time_type written = fs::last_write_time(file);
+      write_bytes(file, bytes);
+      fs::last_write_time(file, written);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, true},
+      {"in place, the same size, its time put back", in_place_time_put_back(same_size), false},
+      {"in place, the same bytes, its time put back", in_place_time_put_back(own), true},
+      {"in place, longer", [&] { write_bytes(file, same_size + " "); }, false},
+      {"touched", [&] { fs::last_write_time(file, fs::file_time_type::clock::now()); }, true},
+      {"replaced by rename, the same size",
+       [&] {
+         write_bytes(folder_ / "other", same_size);
+         fs::rename(folder_ / "other", file);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(file, own);
+    bool write_outside = false;
+    WriteFaults faults;
+    faults.fail_rename = [&] {
+      if (write_outside) c.change();
+      return false;
+    };
+    ItemFile item_file(file, faults);
+    item_file.load();
+    // Old enough that its stamp decides (a step of the clock, whatever its step).
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_EQ(item_file.drift(), FileDrift::same);
+    write_outside = true;
+    const ItemSaveResult saved = item_file.save({});
+    EXPECT_EQ(saved.status.ok(), c.saved) << saved.status.reason;
+    EXPECT_EQ(saved.changed_elsewhere, !c.saved);
+    if (!c.saved) EXPECT_NE(read_bytes(file), format_item_file(std::vector<LaunchItem>{}));
+    EXPECT_EQ(folder_.names(), std::set<std::string>{"shortcuts.json"});
+  }
 }
 
 TEST_F(ReplaceCheckTest, AnOutsideWriteInTheLastMomentBeforeASaveStaysAndIsReported) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,6 +67,14 @@ inline void write_bytes(const std::filesystem::path& file, std::string_view byte
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+// Writes bytes to file as a writer that ended a while ago: its modification time two seconds
+// back, so that nothing takes it for a write still under way.
+inline void write_bytes_written_earlier(const std::filesystem::path& file, std::string_view bytes) {
+  write_bytes(file, bytes);
+  std::filesystem::last_write_time(
+      file, std::filesystem::last_write_time(file) - std::chrono::seconds(2));
 }
 
 inline std::string read_bytes(const std::filesystem::path& file) {

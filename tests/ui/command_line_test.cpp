@@ -42,8 +42,36 @@ TEST(CommandLine, ReadsTheArguments) {
 }
 
 TEST(CommandLine, TheHelpNamesEveryOption) {
-  for (const char* option : {"--user-data", "--help", "-h", "$XDG_DATA_HOME/tessarin"}) {
+  for (const char* option :
+       {"--user-data", "--folder", "--help", "-h", "$XDG_DATA_HOME/tessarin"}) {
     EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
+// --folder takes the next argument whatever it looks like (a folder may begin with a dash), and
+// stands alone: with --user-data or a second --folder, which list to show is unclear.
+TEST(CommandLine, ReadsTheFolderOption) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string folder;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--folder", "/home/ada/列表"}, "/home/ada/列表", ""},
+      {{"--folder", "--help"}, "--help", ""},
+      {{"--folder", "C:\\Users\\ada\\my list"}, "C:\\Users\\ada\\my list", ""},
+      {{"--folder"}, "", "--folder needs a folder"},
+      {{"--folder", ""}, "", "--folder needs a folder"},
+      {{"--folder", "/a", "--folder", "/b"}, "/a", "give one of --user-data and --folder, once"},
+      {{"--user-data", "--folder", "/a"}, "", "give one of --user-data and --folder, once"},
+      {{"--folder", "/a", "--user-data"}, "/a", "give one of --user-data and --folder, once"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& argument : c.arguments) label += "[" + argument + "]";
+    const CommandLine result = parse_command_line(c.arguments);
+    EXPECT_EQ(result.folder, c.folder) << label;
+    EXPECT_EQ(result.error, c.error) << label;
   }
 }
 

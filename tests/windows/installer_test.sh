@@ -190,6 +190,12 @@ diff -r "$WORK_PARENT/data-before" "$data" || fail "installing again changed $da
 [[ "$(run_value)" == "\"$install_windows\\tessarin.exe\" --user-data" ]] ||
   fail "the start at log-in is '$(run_value)'"
 echo "ok: the program was replaced, the list untouched, the start at log-in in place"
+# The program's 设置 may since have made it start a list in a folder of its own: still this
+# installation's start at log-in, which its uninstaller removes.
+wine_run reg add "$run_key" /v Tessarin /t REG_SZ \
+  /d "\"$install_windows\\tessarin.exe\" --folder \"C:\\lists\\我的 列表\"" /f >/dev/null ||
+  fail "cannot write the Run value"
+[[ "$(run_value)" == *"--folder"* ]] || fail "the Run value written for the test is '$(run_value)'"
 
 echo "== silent uninstall (the quiet uninstall command)"
 # The uninstaller copies itself away and returns at once; the copy does the work.
@@ -315,14 +321,17 @@ wine_run "$setup" /S "/D=$own_windows" || fail "installing into a new folder end
 [[ -f "$own/tessarin.exe" && -f "$own/lib/tk8.6/tk.tcl" ]] || fail "nothing installed in $own"
 echo "mine" >"$own/笔记.txt"
 echo "mine" >"$own/lib/tk8.6/mine.tcl"
-# The start at log-in as the program's 设置 writes it, for a copy of the program elsewhere: the
-# uninstaller removes it too.
-wine_run reg add "$run_key" /v Tessarin /t REG_SZ /d '"C:\Tools\tessarin.exe" --user-data' /f \
+# The start at log-in as the program's 设置 writes it for a copy of the program elsewhere (an
+# unzipped one): the uninstaller leaves it, as it is that copy's.
+other_run='"C:\Tools\tessarin.exe" --user-data'
+wine_run reg add "$run_key" /v Tessarin /t REG_SZ /d "$other_run" /f \
   >/dev/null || fail "cannot write the Run value"
-[[ -n "$(run_value)" ]] || fail "the Run value written for the test is not there"
+[[ "$(run_value)" == "$other_run" ]] || fail "the Run value written for the test is not there"
 (cd "$elsewhere" && wine_run "$own_windows\\uninstall.exe" /S) || fail "the uninstaller ended with status $?"
 wait_until 30 entry_gone || fail "the uninstall entry is still there"
-no_autostart "after uninstalling a copy whose 设置 had set it"
+[[ "$(run_value)" == "$other_run" ]] ||
+  fail "uninstalling removed another copy's start at log-in: '$(run_value)'"
+wine_run reg delete "$run_key" /v Tessarin /f >/dev/null || fail "cannot remove the Run value"
 left="$(cd "$own" && find . -type f | LC_ALL=C sort | paste -sd' ')"
 [[ "$left" == "./lib/tk8.6/mine.tcl ./笔记.txt" ]] || fail "after uninstalling, $own holds: $left"
 [[ "$(cat "$own/笔记.txt" "$own/lib/tk8.6/mine.tcl")" == $'mine\nmine' ]] || fail "the user's files changed"

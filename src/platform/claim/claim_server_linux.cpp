@@ -1,6 +1,6 @@
-// The running copy's side of the Linux folder claim: it answers later starts on its socket, and
-// makes its lock file, socket and folder again when a cleaner of the temporary folder removes
-// them.
+// The running copy's side of the Linux folder claim: it answers later starts on its socket, and,
+// for a claim kept in a folder, makes its lock file, socket and folder again when a cleaner of the
+// temporary folder removes them.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -57,9 +57,11 @@ class LinuxFolderClaim final : public FolderClaim {
         reserve_(reserve_descriptor()) {
     add_to_events(listener_.get());
     add_to_events(timer_.get());
-    if (watch_.get() >= 0 &&
-        (watched_folder_ = inotify_add_watch(watch_.get(), files_.folder.c_str(),
-                                             kFolderEvents | IN_ONLYDIR)) >= 0) {
+    if (files_.folder.empty()) {
+      watch_.reset();  // an abstract socket alone: no files that a cleaner could remove
+    } else if (watch_.get() >= 0 &&
+               (watched_folder_ = inotify_add_watch(watch_.get(), files_.folder.c_str(),
+                                                    kFolderEvents | IN_ONLYDIR)) >= 0) {
       add_to_events(watch_.get());
     } else {
       watch_.reset();

@@ -1,14 +1,16 @@
-// The folder claim on Linux: a lock file and a listening Unix socket in a folder only this user
-// can enter, both named after the claimed folder's device and inode. The folder follows from the
-// user id alone (see claim_places), so every start of this user looks in the same place whatever
-// its environment says. The kernel frees the lock when the process ends, however it ends, so a
-// killed copy never blocks a later start; the socket is how a later start asks the lock's holder
-// to bring its window forward and waits for its answer. The holder watches both names and makes
-// them again when a cleaner of the temporary folder removes them, so that a later start still
-// finds it. No other user can make or take either: the folder that holds them is checked to be
-// this user's own and closed to everybody else, and each side checks that the other runs as this
-// user.
-// This file is the start's side: it takes the lock, or asks the copy that holds it to bring its
+// The folder claim on Linux. The claim is a listening Unix socket in the abstract namespace,
+// named after this user and the claimed folder's device and inode: binding the name is the claim,
+// and the kernel frees it when the process ends, however it ends, so a killed copy never blocks a
+// later start. Nothing of it lies on disk, so a cleaner of the temporary folder cannot remove it,
+// and a copy frozen for a while still holds it. A later start connects to it and asks its holder
+// to bring the window forward; each side checks that the other runs as this user.
+// Any user may bind any abstract name, so another user can take the name first. The claim is then
+// kept in a folder only this user can enter (see claim_places): a lock file and a listening
+// socket there, which the holder watches and makes again when a cleaner removes them. Whoever
+// wins one of these places asks the others before it takes the folder, so that a copy kept in a
+// folder while the name was taken and a later copy that finds the name free again meet instead
+// of opening two windows.
+// This file is the start's side: it takes the claim, or asks the copy that holds it to bring its
 // window forward.
 
 #include "platform/claim/folder_claim_linux_for_tests.h"
@@ -36,7 +38,9 @@ namespace {
 
 using namespace claim_detail;
 
-enum class Answer { same_folder, other_folder, no_owner, other_user, no_answer, failed };
+// busy: the listener's queue of waiting connections is full (many starts at once, or someone
+// else's socket that takes none).
+enum class Answer { same_folder, other_folder, no_owner, busy, other_user, no_answer, failed };
 
 // Asks the copy listening on the claim's socket to bring its window forward. no_owner: nobody
 // listens on the socket (its holder is starting or giving up its claim, or ended), or the holder
@@ -50,10 +54,8 @@ Answer ask_owner(const SocketName& name, const std::string& identity, Clock::tim
   }
   while (connect(fd.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) != 0) {
     if (errno == ECONNREFUSED || errno == ENOENT) return Answer::no_owner;
-    if (errno == EAGAIN) {  // the holder's queue of waiting starts is full
-      if (Clock::now() >= deadline) return Answer::no_answer;
-      std::this_thread::sleep_for(kRetryPause);
-    } else if (errno != EINTR) {
+    if (errno == EAGAIN) return Answer::busy;
+    if (errno != EINTR) {
       reason = reason_of("connect", errno);
       return Answer::failed;
     }
@@ -74,6 +76,9 @@ ClaimResult outcome(ClaimOutcome kind, std::string reason) {
 }
 
 const char* const kNoAnswer = "the copy running in this folder did not answer in time";
+// How long the claim's name may stay bound with nobody taking a connection on it before a start
+// takes it for a name someone else holds.
+constexpr std::chrono::milliseconds kNameUnansweredLimit{200};
 
 // What an answer from the claim's socket settles; nothing when nobody listens there.
 std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_path,
@@ -92,30 +97,105 @@ std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_p
     case Answer::failed:
       return outcome(ClaimOutcome::unguarded, reason);
     case Answer::no_owner:
+    case Answer::busy:
       break;
   }
   return std::nullopt;
 }
 
-// This process holds the lock at the lock file's name: it listens on the socket from now on.
-ClaimResult become_first(const ClaimFiles& files, const std::string& identity, Descriptor lock) {
-  std::string reason;
-  Descriptor listener = listen_at(files.socket_path, reason);
-  if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason);
+// Asks the copy of this user that holds identity's claim in the private folder, if one does;
+// nothing when nobody holds it there, or the folder is not one this user's copies would use.
+std::optional<ClaimResult> held_in_folder(const std::string& folder, const std::string& identity,
+                                          Clock::time_point deadline) {
+  if (not_private(folder)) return std::nullopt;
+  const ClaimFiles files = files_of(folder, identity);
+  for (;;) {
+    std::string reason;
+    const Answer answer = ask_owner(socket_name(files.socket_path), identity, deadline, reason);
+    if (auto result = settled_by(answer, files.socket_path, reason)) return result;
+    // Nobody listens: the claim is free there unless a live process holds the lock (its holder
+    // is starting, giving up, or making its socket again).
+    const Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (lock.get() < 0 || flock(lock.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+      return std::nullopt;
+    }
+    if (Clock::now() >= deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+// Where a claim may be held, as claim_identity_in takes them.
+struct Places {
+  const std::string& name;  // the abstract name; empty for none
+  const std::vector<std::string>& folders;
+  const std::string& identity;
+  Clock::time_point deadline;
+};
+
+// Asks the copy holding identity's claim anywhere but in the folder `won` (but on the abstract
+// name when won is empty) to bring its window forward; nothing when none does.
+std::optional<ClaimResult> held_elsewhere(const Places& places, const std::string& won) {
+  if (!won.empty() && !places.name.empty()) {
+    std::string reason;
+    const Answer answer =
+        ask_owner(abstract_socket_name(places.name), places.identity, places.deadline, reason);
+    if (answer != Answer::other_user) {
+      if (auto result = settled_by(answer, places.name, reason)) return result;
+    }
+  }
+  for (const std::string& folder : places.folders) {
+    if (folder == won) continue;
+    if (auto result = held_in_folder(folder, places.identity, places.deadline)) return result;
+  }
+  return std::nullopt;
+}
+
+// This process holds the claim: listener is bound to its name (and, for a claim kept in a
+// folder, lock is held at the lock file's name). It becomes the claim's holder unless a copy
+// holding the claim elsewhere answers.
+ClaimResult become_first(const Places& places, const ClaimFiles& files, Descriptor lock,
+                         Descriptor listener) {
+  if (auto result = held_elsewhere(places, files.folder)) return std::move(*result);
   Descriptor events(epoll_create1(EPOLL_CLOEXEC));
   if (events.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("epoll", errno));
-  return {
-      ClaimOutcome::first,
-      make_running_claim(files, identity, std::move(lock), std::move(listener), std::move(events)),
-      ""};
+  return {ClaimOutcome::first,
+          make_running_claim(files, places.identity, std::move(lock), std::move(listener),
+                             std::move(events)),
+          ""};
+}
+
+// Claims the abstract name, or hands over to the copy of this user that holds it. Nothing when
+// another user holds the name (or the system has no abstract sockets): the claim is then kept
+// in a folder.
+std::optional<ClaimResult> claim_name(const Places& places) {
+  const SocketName name = abstract_socket_name(places.name);
+  std::optional<Clock::time_point> unanswered_since;
+  for (;;) {
+    Descriptor listener = new_socket();
+    if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("socket", errno));
+    if (bind_and_listen(listener, name)) {
+      return become_first(places, ClaimFiles{}, Descriptor(), std::move(listener));
+    }
+    if (errno != EADDRINUSE) return std::nullopt;
+    std::string reason;
+    const Answer answer = ask_owner(name, places.identity, places.deadline, reason);
+    if (answer == Answer::other_user) return std::nullopt;
+    if (auto result = settled_by(answer, places.name, reason)) return result;
+    // The name is bound but nobody takes the connection. Our own copies listen right after
+    // binding and accept from their event loop, so this lasts only a moment for them (a frozen
+    // copy still takes connections into its queue); a name that stays so is someone else's.
+    const auto now = Clock::now();
+    if (!unanswered_since) unanswered_since = now;
+    if (now - *unanswered_since >= kNameUnansweredLimit) return std::nullopt;
+    if (now >= places.deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    std::this_thread::sleep_for(kRetryPause);
+  }
 }
 
 // Claims identity in the private folder, or hands over to the copy that holds it there.
-ClaimResult claim_in(const std::string& folder, const std::string& identity,
-                     std::chrono::milliseconds answer_timeout) {
-  const ClaimFiles files = files_of(folder, identity);
+ClaimResult claim_in(const std::string& folder, const Places& places) {
+  const ClaimFiles files = files_of(folder, places.identity);
   const SocketName name = socket_name(files.socket_path);
-  const auto deadline = Clock::now() + answer_timeout;
   std::string reason;
   for (;;) {
     Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -130,17 +210,21 @@ ClaimResult claim_in(const std::string& folder, const std::string& identity,
       if (path_names(files.lock_path, id_of_descriptor(lock.get()))) {
         // A socket that still answers is a running copy's whose lock file was removed from under
         // it: it keeps the folder. Anything else left there is stale.
-        answer = ask_owner(name, identity, deadline, reason);
-        if (answer == Answer::no_owner) return become_first(files, identity, std::move(lock));
+        answer = ask_owner(name, places.identity, places.deadline, reason);
+        if (answer == Answer::no_owner) {
+          Descriptor listener = listen_at(files.socket_path, reason);
+          if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason);
+          return become_first(places, files, std::move(lock), std::move(listener));
+        }
       }
     } else if (errno == EWOULDBLOCK) {
-      answer = ask_owner(name, identity, deadline, reason);
+      answer = ask_owner(name, places.identity, places.deadline, reason);
     } else if (errno != EINTR) {
       return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
     }
     if (auto result = settled_by(answer, files.socket_path, reason)) return std::move(*result);
     // Its holder is starting, giving up its claim, or making its files again: try again.
-    if (Clock::now() >= deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    if (Clock::now() >= places.deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
 }
@@ -160,15 +244,19 @@ std::string folder_identity(const std::filesystem::path& folder) {
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
-ClaimResult claim_identity_in(const std::vector<std::string>& places, const std::string& identity,
-                              std::chrono::milliseconds answer_timeout) {
+ClaimResult claim_identity_in(const std::vector<std::string>& folders, const std::string& identity,
+                              std::chrono::milliseconds answer_timeout, const std::string& name) {
+  const Places places{name, folders, identity, Clock::now() + answer_timeout};
+  if (!name.empty()) {
+    if (auto result = claim_name(places)) return std::move(*result);
+  }
   std::string unsafe;
   std::string failed;
-  for (const std::string& place : places) {
+  for (const std::string& folder : folders) {
     std::string reason;
-    switch (prepare_place(place, reason)) {
+    switch (prepare_place(folder, reason)) {
       case PlaceState::usable:
-        return claim_in(place, identity, answer_timeout);
+        return claim_in(folder, places);
       case PlaceState::unsafe:
         unsafe += (unsafe.empty() ? "" : "; ") + reason;
         break;
@@ -177,14 +265,20 @@ ClaimResult claim_identity_in(const std::vector<std::string>& places, const std:
         break;
     }
   }
+  const std::string taken = name.empty() ? "" : "another user holds the claim's name; ";
   if (!unsafe.empty()) {
-    return outcome(ClaimOutcome::refused, "no private folder for the one-window claim: " + unsafe);
+    return outcome(ClaimOutcome::refused,
+                   taken + "no private folder for the one-window claim: " + unsafe);
   }
-  return outcome(ClaimOutcome::unguarded, "no folder for the one-window claim: " + failed);
+  return outcome(ClaimOutcome::unguarded, taken + "no folder for the one-window claim: " + failed);
+}
+
+std::string claim_name_of(const std::string& identity) {
+  return "tessarin/" + std::to_string(geteuid()) + "/" + identity;
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
-  return claim_identity_in(claim_places(), identity, answer_timeout);
+  return claim_identity_in(claim_places(), identity, answer_timeout, claim_name_of(identity));
 }
 
 }  // namespace tessarin::platform

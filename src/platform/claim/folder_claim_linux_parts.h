@@ -64,7 +64,8 @@ std::optional<FileId> id_of_descriptor(int fd);
 // True when path names the file id, not a file made in its place.
 bool path_names(const std::string& path, const std::optional<FileId>& id);
 
-// What the running copy has of one claim's files.
+// What the running copy has of one claim's files: all empty for a claim held by an abstract
+// socket alone, which has no files to keep.
 struct ClaimFiles {
   std::string folder;
   std::string lock_path;
@@ -81,6 +82,8 @@ struct SocketName {
 };
 
 SocketName socket_name(const std::string& path);
+// A name in the abstract namespace: nothing on disk, gone when its socket closes.
+SocketName abstract_socket_name(const std::string& name);
 Descriptor new_socket();
 
 // Only a peer running as this user counts (the folder is private: this guards against a mistake
@@ -115,6 +118,9 @@ bool drain(int fd);
 
 // Binds and listens on a new socket at path, in place of whatever is left there.
 Descriptor listen_at(const std::string& path, std::string& reason);
+
+// Binds fd to name and listens; false with errno set when either fails.
+bool bind_and_listen(const Descriptor& fd, const SocketName& name);
 
 std::string request_for(const std::string& identity);
 

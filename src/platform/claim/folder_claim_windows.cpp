@@ -10,14 +10,13 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include "platform/base/kernel_handle_windows.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/claim/folder_claim.h"
 #include "platform/claim/folder_claim_windows_for_tests.h"
@@ -38,25 +37,6 @@ struct SharedState {
   volatile LONG owner_process;
   LONG identity_size;
   char identity[kMaxIdentitySize];
-};
-
-// Owns a kernel handle; closes it when destroyed.
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
 };
 
 // Owns a mapped view; unmaps it when destroyed.
@@ -245,30 +225,6 @@ ClaimResult hand_over_to_other_rights(const std::wstring& key, const std::string
 const ClaimCalls& system_claim_calls() {
   static const ClaimCalls calls{&open_or_make_mutex, &open_mapping};
   return calls;
-}
-
-std::string folder_identity(const std::filesystem::path& folder) {
-  const std::filesystem::path absolute = std::filesystem::absolute(folder);
-  // Links and junctions on the way are followed: the handle is the folder itself.
-  const Handle handle(CreateFileW(absolute.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  const auto fail = [&](DWORD error) {
-    return std::filesystem::filesystem_error("cannot resolve the folder", folder,
-                                             windows_error(error));
-  };
-  if (!handle) throw fail(GetLastError());
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle.get(), &info)) throw fail(GetLastError());
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw fail(ERROR_DIRECTORY);
-  // A file system that numbers no files would give every folder the same identity.
-  if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) throw fail(ERROR_NOT_SUPPORTED);
-  char identity[32];
-  std::snprintf(identity, sizeof identity, "%08lx-%08lx%08lx",
-                static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                static_cast<unsigned long>(info.nFileIndexHigh),
-                static_cast<unsigned long>(info.nFileIndexLow));
-  return identity;
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {

@@ -1,6 +1,8 @@
-// The private folder of the Linux folder claim: the places that may hold it, made and checked so
-// that no other user can enter or change them, and the identity of the files in it.
+// The private folders of the Linux folder claim, for when another user holds its name: the places
+// that may hold it, made and checked so that no other user can enter or change them, and the
+// identity of the files in them.
 #include <errno.h>
+#include <pwd.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -80,11 +82,19 @@ std::vector<std::string> claim_places() {
   // /tmp comes first: it is there for every start, with a login session or without one (su, a
   // cron job, ssh without a session manager), where /run/user/<uid> exists only while the user
   // has a session. The runtime folder serves when /tmp cannot (another user made our folder
-  // there first).
+  // there first), and a folder in the home named by the user database (never $HOME) when
+  // neither can, so that another user cannot block every place.
   const std::string uid = std::to_string(geteuid());
   std::vector<std::string> places{"/tmp/tessarin-" + uid};
   const std::string runtime = "/run/user/" + uid;
   if (!claim_detail::not_private(runtime)) places.push_back(runtime + "/tessarin");
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/') {
+    places.push_back(std::string(found->pw_dir) + "/.tessarin-claims");
+  }
   return places;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@ SocketName socket_name(const std::string& path) {
   result.address.sun_family = AF_UNIX;
   memcpy(result.address.sun_path, path.data(), path.size());
   result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+  return result;
+}
+
+// The name sits after a NUL byte and is not NUL-terminated: the length says where it ends.
+SocketName abstract_socket_name(const std::string& name) {
+  SocketName result;
+  result.address.sun_family = AF_UNIX;
+  const std::size_t size = std::min(name.size(), sizeof result.address.sun_path - 1);
+  memcpy(result.address.sun_path + 1, name.data(), size);
+  result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
   return result;
 }
 
@@ -128,14 +139,17 @@ Descriptor listen_at(const std::string& path, std::string& reason) {
     reason = reason_of("socket", errno);
     return listener;
   }
-  const SocketName name = socket_name(path);
   if ((unlink(path.c_str()) != 0 && errno != ENOENT) ||
-      bind(listener.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) != 0 ||
-      listen(listener.get(), SOMAXCONN) != 0) {
+      !bind_and_listen(listener, socket_name(path))) {
     reason = reason_of(path, errno);
     listener.reset();
   }
   return listener;
+}
+
+bool bind_and_listen(const Descriptor& fd, const SocketName& name) {
+  return bind(fd.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) == 0 &&
+         listen(fd.get(), SOMAXCONN) == 0;
 }
 
 }  // namespace tessarin::platform::claim_detail

@@ -2,7 +2,9 @@
 // following the XDG autostart rules run at log-in.
 #include "platform/desktop/autostart_linux_for_tests.h"
 
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -28,28 +30,12 @@ Status write_entry(const std::filesystem::path& file, const std::string& text) {
   return write_file_safely(file, text);
 }
 
-// The real path of the running program.
-std::optional<std::string> own_executable() {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return path.string();
-}
-
-}  // namespace
-
-std::filesystem::path autostart_entry_file(const char* xdg_config_home, const char* home) {
-  const std::filesystem::path config = xdg_base_folder(xdg_config_home, home, ".config");
-  if (config.empty()) return {};
-  return config / "autostart" / "tessarin.desktop";
-}
-
-std::optional<std::string> autostart_entry_text(const std::string& executable) {
-  // The path is one quoted argument: inside the quotes ", `, $ and \ take a backslash; then the
-  // value's own escaping doubles every backslash, and % is written %% (field codes).
+// The path quoted as one argument of an Exec line: inside the quotes ", `, $ and \ take a
+// backslash; then the value's own escaping doubles every backslash, and % is written %% (field
+// codes).
+std::string exec_argument(const std::string& path) {
   std::string quoted = "\"";
-  for (const char c : executable) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') return std::nullopt;
+  for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     quoted += c;
   }
@@ -60,37 +46,105 @@ std::optional<std::string> autostart_entry_text(const std::string& executable) {
     if (c == '%') exec += '%';
     exec += c;
   }
+  return exec;
+}
+
+// The first control character of text, written as U+XXXX; empty when there is none.
+std::string control_character(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      char name[8];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      return name;
+    }
+  }
+  return {};
+}
+
+// The Exec line of the entry that starts executable with list (the program checked already).
+std::string exec_line(const std::string& executable, const LoginList& list) {
+  return "Exec=" + exec_argument(executable) +
+         (list.data_folder ? std::string(" --user-data")
+                           : " --folder " + exec_argument(list.folder.string()));
+}
+
+}  // namespace
+
+std::filesystem::path autostart_entry_file(const char* xdg_config_home, const char* home) {
+  const std::filesystem::path config = xdg_base_folder(xdg_config_home, home, ".config");
+  if (config.empty()) return {};
+  return config / "autostart" / "tessarin.desktop";
+}
+
+RunningProgram program_behind(const std::filesystem::path& link) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink(link, error);
+  if (error) return {{}, AutostartRefusal::program_gone};
+  // The link still leads to the running file when that was deleted: its name then ends in
+  // " (deleted)", and a new file may have taken the old name. Only the same file counts.
+  struct stat running {};
+  struct stat named {};
+  const bool same = stat(link.c_str(), &running) == 0 && stat(path.c_str(), &named) == 0 &&
+                    running.st_dev == named.st_dev && running.st_ino == named.st_ino;
+  std::string text = path.string();
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (!same && text.ends_with(kDeleted)) text.resize(text.size() - kDeleted.size());
+  if (!same) return {text, AutostartRefusal::program_gone};
+  return {text, AutostartRefusal::none};
+}
+
+std::string unstartable_character(const std::string& executable) {
+  if (std::string control = control_character(executable); !control.empty()) return control;
+  // GLib looks the program up by the Exec line's first word before it expands %%: a path with %
+  // is never found, and such an entry never starts.
+  if (executable.find('%') != std::string::npos) return "%";
+  return {};
+}
+
+std::optional<std::string> autostart_entry_text(const std::string& executable,
+                                                const LoginList& list) {
+  if (!unstartable_character(executable).empty()) return std::nullopt;
+  if (!list.data_folder && !control_character(list.folder.string()).empty()) return std::nullopt;
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Tessarin\n"
-         "Name[zh_CN]=Tessarin 快捷启动\n"
-         "Exec=" +
-         exec +
-         " --user-data\n"
+         "Name[zh_CN]=Tessarin 快捷启动\n" +
+         exec_line(executable, list) +
+         "\n"
          "Icon=tessarin\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
 
-bool autostart_enabled() {
+bool autostart_enabled(const LoginList& list) {
   const std::filesystem::path file = entry_file();
-  std::error_code error;
-  return !file.empty() && std::filesystem::exists(file, error);
+  const RunningProgram program = program_behind("/proc/self/exe");
+  if (file.empty() || program.refusal != AutostartRefusal::none) return false;
+  std::string text;
+  if (!read_whole_file(file, text, kSmallFileLimit).ok()) return false;
+  // Only an entry that starts this very program, with this list, counts.
+  return ("\n" + text + "\n").find("\n" + exec_line(program.path, list) + "\n") !=
+         std::string::npos;
 }
 
-Status set_autostart(bool enabled) {
+AutostartChange set_autostart(bool enabled, const LoginList& list) {
   const std::filesystem::path file = entry_file();
-  if (file.empty()) return Status::failure("neither XDG_CONFIG_HOME nor HOME is set");
+  if (file.empty()) return {Status::failure("neither XDG_CONFIG_HOME nor HOME is set")};
   if (!enabled) {
     std::error_code error;
     std::filesystem::remove(file, error);
-    return Status::from_error(error);
+    return {Status::from_error(error)};
   }
-  const auto executable = own_executable();
-  if (!executable) return Status::failure("cannot find the path of this program");
-  const auto text = autostart_entry_text(*executable);
-  if (!text) return Status::failure("the path of this program cannot stand in a desktop entry");
-  return write_entry(file, *text);
+  const RunningProgram program = program_behind("/proc/self/exe");
+  if (program.refusal != AutostartRefusal::none) {
+    return {Status::failure(program.path), program.refusal, program.path};
+  }
+  if (std::string character = unstartable_character(program.path); !character.empty()) {
+    return {Status::failure(program.path), AutostartRefusal::unstartable_program, character};
+  }
+  const auto text = autostart_entry_text(program.path, list);
+  if (!text) return {Status::failure("the list's folder cannot stand in a desktop entry")};
+  return {write_entry(file, *text)};
 }
 
 }  // namespace tessarin::platform

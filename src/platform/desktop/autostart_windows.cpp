@@ -1,5 +1,6 @@
 // Starting at log-in on Windows: the value "Tessarin" under the current user's Run key, holding
-// the command that starts this exe with --user-data. The installer writes the same value for the
+// the command that starts this exe with the window's list (--user-data, or --folder and its
+// folder). The installer writes the same value for the
 // installed exe, and its uninstaller removes it.
 #include <windows.h>
 
@@ -44,6 +45,12 @@ std::wstring program_of(const std::wstring& command) {
   return command.substr(0, command.find(L' '));
 }
 
+// Whether two texts are the same without regard to case, as Windows' file names are.
+bool same_text(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 // The long form of a path that exists (8.3 names spelt out), else the path as given.
 std::wstring long_path(const std::wstring& path) {
   const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
@@ -62,32 +69,57 @@ bool names_this_program(const std::wstring& command) {
   if (self.empty()) return false;
   const std::wstring a = long_path(program_of(command));
   const std::wstring b = long_path(self);
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+  return same_text(a, b);
+}
+
+// What follows the program in a command line, from the blank after it.
+std::wstring arguments_of(const std::wstring& command) {
+  if (!command.empty() && command[0] == L'"') {
+    const std::size_t end = command.find(L'"', 1);
+    return end == std::wstring::npos ? std::wstring() : command.substr(end + 1);
+  }
+  const std::size_t blank = command.find(L' ');
+  return blank == std::wstring::npos ? std::wstring() : command.substr(blank);
+}
+
+// The arguments that start list: a folder is quoted, and a final backslash (a drive's root)
+// doubled so that it does not escape the closing quote.
+std::wstring arguments_for(const LoginList& list) {
+  if (list.data_folder) return L" --user-data";
+  std::wstring folder = list.folder.wstring();
+  if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
+  return L" --folder \"" + folder + L"\"";
 }
 
 }  // namespace
 
 // Another copy's entry (an installed one seen from an unzipped one) is that copy's: this one
-// counts as not starting at log-in, and unticking leaves that entry alone.
-bool autostart_enabled() {
+// counts as not starting at log-in, and unticking leaves that entry alone. An entry of this copy
+// for another list is shown as off too: ticking makes it start this window's list.
+bool autostart_enabled(const LoginList& list) {
   const std::optional<std::wstring> command = run_value();
-  return command && names_this_program(*command);
+  return command && names_this_program(*command) &&
+         same_text(arguments_of(*command), arguments_for(list));
 }
 
-Status set_autostart(bool enabled) {
+AutostartChange set_autostart(bool enabled, const LoginList& list) {
   if (!enabled) {
     const std::optional<std::wstring> command = run_value();
-    if (!command || !names_this_program(*command)) return Status::success();
+    if (!command || !names_this_program(*command)) return {Status::success()};
     const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      return Status::failure(system_message(static_cast<DWORD>(status)));
+      return {Status::failure(system_message(static_cast<DWORD>(status)))};
     }
-    return Status::success();
+    return {Status::success()};
   }
   const std::wstring self = module_path();
-  if (self.empty()) return Status::failure(system_message(GetLastError()));
-  const std::wstring command = L"\"" + self + L"\" --user-data";
+  if (self.empty()) return {Status::failure(system_message(GetLastError()))};
+  // A running exe cannot be deleted, but it can be moved away: its old path then starts nothing.
+  if (GetFileAttributesW(self.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::string path = to_utf8(self);
+    return {Status::failure(path), AutostartRefusal::program_gone, path};
+  }
+  const std::wstring command = L"\"" + self + L"\"" + arguments_for(list);
   HKEY key = nullptr;
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
                                    nullptr, &key, nullptr);
@@ -97,8 +129,10 @@ Status set_autostart(bool enabled) {
                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
   }
-  if (status != ERROR_SUCCESS) return Status::failure(system_message(static_cast<DWORD>(status)));
-  return Status::success();
+  if (status != ERROR_SUCCESS) {
+    return {Status::failure(system_message(static_cast<DWORD>(status)))};
+  }
+  return {Status::success()};
 }
 
 }  // namespace tessarin::platform

@@ -18,6 +18,9 @@ struct DataFolder {
 // XDG_DATA_HOME is unset, empty or relative. Windows: %LOCALAPPDATA%\Tessarin.
 DataFolder make_user_data_folder();
 
+// Where make_user_data_folder finds the folder, without making it; empty when it finds none.
+std::filesystem::path find_user_data_folder();
+
 // The Linux rule alone, without touching the disk: xdg_data_home/tessarin when xdg_data_home is
 // an absolute path, else home/.local/share/tessarin when home is one; empty otherwise. Null
 // stands for an unset variable. Defined on Linux only.

@@ -46,8 +46,12 @@ fs::path xdg_user_data_folder(const char* xdg_data_home, const char* home) {
   return base.empty() ? fs::path() : base / "tessarin";
 }
 
+fs::path find_user_data_folder() {
+  return xdg_user_data_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+}
+
 DataFolder make_user_data_folder() {
-  const fs::path folder = xdg_user_data_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+  const fs::path folder = find_user_data_folder();
   if (folder.empty()) {
     return {{}, "no data folder: neither XDG_DATA_HOME nor the home folder is an absolute path"};
   }

@@ -25,6 +25,15 @@ std::string utf8_text(const fs::path& path) {
 
 }  // namespace
 
+fs::path find_user_data_folder() {
+  wchar_t* local = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local);
+  fs::path folder;
+  if (SUCCEEDED(result) && local != nullptr) folder = fs::path(local) / L"Tessarin";
+  if (local != nullptr) CoTaskMemFree(local);
+  return folder;
+}
+
 DataFolder make_user_data_folder() {
   wchar_t* local = nullptr;
   // KF_FLAG_CREATE: a new profile may not have its local application data folder yet.

@@ -16,11 +16,17 @@ constexpr int kPollingMs = 500;
 FileChangeWatch::State::State(tk::Interp& interp, std::filesystem::path file,
                               std::function<void()> on_change)
     : interp(interp), file(std::move(file)), on_change(std::move(on_change)), timer(interp, [this] {
-        if (polling_ms > 0) timer.start(polling_ms);
+        if (polling_ms > 0) {
+          timer.start(polling_ms);
+        } else if (follow_up) {
+          follow_up = false;
+          timer.start(kFileChangeFollowUpMs);
+        }
         this->on_change();
       }) {}
 
 void FileChangeWatch::State::call_after(int delay_ms) {
+  follow_up = true;
   timer.start(delay_ms);
 }
 

@@ -209,6 +209,11 @@ std::error_code replace_safely(const fs::path& given, std::string_view bytes,
   // The replaced file may stand for a moment under a second temporary name, which a crash would
   // leave for remove_stale_temporaries.
   bool handled = false;
+  if (check) {
+    // The last look before the exchange: what is_known may trust of the file by its stamp.
+    FileStamp before;
+    check->before = stamp_file(target, before) ? std::nullopt : std::optional<FileStamp>(before);
+  }
   if (check && (error = replace_checked(temporary, target, *check, handled))) return error;
   // Where the file system cannot exchange, the system's replace may still let the old file be
   // looked at before it is let go (Windows).

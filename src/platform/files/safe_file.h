@@ -12,6 +12,7 @@
 
 #include "platform/base/paths.h"
 #include "platform/base/status.h"
+#include "platform/files/file_system.h"
 
 namespace tessarin::platform {
 
@@ -52,6 +53,9 @@ struct ReplaceCheck {
   // out: the write was refused, the other program's file staying in place, because the file
   // there was not the file known (or appeared where none was known).
   bool changed = false;
+  // out, for is_known: the stamp of the file in target's place taken right before it was moved
+  // aside (moving it sets its change time); nothing when it could not be taken.
+  std::optional<FileStamp> before;
 };
 
 // Follows a chain of symbolic links to the path that is really written. A dangling link yields
