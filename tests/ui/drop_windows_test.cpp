@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/gui_fixture.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/drop/drop_source_windows_for_tests.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {
