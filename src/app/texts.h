@@ -241,6 +241,15 @@ inline constexpr const char* kStartAtLogin = "开机时自动启动";
 inline constexpr const char* kCloseToTray = "关闭窗口时最小化到托盘";
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kYes = "是";
+inline constexpr const char* kNo = "否";
+
+// The edit menu of a text prompt's entry.
+inline constexpr const char* kUndo = "撤销";
+inline constexpr const char* kCut = "剪切";
+inline constexpr const char* kCopy = "复制";
+inline constexpr const char* kPaste = "粘贴";
+inline constexpr const char* kSelectAll = "全选";
 inline std::string hotkey_taken_message(const std::string& chord, const std::string& reason) {
   return "无法注册全局快捷键 " + chord +
          "，它可能已被其他程序占用。\n请在“设置”（列表右键菜单或 "

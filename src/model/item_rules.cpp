@@ -118,7 +118,19 @@ std::string_view get_type_marker(std::string_view item_type) {
 std::string make_display_text(const LaunchItem& item) {
   std::string text(get_type_marker(item.type));
   text += ' ';
-  text += item.name;
+  // A row is one line: a line break or a tab in the name would show as a missing-glyph box, so
+  // each shows as a mark instead; CR LF is one line break. The stored name keeps them.
+  for (std::size_t at = 0; at < item.name.size(); ++at) {
+    const char c = item.name[at];
+    if (c == '\r' || c == '\n') {
+      text += kLineBreakMark;
+      if (c == '\r' && at + 1 < item.name.size() && item.name[at + 1] == '\n') ++at;
+    } else if (c == '\t') {
+      text += kTabMark;
+    } else {
+      text += c;
+    }
+  }
   return text;
 }
 

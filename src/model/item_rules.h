@@ -25,7 +25,12 @@ std::string guess_stored_name(std::string_view item_type, const std::string& pat
 std::string_view get_type_text(std::string_view item_type);
 std::string_view get_type_marker(std::string_view item_type);
 
-// The row text of the list: the type marker, one blank, the name.
+// How a row shows a line break (LF, CR or CR LF) and a tab of a name.
+inline constexpr const char* kLineBreakMark = "\u21b5";  // ↵
+inline constexpr const char* kTabMark = "\u2192";        // →
+
+// The row text of the list: the type marker, one blank, the name, its line breaks and tabs
+// shown as marks.
 std::string make_display_text(const LaunchItem& item);
 
 // How the system in use names files, which decides when two file paths name one file.

@@ -22,6 +22,8 @@ namespace tessarin {
 
 // The address shown after the program's name in the window title.
 inline constexpr const char* kProjectAddress = "https://github.com/tessarin/tessarin";
+// The list's background while a drag of files is over the window.
+inline constexpr const char* kDropOverBackground = "#dcecff";
 
 class AppLauncher : public ListView {
  public:

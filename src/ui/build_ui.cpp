@@ -147,10 +147,16 @@ void AppLauncher::_register_commands() {
   });
 }
 
+// While a drag of files is over the window the list takes on a light blue: a drop there is
+// taken. Its own background comes back when the drag leaves or drops.
 void AppLauncher::_enable_drops(platform::DropSource& drops) {
-  const bool accepted = drops.accept_drops(listbox, [this](std::vector<std::string> paths) {
-    launcher_->on_files_dropped(std::move(paths));
-  });
+  const std::string background = interp.call({listbox, "cget", "-background"}).str();
+  const bool accepted = drops.accept_drops(
+      listbox,
+      [this](std::vector<std::string> paths) { launcher_->on_files_dropped(std::move(paths)); },
+      [this, background](bool over) {
+        interp.call({listbox, "configure", "-background", over ? kDropOverBackground : background});
+      });
   if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/texts.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -14,13 +15,58 @@ namespace {
 // A modal text prompt centred over the main window. Every text arrives as an argument; the
 // answer is {ok value} or {cancel}. Its margins are given in 96-DPI pixels and grown by scale, the
 // display's, as the main window's are. A prompt destroyed from outside (the main window closed
-// while it waits) answers cancel instead of waiting for ever.
+// while it waits) answers cancel instead of waiting for ever. Its entry behaves as the systems'
+// text fields do: Ctrl+A selects everything (on X11 Tk's entry moves to the line's start instead),
+// Ctrl+Z takes back the last change and Ctrl+Y (Ctrl+Shift+Z on X11) does it again, which Tk's
+// entry cannot do by itself, and a right click shows 撤销, 剪切, 复制, 粘贴 and 全选 in the order
+// of menu_labels.
 constexpr const char* kPromptProc = R"tcl(
 # Whether the prompt no longer exists; once the main window is gone Tk refuses even to tell.
 proc ::tessarin::prompt_gone {w} {
     expr {[catch {winfo exists $w} exists] || !$exists}
 }
-proc ::tessarin::prompt {title prompt initial scale} {
+# The entry's past values: every change pushes the value before it on the undo stack and empties
+# the redo stack, unless it is an undo or redo itself.
+proc ::tessarin::prompt_changed {args} {
+    variable prompt_history
+    set now $::tessarin::prompt_text
+    if {!$prompt_history(replaying) && $now ne $prompt_history(last)} {
+        lappend prompt_history(undo) $prompt_history(last)
+        set prompt_history(redo) {}
+    }
+    set prompt_history(last) $now
+}
+# Moves one value from the stack named from onto the stack named to and shows it in entry.
+proc ::tessarin::prompt_step {entry from to} {
+    variable prompt_history
+    if {![llength $prompt_history($from)]} return
+    set value [lindex $prompt_history($from) end]
+    set prompt_history($from) [lrange $prompt_history($from) 0 end-1]
+    lappend prompt_history($to) $prompt_history(last)
+    set prompt_history(replaying) 1
+    set ::tessarin::prompt_text $value
+    set prompt_history(replaying) 0
+    $entry selection clear
+    $entry icursor end
+}
+proc ::tessarin::prompt_select_all {entry} {
+    $entry selection range 0 end
+    $entry icursor end
+}
+# The edit menu at the pointer, each entry enabled only where it can act.
+proc ::tessarin::prompt_menu {entry x y} {
+    variable prompt_history
+    set menu [winfo toplevel $entry].edit_menu
+    set selected [$entry selection present]
+    set clip [expr {![catch {clipboard get -displayof $entry}]}]
+    foreach {index usable} [list 0 [llength $prompt_history(undo)] 2 $selected 3 $selected \
+            4 $clip 6 [string length [$entry get]]] {
+        $menu entryconfigure $index -state [expr {$usable ? "normal" : "disabled"}]
+    }
+    focus $entry
+    tk_popup $menu $x $y
+}
+proc ::tessarin::prompt {title prompt initial scale menu_labels} {
     set w .tessarin_prompt
     foreach {name pixels} {margin 12 gap 4 between 6} {
         set $name [expr {round($pixels * $scale)}]
@@ -35,10 +81,29 @@ proc ::tessarin::prompt {title prompt initial scale} {
     wm resizable $w 0 0
     wm protocol $w WM_DELETE_WINDOW [list set ::tessarin::prompt_answer cancel]
     label $w.prompt -text $prompt -anchor w -justify left
-    entry $w.entry -width 48
-    $w.entry insert 0 $initial
+    variable prompt_history
+    array set prompt_history [list undo {} redo {} last $initial replaying 0]
+    set ::tessarin::prompt_text $initial
+    entry $w.entry -width 48 -textvariable ::tessarin::prompt_text
+    trace remove variable ::tessarin::prompt_text write ::tessarin::prompt_changed
+    trace add variable ::tessarin::prompt_text write ::tessarin::prompt_changed
     $w.entry selection range 0 end
     $w.entry icursor end
+    foreach sequence {<Control-Key-a> <Control-Lock-Key-A>} {
+        bind $w.entry $sequence {::tessarin::prompt_select_all %W; break}
+    }
+    bind $w.entry <<Undo>> {::tessarin::prompt_step %W undo redo; break}
+    bind $w.entry <<Redo>> {::tessarin::prompt_step %W redo undo; break}
+    bind $w.entry <<ContextMenu>> {::tessarin::prompt_menu %W %X %Y; break}
+    menu $w.edit_menu -tearoff 0
+    lassign $menu_labels undo cut copy paste select_all
+    $w.edit_menu add command -label $undo -command [list ::tessarin::prompt_step $w.entry undo redo]
+    $w.edit_menu add separator
+    $w.edit_menu add command -label $cut -command [list event generate $w.entry <<Cut>>]
+    $w.edit_menu add command -label $copy -command [list event generate $w.entry <<Copy>>]
+    $w.edit_menu add command -label $paste -command [list event generate $w.entry <<Paste>>]
+    $w.edit_menu add separator
+    $w.edit_menu add command -label $select_all -command [list ::tessarin::prompt_select_all $w.entry]
     frame $w.buttons
     button $w.buttons.ok -text "确定" -width 8 -command [list set ::tessarin::prompt_answer ok]
     button $w.buttons.cancel -text "取消" -width 8 -command [list set ::tessarin::prompt_answer cancel]
@@ -63,9 +128,38 @@ proc ::tessarin::prompt {title prompt initial scale} {
     set value [$w.entry get]
     catch {grab release $w}
     destroy $w
+    trace remove variable ::tessarin::prompt_text write ::tessarin::prompt_changed
     if {$previous_focus ne "" && [winfo exists $previous_focus]} {focus $previous_focus}
     if {$::tessarin::prompt_answer eq "ok"} {return [list ok $value]}
     return [list cancel]
+}
+)tcl";
+
+// On X11 Tk draws the message boxes itself, naming their buttons from its message catalogue for
+// the user's locale; the Chinese catalogue names "Yes" 确定 and "No" 取消, so a yes/no/cancel box
+// would read 确定 / 取消 / 取消, and other locales would put English buttons under Chinese texts.
+// The buttons get the program's own names in every locale the catalogue looks in, before Tk's
+// own entries. Tk places the labels in the ::tk namespace, so they are set from there.
+void name_message_box_buttons(tk::Interp& interp) {
+  const auto locales = tk::Interp::split_list(interp.eval_fixed("::msgcat::mcpreferences").str());
+  const std::pair<const char*, const char*> names[] = {
+      {"&OK", texts::kOk}, {"&Cancel", texts::kCancel}, {"&Yes", texts::kYes}, {"&No", texts::kNo}};
+  for (const std::string& locale : locales.value_or(std::vector<std::string>{""})) {
+    for (const auto& [label, name] : names) {
+      interp.call({"namespace", "inscope", "::tk", "::msgcat::mcset", locale, label,
+                   std::string("&") + name});
+    }
+  }
+}
+
+// On X11 a message box is as wide as its message, and the window manager shortens a title that
+// is longer to its first character or two ("拖…"). Before the box is placed (idle callbacks run
+// while Tk measures it), it is given room for its title beside the frame's own buttons.
+constexpr const char* kMessageBoxTitleRoom = R"tcl(
+proc ::tessarin::give_title_room {w title frame_buttons} {
+    if {[winfo exists $w]} {
+        wm minsize $w [expr {[font measure TkDefaultFont $title] + $frame_buttons}] 1
+    }
 }
 )tcl";
 
@@ -91,10 +185,24 @@ tk::Obj extensions_of(const std::string& patterns) {
 TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp) {
   interp_.eval_fixed("namespace eval ::tessarin {}");
   interp_.eval_fixed(kPromptProc);
+  drawn_by_tk_ = interp_.eval_fixed("tk windowingsystem").str() == "x11";
+  if (drawn_by_tk_) {
+    interp_.eval_fixed("package require msgcat");
+    name_message_box_buttons(interp_);
+    interp_.eval_fixed(kMessageBoxTitleRoom);
+  }
 }
 
 std::string TkDialogs::message_box(const std::string& title, const std::string& text,
                                    const char* icon, const char* type) {
+  // The window frame's icon, its three buttons and the gaps beside the title, at 96 DPI.
+  constexpr int kFrameButtons = 140;
+  if (drawn_by_tk_) {
+    // Tk names the box of the main window so.
+    interp_.call({"after", "idle",
+                  tk::Obj::list({"::tessarin::give_title_room", ".__tk__messagebox", title,
+                                 ScreenSizes(interp_).px(kFrameButtons)})});
+  }
   return interp_
       .call({"tk_messageBox", "-parent", ".", "-title", title, "-message", text, "-icon", icon,
              "-type", type})
@@ -123,9 +231,10 @@ Answer TkDialogs::ask_yes_no_cancel(const std::string& title, const std::string&
 std::optional<std::string> TkDialogs::ask_string(const std::string& title,
                                                  const std::string& prompt,
                                                  const std::optional<std::string>& initial) {
-  const tk::Obj answer =
-      interp_.call({"::tessarin::prompt", title, prompt, initial.value_or(std::string()),
-                    std::to_string(ScreenSizes(interp_).scale())});
+  const tk::Obj answer = interp_.call(
+      {"::tessarin::prompt", title, prompt, initial.value_or(std::string()),
+       std::to_string(ScreenSizes(interp_).scale()),
+       tk::Obj::list({texts::kUndo, texts::kCut, texts::kCopy, texts::kPaste, texts::kSelectAll})});
   const auto parts = interp_.split_list(answer.str());
   if (!parts || parts->size() != 2 || parts->front() != "ok") return std::nullopt;
   return parts->back();

@@ -28,6 +28,8 @@ class TkDialogs : public Dialogs {
   std::string message_box(const std::string& title, const std::string& text, const char* icon,
                           const char* type);
   tk::Interp& interp_;
+  // Whether Tk draws the message boxes itself (X11) rather than the system.
+  bool drawn_by_tk_ = false;
 };
 
 }  // namespace tessarin

@@ -489,7 +489,8 @@ print("".join("file://" + urllib.parse.quote(p) + "\r\n" for p in sys.argv[1:]),
 
 # drag_to_list [X Y [TO_Y]]: presses at X Y (default 1100 160, inside the drag source windows of
 # the tests) and moves in steps onto the list (its middle, or the screen height TO_Y), then
-# releases.
+# releases. A test that looks at the screen during the drag names a command in WHILE_DRAGGING: it
+# runs once the pointer has rested on the list, the button still held.
 drag_to_list() {
   local from_x=${1:-1100} from_y=${2:-160} step
   local to_x=$((LIST_X + LIST_W / 2)) to_y=${3:-$((LIST_Y + LIST_H / 2))}
@@ -503,6 +504,7 @@ drag_to_list() {
   sleep 0.4
   xdotool mousemove $((to_x + 2)) $((to_y + 2))
   sleep 0.4
+  [[ -z "${WHILE_DRAGGING:-}" ]] || $WHILE_DRAGGING
   xdotool mouseup 1
 }
 

@@ -2,7 +2,7 @@
 # data the way a file manager does (file:// addresses, percent-encoded UTF-8), and the files
 # land on the list of the real program. A Chinese-named program in a folder whose name has a
 # blank and Chinese characters arrives whole; the folder, the text file and the duplicate are
-# counted in the one summary. A second drop while a question waits is held until it is answered. With tkdnd broken, the program starts, takes no drop, and the
+# counted in the one summary, and the list is tinted while the files are over it. A second drop while a question waits is held until it is answered. With tkdnd broken, the program starts, takes no drop, and the
 # "添加网址" button still adds an item.
 source "$(dirname "$0")/lib.sh"
 
@@ -31,10 +31,23 @@ sys.exit(0 if items == want else f"items: {items}")
 PY
 }
 
+# The list's colour below its rows, on the screen.
+list_colour() {
+  import -window root -depth 8 -crop "1x1+$((LIST_X + LIST_W - 30))+$((LIST_Y + LIST_H - 8))" \
+    txt:- 2>/dev/null | awk 'NR == 2 {print tolower($3)}'
+}
+record_list_colour() { DRAGGED_OVER="$(list_colour)"; }
+
 start_app
 start_source
-drag_to_list
+locate_rows
+idle_colour="$(list_colour)"
+# While the files are dragged over it, the list is tinted; it is its own colour again after.
+WHILE_DRAGGING=record_list_colour drag_to_list
+[[ "$DRAGGED_OVER" == "#dcecff" && "$idle_colour" != "#dcecff" ]] ||
+  fail "the list during the drag: $DRAGGED_OVER (before it: $idle_colour)"
 wait_for_dialog "拖入完成"
+[[ "$(list_colour)" == "$idle_colour" ]] || fail "the list after the drop: $(list_colour)"
 summary="$(tail -n 1 "$WORK/dialogs.txt")"
 [[ "$summary" == $'info\t拖入完成\t已添加 3 个项目，跳过重复 1 个，忽略不支持/不存在 2 个' ]] ||
   fail "summary: $summary"

@@ -189,6 +189,27 @@ TEST(ItemRules, LabelsMarkersAndDisplayText) {
   EXPECT_EQ(make_display_text({" a ", "other", "p"}), "[项]  a ");
 }
 
+// A row is one line: line breaks and tabs inside a name show as marks, everything else as it is.
+TEST(ItemRules, DisplayTextMarksLineBreaksAndTabs) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"a\nb", "[程] a\u21b5b"},
+      {"a\r\nb", "[程] a\u21b5b"},
+      {"a\rb", "[程] a\u21b5b"},
+      {"a\n\nb", "[程] a\u21b5\u21b5b"},
+      {"a\r\r\nb", "[程] a\u21b5\u21b5b"},
+      {"名\t称", "[程] 名\u2192称"},
+      {"a\n", "[程] a\u21b5"},
+      {"\r", "[程] \u21b5"},
+      {"a\u3000b\u00a0c", "[程] a\u3000b\u00a0c"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(make_display_text({c.name, "file", "/x"}), c.shown) << c.name;
+  }
+}
+
 // Each case is tested under both systems' rules, whatever system the test runs on.
 TEST(ItemRules, ExistsDuplicate) {
   const std::vector<LaunchItem> items = {

@@ -38,7 +38,9 @@ inline std::string in_folder(std::string text, const std::string& folder) {
 // A drop source that accepts nothing, as where the drop library is missing.
 class NoDrops : public platform::DropSource {
  public:
-  bool accept_drops(const std::string&, platform::DropHandler) override { return false; }
+  bool accept_drops(const std::string&, platform::DropHandler, platform::DropHover) override {
+    return false;
+  }
 };
 
 // A launcher on a real Tk window in a fresh working directory, with fake dialogs and opener.

@@ -1,8 +1,10 @@
 // What the window does in each system's own way, as the GUI tests expect and observe it: the file
-// dialogs' filters, how a key is pressed, and whether a pop-up menu is shown.
+// dialogs' filters, how a key is pressed, whether a pop-up menu is shown, and what a message box
+// shows.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,5 +30,17 @@ void add_press_key_command(tk::Interp& interp);
 // the menu is the system's own and its loop runs until it closes, so it is watched and closed
 // from inside that loop.
 bool shows_menu(tk::Interp& interp, const std::string& menu, const std::function<void()>& gesture);
+
+// What a message box showed: its buttons' labels from left to right, without their access keys
+// ("是(&Y)" reads "是"), and its width on the screen in pixels.
+struct ShownBox {
+  std::vector<std::string> buttons;
+  int width = 0;
+};
+
+// Runs show, which opens a message box over the main window and waits for its answer; once the
+// box is up, answers what it shows and clicks its last button (OK, No or Cancel). Nothing when no
+// box came up within five seconds (the box is then left to show's own end).
+std::optional<ShownBox> watch_message_box(tk::Interp& interp, const std::function<void()>& show);
 
 }  // namespace tessarin::testing

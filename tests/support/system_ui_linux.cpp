@@ -1,6 +1,8 @@
 // The window on Linux as the tests see it: desktop entries and shell scripts join the file
-// dialogs' common extensions; a pop-up menu is a Tk window of its own.
+// dialogs' common extensions; a pop-up menu and a message box are Tk windows of their own.
 #include "support/system_ui.h"
+
+#include <string>
 
 namespace tessarin::testing {
 
@@ -31,6 +33,34 @@ bool shows_menu(tk::Interp& interp, const std::string& menu, const std::function
   const bool shown = interp.call({"winfo", "ismapped", menu}).str() == "1";
   if (shown) interp.call({menu, "unpost"});
   return shown;
+}
+
+// Tk's message box is a Dialog toplevel whose buttons are gridded into its bottom frame.
+std::optional<ShownBox> watch_message_box(tk::Interp& interp, const std::function<void()>& show) {
+  interp.eval_fixed(R"tcl(
+    namespace eval ::tessarin_test {
+      proc read_box {tries} {
+        set w .__tk__messagebox
+        if {![winfo exists $w] || ![winfo ismapped $w]} {
+          if {$tries > 0} {after 20 [list ::tessarin_test::read_box [incr tries -1]]}
+          return
+        }
+        set buttons {}
+        foreach button [grid slaves $w.bot] {
+          lappend buttons [list [dict get [grid info $button] -column] $button]
+        }
+        set buttons [lmap pair [lsort -integer -index 0 $buttons] {lindex $pair 1}]
+        set ::tessarin_test::box [list [winfo width $w] [lmap b $buttons {$b cget -text}]]
+        [lindex $buttons end] invoke
+      }
+      set box {}
+      after 20 {::tessarin_test::read_box 250}
+    }
+  )tcl");
+  show();
+  const auto box = tk::Interp::split_list(interp.get_var("::tessarin_test::box").str());
+  if (!box || box->size() != 2) return std::nullopt;
+  return ShownBox{*tk::Interp::split_list(box->back()), std::stoi(box->front())};
 }
 
 }  // namespace tessarin::testing

@@ -229,6 +229,45 @@ TEST_F(DropTest, DragPositionsOnTheWindowReachTheListWhateverLiesOnTop) {
   }
 }
 
+// A drag of files over the window tints the list until it leaves or drops; a drag of other data
+// (which the list would not take) does not, and the keyboard stays where it was.
+TEST_F(DropTest, TheListIsTintedWhileADragOfFilesIsOverTheWindow) {
+  start(/*with_drops=*/true);
+  tcl({"update"});
+  const std::string background = tcl({app_->listbox, "cget", "-background"}).str();
+  ASSERT_NE(background, kDropOverBackground);
+  const int x = std::stoi(tcl({"winfo", "rootx", app_->listbox}).str()) + 5;
+  const int y = std::stoi(tcl({"winfo", "rooty", app_->listbox}).str()) + 5;
+  const auto shown = [&] { return tcl({app_->listbox, "cget", "-background"}).str(); };
+  tcl({"focus", "-force", app_->add_file_button});
+  const auto enter = [&](const char* type) {
+    tcl({"::tkdnd::xdnd::_HandleXdndEnter", ".", "0x123", tk::Obj::list({type})});
+    return tcl({"::tkdnd::xdnd::_HandleXdndPosition", ".", x, y}).str();
+  };
+
+  EXPECT_EQ(enter("text/uri-list"), "copy");
+  EXPECT_EQ(shown(), kDropOverBackground);
+  EXPECT_EQ(tcl({"::tkdnd::xdnd::_HandleXdndPosition", ".", x + 3, y + 3}).str(), "copy");
+  EXPECT_EQ(shown(), kDropOverBackground);
+  EXPECT_EQ(tcl({"focus"}).str(), app_->add_file_button);
+  tcl({"::tkdnd::xdnd::_HandleXdndLeave"});
+  EXPECT_EQ(shown(), background);
+
+  // Dropped: the tint goes with the drop, and the next drag tints the list again.
+  EXPECT_EQ(enter("text/uri-list"), "copy");
+  EXPECT_EQ(drop(""), "copy");
+  EXPECT_EQ(shown(), background);
+  tcl({"::tkdnd::xdnd::_HandleXdndLeave"});
+  EXPECT_EQ(enter("text/uri-list"), "copy");
+  EXPECT_EQ(shown(), kDropOverBackground);
+  tcl({"::tkdnd::xdnd::_HandleXdndLeave"});
+
+  EXPECT_EQ(enter("text/plain;charset=utf-8"), "refuse_drop");
+  EXPECT_EQ(shown(), background);
+  tcl({"::tkdnd::xdnd::_HandleXdndLeave"});
+  EXPECT_EQ(shown(), background);
+}
+
 // A desktop entry is named as it names itself in the user's language; programs and scripts
 // are taken by what they are, documents are not, whatever their execute bit.
 TEST_F(DropTest, LinuxProgramsAreTakenAndDesktopEntriesBringTheirName) {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/gui_fixture.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/drop/drop_source_windows_for_tests.h"
+#include "support/gui_fixture.h"
 
 namespace tessarin::testing {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(WindowsDropTest, TheWindowLetsDropMessagesThroughForARunAsAdministrator) 
     asked.emplace_back(window, message);
     return true;
   });
-  ASSERT_TRUE(source->accept_drops(app_->listbox, [](std::vector<std::string>) {}));
+  ASSERT_TRUE(source->accept_drops(app_->listbox, [](std::vector<std::string>) {}, {}));
   const HWND top =
       reinterpret_cast<HWND>(std::strtoull(tcl({"winfo", "id", "."}).str().c_str(), nullptr, 0));
   EXPECT_EQ(asked, (std::vector<std::pair<HWND, UINT>>{

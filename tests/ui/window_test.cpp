@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "support/gui_fixture.h"
 
 #include "app/texts.h"
@@ -185,6 +187,19 @@ TEST_F(WindowTest, UserTextIsShownVerbatimAndNeverRun) {
   EXPECT_EQ(opener_.opened, (std::vector<std::string>{R"([exec touch y]\{$x})"}));
   EXPECT_FALSE(std::filesystem::exists("x"));
   EXPECT_FALSE(std::filesystem::exists("y"));
+}
+
+// Line breaks and tabs of a name show as marks in its row; the detail panel and the item file
+// keep the name as it is, also when the list is saved again.
+TEST_F(WindowTest, LineBreaksAndTabsShowAsMarksInTheRowOnly) {
+  start_with({R"({"name":"行一\n行二\t尾\r\n末","type":"file","path":"/a"})",
+              R"({"name":"B","type":"file","path":"/b"})"});
+  EXPECT_EQ(rows(), (std::vector<std::string>{"[程] 行一\u21b5行二\u2192尾\u21b5末", "[程] B"}));
+  EXPECT_EQ(detail()[0], "行一\n行二\t尾\r\n末");
+  app_->launcher().move_selected_down();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"[程] B", "[程] 行一\u21b5行二\u2192尾\u21b5末"}));
+  EXPECT_EQ(nlohmann::json::parse(read_bytes("shortcuts.json")).at(1).at("name"),
+            "行一\n行二\t尾\r\n末");
 }
 
 // The window manager's close button goes through the question while the list is not saved:

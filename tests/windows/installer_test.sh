@@ -8,7 +8,9 @@
 # installing again replaces the program and leaves the list alone; the quiet uninstall command
 # removes program, shortcuts, entry and the start at log-in and keeps the list; then the
 # interactive installer is clicked through its Chinese pages (with the desktop shortcut ticked
-# and the program started from its last page; its licence page names the button it has). The installer and uninstaller
+# and the program started from its last page; its licence page names the button it has); the
+# uninstaller, started while that program runs, says to quit it from the tray and, cancelled,
+# changes nothing. The installer and uninstaller
 # carry icon, version and manifest. A silent install into a folder of another program's files is
 # refused and changes nothing; an uninstall leaves the files a user put into the install folder.
 #   installer_test.sh SETUP_EXE ZIP WINDOW_TEXTS_EXE
@@ -292,8 +294,64 @@ no_autostart "installed with the box left as it was"
 program_window() { [[ -n "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
 wait_until 30 program_window || fail "the program did not start from the last page"
 diff -r "$WORK_PARENT/data-before" "$data" || fail "the program changed $data at start"
-wine_run taskkill /F /IM tessarin.exe >/dev/null 2>&1 || true
 echo "ok: installed through the Chinese pages with a desktop shortcut; the program started"
+
+echo "== the uninstaller while the program runs"
+# Closing the window may only hide the program in the tray: the uninstaller's question says to
+# quit it from the tray icon, and its Cancel leaves everything in place.
+wine_run "$install_windows\\uninstall.exe" || fail "the uninstaller ended with status $?"
+uninstaller_shown() {
+  # NSIS's Chinese caption ends in a blank.
+  UNINSTALLER="$(windows_titled "Tessarin 卸载 " | head -n 1)"
+  [[ -n "$UNINSTALLER" ]] && xwininfo -id "$UNINSTALLER" | grep -q 'Map State: IsViewable'
+}
+wait_until 30 uninstaller_shown || fail "the uninstaller showed no window"
+settled_place "$UNINSTALLER"
+wx=$PLACE_X wy=$PLACE_Y ww=$PLACE_W wh=$PLACE_H
+current=uninstall-confirm
+wait_until 20 page_changed_from /dev/null
+cp "$WORK_PARENT/now.png" "$shots/$current.png"
+# Its confirm page's 卸载 button sits where the installer's next button does.
+xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+still_running_asked() {
+  wine_run "$window_texts" "Tessarin" >"$WORK_PARENT/still-running.txt" 2>/dev/null &&
+    grep -q $'^Button\t取消' "$WORK_PARENT/still-running.txt" &&
+    grep -q $'^Button\t重试' "$WORK_PARENT/still-running.txt"
+}
+wait_until 30 still_running_asked ||
+  fail "no question about the running program: $(cat "$WORK_PARENT/still-running.txt" 2>&1)"
+grep -q $'^Static\t.*托盘图标 → 退出' "$WORK_PARENT/still-running.txt" ||
+  fail "the question does not say to quit from the tray: $(cat "$WORK_PARENT/still-running.txt")"
+# Escape is the question's Cancel, once a click on its text has given it the keyboard: the
+# uninstaller stops, and its 取消 button (64 px from the window's right edge) ends it.
+question=""
+for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+  [[ "$id" != "$UNINSTALLER" &&
+    "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == '_NET_WM_NAME = "Tessarin 卸载'* ]] &&
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && question="$id"
+done
+[[ -n "$question" ]] || fail "the question is no window of its own"
+settled_place "$question"
+xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 20)) click 1
+sleep 0.5
+xdotool key Escape
+stopped_shown() {
+  page_shot "$WORK_PARENT/now.png" &&
+    (($(pixels_apart "$WORK_PARENT/now.png" "$shots/uninstall-confirm.png") > 100))
+}
+wait_until 20 stopped_shown || fail "the uninstaller did not stop after the question"
+# The first click may only make the window the active one again, after the question had it.
+cancel_closes() {
+  xdotool mousemove $((wx + ww - 64)) $((wy + wh + button_y)) click 1
+  sleep 1
+  ! uninstaller_shown
+}
+wait_until 30 cancel_closes || fail "the cancelled uninstaller did not close"
+program_files_as_shipped
+check_uninstall_entry
+program_window || fail "the program ended while the uninstaller asked"
+echo "ok: the uninstaller said to quit from the tray and, cancelled, changed nothing"
+wine_run taskkill /F /IM tessarin.exe >/dev/null 2>&1 || true
 
 echo "== a folder of another program's files, and files of the user's in the install folder"
 # Typed by hand, a folder that holds another program's files (some named as Tessarin's are) is

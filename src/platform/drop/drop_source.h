@@ -14,13 +14,18 @@ namespace tessarin::platform {
 // Receives the paths of one drop, in order. It must return at once: the drag source waits for
 // the answer, and a window it closes meanwhile must not be answered late.
 using DropHandler = std::function<void(std::vector<std::string> paths)>;
+// Told true when a drag that the widget would take comes over it, false when it leaves or is
+// dropped.
+using DropHover = std::function<void(bool over)>;
 
 class DropSource {
  public:
   virtual ~DropSource() = default;
 
   // Makes widget a drop target whose drops go to handler; false when dropping is unavailable.
-  virtual bool accept_drops(const std::string& widget, DropHandler handler) = 0;
+  // hover is told where the system reports a drag's coming and going (tkdnd on X11); the
+  // Windows file-drop message reports only the drop itself, so there it is never told.
+  virtual bool accept_drops(const std::string& widget, DropHandler handler, DropHover hover) = 0;
 };
 
 // Loads the system's drop support once; any failure leaves a source that accepts nothing.

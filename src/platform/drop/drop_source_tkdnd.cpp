@@ -1,6 +1,8 @@
 // File drops through tkdnd on X11: the library's loading, its repairs, and the drop binding.
 #include "platform/drop/drop_source.h"
 
+#include <memory>
+
 #include "model/text.h"
 
 namespace tessarin::platform {
@@ -100,18 +102,34 @@ class TkdndDropSource : public DropSource {
  public:
   TkdndDropSource(tk::Interp& interp, bool loaded) : interp_(interp), loaded_(loaded) {}
 
-  bool accept_drops(const std::string& widget, DropHandler handler) override {
+  bool accept_drops(const std::string& widget, DropHandler handler, DropHover hover) override {
     if (!loaded_) return false;
     try {
+      // Whether hover was last told that a drag is over the widget; both commands share it.
+      auto shown = std::make_shared<bool>(false);
+      auto tell = [hover = std::move(hover), shown](bool over) {
+        if (hover && over != *shown) hover(over);
+        *shown = over;
+      };
       // The result is the drop action reported to the drag source, at once.
       interp_.create_command("::tessarin::on_files_dropped",
-                             [handler = std::move(handler)](const auto& args) {
+                             [handler = std::move(handler), tell](const auto& args) {
+                               tell(false);
                                handler(read_drop_paths(args.empty() ? "" : args[0]));
                                return std::string("copy");
                              });
+      // tkdnd sends positions and the leave only for a drag carrying files. Its <<DropEnter>>
+      // would also move the keyboard focus to the list, away from an open dialog, so the first
+      // position of a drag counts as its coming instead. A position's result is its action.
+      interp_.create_command("::tessarin::on_drop_hover", [tell](const auto& args) {
+        tell(!args.empty() && args[0] == "1");
+        return std::string("copy");
+      });
       interp_.call({"::tkdnd::drop_target", "register", widget, "DND_Files"});
       interp_.call({"lappend", "::tessarin::dnd::targets", widget});
       interp_.call({"bind", widget, "<<Drop:DND_Files>>", "::tessarin::on_files_dropped %D"});
+      interp_.call({"bind", widget, "<<DropPosition>>", "::tessarin::on_drop_hover 1"});
+      interp_.call({"bind", widget, "<<DropLeave>>", "::tessarin::on_drop_hover 0"});
       return true;
     } catch (const tk::TclError&) {
       return false;

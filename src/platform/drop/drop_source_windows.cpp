@@ -49,7 +49,7 @@ class WindowsDropSource : public DropSource {
 
   // Every drop onto the widget's top-level window goes to the handler (the list is the window's
   // only drop target, so a drop a little beside it is meant for it too).
-  bool accept_drops(const std::string& widget, DropHandler handler) override {
+  bool accept_drops(const std::string& widget, DropHandler handler, DropHover /*hover*/) override {
     if (window_ != nullptr) return false;  // one target per source
     HWND window = nullptr;
     try {
