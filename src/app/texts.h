@@ -231,6 +231,15 @@ inline constexpr const char* kHotkeyNone = "无";
 inline constexpr const char* kHotkeyRecord = "录制…";
 inline constexpr const char* kHotkeyClear = "不使用";
 inline constexpr const char* kHotkeyRecording = "请按下新的快捷键…";
+inline constexpr const char* kHotkeyRestoreDefault = "恢复默认";
+// After the hotkey in the field when another program holds it.
+inline constexpr const char* kHotkeyUnavailableMark = "（不可用）";
+inline constexpr const char* kHotkeyUnavailableNote =
+    "这个快捷键已被其他程序占用，目前没有生效。请录制其他快捷键，或先关闭占用它的程序。";
+// A recorded chord that the system or the input method uses to switch the input method.
+inline std::string hotkey_switches_input_method(const std::string& chord) {
+  return chord + " 用于切换输入法，不能用作全局快捷键，请按其他组合（如 Ctrl+Alt+Space）。";
+}
 inline constexpr const char* kHotkeyHint =
     "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
 inline constexpr const char* kHotkeyWaylandAdvice =

@@ -182,7 +182,13 @@ void SummonWindow::take_hotkey() {
     return;
   }
   const platform::Status taken = hotkey_->take(options_.hotkey);
-  if (taken.ok()) return;
+  if (taken.ok()) {
+    unavailable_hotkey_ = {};
+    return;
+  }
+  // The same chord refused again (after 设置, which lets go of it while open) is not told twice.
+  if (options_.hotkey == unavailable_hotkey_) return;
+  unavailable_hotkey_ = options_.hotkey;
   const std::string message =
       texts::hotkey_taken_message(chord_text(options_.hotkey), taken.reason);
   interp_.create_command("::tessarin::tell_hotkey_taken", [this, message](const auto&) {
@@ -201,8 +207,11 @@ void SummonWindow::open_settings() {
                                .hide_after_open = options_.hide_after_open,
                                .start_at_login = platform::autostart_enabled(),
                                .close_to_tray = options_.close_to_tray};
-  const auto choice =
-      ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_ != nullptr});
+  const auto choice = ask_settings(
+      interp_, current,
+      {.hotkey = hotkey_ != nullptr,
+       .tray = tray_ != nullptr,
+       .unavailable_hotkey = !options_.hotkey.empty() && options_.hotkey == unavailable_hotkey_});
   if (choice) {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;

@@ -116,6 +116,37 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(chord_text(choice->hotkey), c.hotkey) << c.presses;
   }
+  // An input method's switch is refused with a note and recording goes on; 恢复默认 takes the
+  // default chord.
+  const struct {
+    std::string script;
+    std::string hotkey;
+    std::string note;  // the start of the note under the field
+  } refusals[] = {
+      {".tessarin_settings.hotkey.record invoke\n"
+       "::tessarin::settings::key space 4\n"
+       "set ::note $::tessarin::settings::note\n"
+       "set ::still $::tessarin::settings::recording\n"
+       "::tessarin::settings::key k 12",
+       "Ctrl+Alt+K", "Ctrl+Space 用于切换输入法"},
+      {".tessarin_settings.hotkey.record invoke\n"
+       "::tessarin::settings::key space 64\n"
+       "set ::note $::tessarin::settings::note\n"
+       "set ::still $::tessarin::settings::recording\n"
+       ".tessarin_settings.hotkey.default invoke",
+       "Ctrl+Alt+Space", "Win+Space 用于切换输入法"},
+  };
+  for (const auto& r : refusals) {
+    interp.set_var("::note", "");
+    interp.set_var("::still", "");
+    when_dialog_waits(interp, r.script + "\n.tessarin_settings.buttons.ok invoke");
+    const auto choice = ask_settings(interp, {.hotkey = *parse_chord("Win+F9")}, {});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(chord_text(choice->hotkey), r.hotkey);
+    EXPECT_EQ(interp.get_var("::note").str().rfind(r.note, 0), 0U)
+        << interp.get_var("::note").str();
+    EXPECT_EQ(interp.get_var("::still").str(), "1");
+  }
   // 不使用 takes none.
   when_dialog_waits(interp, R"(
     .tessarin_settings.hotkey.clear invoke
@@ -124,6 +155,34 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
   const auto none = ask_settings(interp, {.hotkey = default_hotkey()}, {});
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->hotkey.empty());
+}
+
+// A hotkey that another program holds shows as not available, with a note, until another is
+// chosen; choosing it again keeps the mark.
+TEST(SettingsDialogTest, AnUnavailableHotkeyShowsAsNotAvailable) {
+  tk::Interp interp;
+  interp.eval_fixed("update");
+  when_dialog_waits(interp, R"(
+    set seen [list $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]]
+    .tessarin_settings.hotkey.default invoke
+    lappend seen $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]
+    .tessarin_settings.hotkey.clear invoke
+    lappend seen $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(
+      ask_settings(interp, {.hotkey = default_hotkey()}, {.unavailable_hotkey = true}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(),
+            "Ctrl+Alt+Space（不可用） 1 Ctrl+Alt+Space（不可用） 1 无 0");
+  // Available: no mark, no note.
+  when_dialog_waits(interp, R"(
+    set seen [list $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]]
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(ask_settings(interp, {.hotkey = default_hotkey()}, {}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(), "Ctrl+Alt+Space 0");
 }
 
 }  // namespace

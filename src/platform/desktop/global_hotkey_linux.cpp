@@ -150,6 +150,10 @@ class X11Hotkey : public GlobalHotkey {
 
 }  // namespace
 
+ModifierBits key_state_bits() {
+  return kX11ModifierBits;
+}
+
 bool global_hotkeys_possible() {
   return !wayland_session();
 }

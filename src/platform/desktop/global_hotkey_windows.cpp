@@ -55,6 +55,10 @@ class WindowsGlobalHotkey final : public GlobalHotkey {
 
 }  // namespace
 
+ModifierBits key_state_bits() {
+  return kWindowsModifierBits;
+}
+
 bool global_hotkeys_possible() {
   return true;
 }
