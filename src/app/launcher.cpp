@@ -80,7 +80,8 @@ std::string Launcher::_full_item_file_path() const {
 
 std::string Launcher::_unreadable_reason(const ItemFileRead& read) {
   if (read.too_large) return texts::too_large_reason(texts::kItemFileLimitText);
-  return read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  return read.read_failure.empty() ? texts::not_an_item_list_reason(read.list_fault)
+                                   : read.read_failure;
 }
 
 void Launcher::_set_unsaved(std::optional<Unsaved> unsaved) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "storage/json.h"
+
 // The program's own texts, shown to the user exactly as they stand.
 namespace tessarin::texts {
 
@@ -145,8 +147,26 @@ inline std::string lossy_file_kept_message(const std::string& file, const std::s
 inline constexpr const char* kListChangedElsewhere =
     "项目列表已在别处被修改，现已重新读取并显示文件中的列表。\n\n刚才的操作没有执行，如仍需要请再做"
     "一次。";
-// Why an item file holds no list when its bytes could be read.
+// Why an item file holds no list when its bytes could be read: what is wrong, and where.
 inline constexpr const char* kNotAnItemList = "内容不是有效的项目列表";
+inline std::string not_an_item_list_reason(const JsonFault& fault) {
+  constexpr const char* kExpected = "项目列表应以 [ 开头、以 ] 结尾，各项之间以英文逗号分隔";
+  const std::string line = "第 " + std::to_string(fault.line) + " 行";
+  switch (fault.kind) {
+    case JsonFault::Kind::not_utf8:
+      return std::string(kNotAnItemList) + "：文件不是 UTF-8 编码的文本（请以 UTF-8 编码保存）";
+    case JsonFault::Kind::empty:
+      return std::string(kNotAnItemList) + "：文件是空的（" + kExpected + "）";
+    case JsonFault::Kind::syntax:
+      return std::string(kNotAnItemList) + "：" + (fault.line > 0 ? line : "") +
+             "不符合 JSON 格式（" + kExpected + "）";
+    case JsonFault::Kind::wrong_kind:
+      return std::string(kNotAnItemList) + "：" + line + "开始的内容不是列表（" + kExpected + "）";
+    case JsonFault::Kind::none:
+      break;
+  }
+  return kNotAnItemList;
+}
 
 inline std::string unreadable_outside_message(const std::string& file, const std::string& reason,
                                               bool action_refused) {

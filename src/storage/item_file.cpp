@@ -104,7 +104,16 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
       return result;
     }
     json value;
-    if (!parse_json_strictly(bytes, value) || !value.is_array()) return result;
+    if (!parse_json_strictly(bytes, value, &result.list_fault)) return result;
+    if (!value.is_array()) {
+      // The line where the value that is not a list begins.
+      const std::size_t start =
+          std::min(bytes.find_first_not_of("\xEF\xBB\xBF \t\r\n"), bytes.size());
+      const auto newlines = std::count(bytes.begin(), bytes.begin() + start, '\n');
+      result.list_fault =
+          JsonFault{JsonFault::Kind::wrong_kind, static_cast<std::size_t>(newlines) + 1};
+      return result;
+    }
 
     for (const json& element : value) {
       std::optional<LaunchItem> item = normalize_item(element);

@@ -13,6 +13,7 @@
 #include "model/launch_item.h"
 #include "platform/files/file_system.h"
 #include "platform/files/safe_file.h"
+#include "storage/json.h"
 
 namespace tessarin {
 
@@ -32,6 +33,8 @@ struct ItemFileRead {
   // Why an unusable file could not be read (the system's words); empty when its bytes were read
   // but hold no list.
   std::string read_failure;
+  // Why bytes that were read hold no list; kind none when the file was not read.
+  JsonFault list_fault;
   // The file is larger than kItemFileLimit and was not read: it is never copied nor replaced.
   bool too_large = false;
 };

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "storage/item_file.h"
+#include "support/app_fakes.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {
@@ -197,7 +197,8 @@ TEST_F(OutsideChangeTest, AnUnreadableFileStaysAsItIsAndTheListShowsUnsaved) {
     }
     const std::string file = platform::path_to_utf8(file_);
     EXPECT_EQ(notices, std::vector<std::string>{texts::unreadable_outside_message(
-                           file, texts::kNotAnItemList, action.changes_list)});
+                           file, texts::not_an_item_list_reason({JsonFault::Kind::syntax, 4}),
+                           action.changes_list)});
     EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);
   }
 }
