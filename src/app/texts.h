@@ -2,10 +2,63 @@
 
 #include <string>
 
+#include "platform/base/status.h"
 #include "storage/json.h"
 
 // The program's own texts, shown to the user exactly as they stand.
 namespace tessarin::texts {
+
+// A failure's reason in the program's words: by its kind where the program names it, else the
+// system's own words, marked as such (Windows gives them in its own language, Linux's C library
+// in English unless its locale says otherwise).
+inline std::string reason_text(platform::Problem problem, const std::string& words,
+                               const std::string& subject = {}) {
+  using platform::Problem;
+  switch (problem) {
+    case Problem::not_found:
+      return "找不到该文件或文件夹";
+    case Problem::access_denied:
+      return "没有权限（拒绝访问）";
+    case Problem::no_space:
+      return "磁盘空间不足";
+    case Problem::read_only:
+      return "该位置是只读的，不能写入";
+    case Problem::exists:
+      return "已存在同名的文件";
+    case Problem::busy:
+      return "文件正被其他程序使用";
+    case Problem::name_too_long:
+      return "文件名或路径太长";
+    case Problem::not_a_folder:
+      return "路径中有一部分不是文件夹";
+    case Problem::is_a_folder:
+      return "这是一个文件夹，不是文件";
+    case Problem::too_many_links:
+      return "符号链接的层数太多（可能指向自身）";
+    case Problem::io_error:
+      return "读写磁盘时出错";
+    case Problem::out_of_memory:
+      return "内存不足";
+    case Problem::not_a_program:
+      return "不是可以运行的程序";
+    case Problem::key_taken:
+      return "该快捷键已被其他程序占用";
+    case Problem::key_not_on_keyboard:
+      return "这个键盘上没有键“" + subject + "”";
+    case Problem::no_home_folder:
+      return "找不到用户的主文件夹（HOME 与 XDG_CONFIG_HOME 都没有设置）";
+    case Problem::own_path_unknown:
+      return "无法确定本程序所在的位置";
+    case Problem::own_path_unfit:
+      return "本程序的路径无法写入启动项";
+    case Problem::other:
+      break;
+  }
+  return words.empty() ? "未知错误" : "系统错误：" + words;
+}
+inline std::string reason_text(const platform::Status& status) {
+  return reason_text(status.problem, status.reason, status.subject);
+}
 
 inline constexpr const char* kTopTip =
     "双击打开｜Enter打开｜Ctrl+单击快速打开｜取消勾选“单击启动”后可安心编辑/拖拽排序";

@@ -101,6 +101,7 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (const Status read = read_whole_file(file, bytes, kItemFileLimit, &result.too_large);
         !read.ok()) {
       result.read_failure = read.reason;
+      result.read_problem = read.problem;
       return result;
     }
     json value;

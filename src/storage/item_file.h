@@ -33,6 +33,7 @@ struct ItemFileRead {
   // Why an unusable file could not be read (the system's words); empty when its bytes were read
   // but hold no list.
   std::string read_failure;
+  platform::Problem read_problem = platform::Problem::other;  // its kind
   // Why bytes that were read hold no list; kind none when the file was not read.
   JsonFault list_fault;
   // The file is larger than kItemFileLimit and was not read: it is never copied nor replaced.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/texts.h"
+#include "platform/base/paths.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keyboard_focus.h"
 #include "ui/folder_claim_window.h"
@@ -190,7 +191,7 @@ void SummonWindow::take_hotkey() {
   if (options_.hotkey == unavailable_hotkey_) return;
   unavailable_hotkey_ = options_.hotkey;
   const std::string message =
-      texts::hotkey_taken_message(chord_text(options_.hotkey), taken.reason);
+      texts::hotkey_taken_message(chord_text(options_.hotkey), texts::reason_text(taken));
   interp_.create_command("::tessarin::tell_hotkey_taken", [this, message](const auto&) {
     dialogs_.show_info(texts::kNoticeTitle, message);
     return std::string();
@@ -218,17 +219,19 @@ void SummonWindow::open_settings() {
     options_.close_to_tray = choice->close_to_tray;
     if (options_too_large_) {
       // Not read at start, so left as it is: the choice holds for this run only.
-      dialogs_.show_error(
-          texts::kSaveFailedTitle,
-          texts::too_large_file_message(options_file_.string(), texts::kSmallFileLimitText) +
-              texts::kOptionsFileTooLarge);
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::too_large_file_message(platform::full_path_text(options_file_),
+                                                        texts::kSmallFileLimitText) +
+                              texts::kOptionsFileTooLarge);
     } else if (const platform::Status saved = write_options(options_file_, options_); !saved.ok()) {
       dialogs_.show_error(texts::kSaveFailedTitle,
-                          texts::options_save_failed_message(options_file_.string(), saved.reason));
+                          texts::options_save_failed_message(
+                              platform::full_path_text(options_file_), texts::reason_text(saved)));
     }
     if (choice->start_at_login != current.start_at_login) {
       if (const platform::Status set = platform::set_autostart(choice->start_at_login); !set.ok()) {
-        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.reason));
+        dialogs_.show_error(texts::kErrorTitle,
+                            texts::autostart_failed_message(texts::reason_text(set)));
       }
     }
   }

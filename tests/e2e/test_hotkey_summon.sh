@@ -105,7 +105,7 @@ start_app
 notice_shown() { grep -q '无法注册全局快捷键' "$WORK/dialogs.txt" 2>/dev/null; }
 wait_until 20 notice_shown || fail "no notice that the key is held elsewhere"
 expect_shown "notice" info "提示" \
-  "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：another program holds this key (X error BadAccess)"
+  "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：该快捷键已被其他程序占用"
 # The window manager gives the box the focus.
 box_focused() { focused_titled "提示"; }
 wait_until 20 box_focused || fail "the notice did not take the focus"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/global_hotkey.h"
 #include "tk/interp.h"
 
 namespace tessarin {
@@ -97,11 +98,23 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
     std::string presses;  // calls of the field's key handler: keysym and Tk's state
     std::string hotkey;   // the answer's chord
   };
+  // Tk's state as this system reports it; the Windows key by its own bit where Tk has one, else
+  // by its press, which the dialog follows.
+  const ModifierBits bits = platform::key_state_bits();
+  const auto state = [&bits](bool control, bool alt) {
+    return std::to_string((control ? bits.control : 0) | (alt ? bits.alt : 0));
+  };
+  const auto with_win = [&bits](const std::string& keysym) {
+    return bits.super != 0 ? "{" + keysym + " " + std::to_string(bits.super) + "}"
+                           : "{Win_L 0} {" + keysym + " 0}";
+  };
   const std::vector<Case> cases = {
-      {"{Control_L 0} {Alt_L 4} {k 12}", "Ctrl+Alt+K"},  // modifiers first, then the key
-      {"{k 0} {F9 64}", "Win+F9"},                       // a key alone is no chord yet
-      {"{Escape 0} {k 12}", "Ctrl+Alt+Space"},           // Escape stops recording
-      {"{grave 8}", "Alt+`"},
+      // Modifiers first, then the key.
+      {"{Control_L 0} {Alt_L " + state(true, false) + "} {k " + state(true, true) + "}",
+       "Ctrl+Alt+K"},
+      {"{k 0} " + with_win("F9"), "Win+F9"},  // a key alone is no chord yet
+      {"{Escape 0} {k " + state(true, true) + "}", "Ctrl+Alt+Space"},  // Escape stops recording
+      {"{grave " + state(false, true) + "}", "Alt+`"},
   };
   tk::Interp interp;
   interp.eval_fixed("update");
@@ -124,16 +137,21 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
     std::string note;  // the start of the note under the field
   } refusals[] = {
       {".tessarin_settings.hotkey.record invoke\n"
-       "::tessarin::settings::key space 4\n"
-       "set ::note $::tessarin::settings::note\n"
-       "set ::still $::tessarin::settings::recording\n"
-       "::tessarin::settings::key k 12",
+       "::tessarin::settings::key space " +
+           state(true, false) +
+           "\n"
+           "set ::note $::tessarin::settings::note\n"
+           "set ::still $::tessarin::settings::recording\n"
+           "::tessarin::settings::key k " +
+           state(true, true),
        "Ctrl+Alt+K", "Ctrl+Space 用于切换输入法"},
       {".tessarin_settings.hotkey.record invoke\n"
-       "::tessarin::settings::key space 64\n"
-       "set ::note $::tessarin::settings::note\n"
-       "set ::still $::tessarin::settings::recording\n"
-       ".tessarin_settings.hotkey.default invoke",
+       "foreach press {" +
+           with_win("space") +
+           "} {::tessarin::settings::key {*}$press}\n"
+           "set ::note $::tessarin::settings::note\n"
+           "set ::still $::tessarin::settings::recording\n"
+           ".tessarin_settings.hotkey.default invoke",
        "Ctrl+Alt+Space", "Win+Space 用于切换输入法"},
   };
   for (const auto& r : refusals) {

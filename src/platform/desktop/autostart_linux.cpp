@@ -2,7 +2,6 @@
 // following the XDG autostart rules run at log-in.
 #include "platform/desktop/autostart_linux_for_tests.h"
 
-
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -80,16 +79,20 @@ bool autostart_enabled() {
 
 Status set_autostart(bool enabled) {
   const std::filesystem::path file = entry_file();
-  if (file.empty()) return Status::failure("neither XDG_CONFIG_HOME nor HOME is set");
+  if (file.empty())
+    return Status::failure("neither XDG_CONFIG_HOME nor HOME is set", Problem::no_home_folder);
   if (!enabled) {
     std::error_code error;
     std::filesystem::remove(file, error);
     return Status::from_error(error);
   }
   const auto executable = own_executable();
-  if (!executable) return Status::failure("cannot find the path of this program");
+  if (!executable)
+    return Status::failure("cannot find the path of this program", Problem::own_path_unknown);
   const auto text = autostart_entry_text(*executable);
-  if (!text) return Status::failure("the path of this program cannot stand in a desktop entry");
+  if (!text)
+    return Status::failure("the path of this program cannot stand in a desktop entry",
+                           Problem::own_path_unfit);
   return write_entry(file, *text);
 }
 

@@ -81,12 +81,12 @@ Status set_autostart(bool enabled) {
     if (!command || !names_this_program(*command)) return Status::success();
     const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      return Status::failure(system_message(static_cast<DWORD>(status)));
+      return system_failure(static_cast<DWORD>(status));
     }
     return Status::success();
   }
   const std::wstring self = module_path();
-  if (self.empty()) return Status::failure(system_message(GetLastError()));
+  if (self.empty()) return system_failure(GetLastError());
   const std::wstring command = L"\"" + self + L"\" --user-data";
   HKEY key = nullptr;
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
@@ -97,7 +97,7 @@ Status set_autostart(bool enabled) {
                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
   }
-  if (status != ERROR_SUCCESS) return Status::failure(system_message(static_cast<DWORD>(status)));
+  if (status != ERROR_SUCCESS) return system_failure(static_cast<DWORD>(status));
   return Status::success();
 }
 

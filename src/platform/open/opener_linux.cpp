@@ -40,7 +40,8 @@ Status failed(std::string reason) {
 }
 
 Status failed_errno(int err) {
-  return failed(std::strerror(err));
+  return Status::failure(std::strerror(err),
+                         problem_of(std::error_code(err, std::generic_category())));
 }
 
 Status failed_gerror(const GError* error) {

@@ -61,7 +61,8 @@ Status show_in_file_manager(const std::string& target) {
   if (stat(path.c_str(), &st) != 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return Status::missing({});
-    return Status::failure(std::strerror(err));
+    return Status::failure(std::strerror(err),
+                           problem_of(std::error_code(err, std::generic_category())));
   }
 
   const gio::Library& library = gio::library();
