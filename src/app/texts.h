@@ -9,8 +9,7 @@
 namespace tessarin::texts {
 
 // A failure's reason in the program's words: by its kind where the program names it, else the
-// system's own words, marked as such (Windows gives them in its own language, Linux's C library
-// in English unless its locale says otherwise).
+// words that came with it (the system's, in its own language, or the platform code's own).
 inline std::string reason_text(platform::Problem problem, const std::string& words,
                                const std::string& subject = {}) {
   using platform::Problem;
@@ -54,7 +53,7 @@ inline std::string reason_text(platform::Problem problem, const std::string& wor
     case Problem::other:
       break;
   }
-  return words.empty() ? "未知错误" : "系统错误：" + words;
+  return words.empty() ? "未知错误" : words;
 }
 inline std::string reason_text(const platform::Status& status) {
   return reason_text(status.problem, status.reason, status.subject);
@@ -248,6 +247,22 @@ inline std::string close_with_unreadable_file_question(const std::string& file,
   return "项目文件无法读取：\n" + file + "\n原因：" + reason +
          "\n\n窗口中的列表与文件不同（未保存），关闭时不会写入该文件。\n\n是：重新读取文件\n"
          "否：仍然关闭\n取消：返回窗口";
+}
+
+// The command line: --help's text, and a wrong argument.
+inline constexpr const char* kUsage =
+    "用法：tessarin [--user-data]\n"
+    "保存一个有顺序的列表（程序、快捷方式、文件和网址），并从中打开它们。\n"
+    "\n"
+    "  --user-data  列表（shortcuts.json）和设置（launcher_settings.json）保存在每个用户的\n"
+    "               数据文件夹中，没有时自动创建：Linux 上为 $XDG_DATA_HOME/tessarin，默认\n"
+    "               ~/.local/share/tessarin；Windows 上为 %LOCALAPPDATA%\\Tessarin。\n"
+    "               不加此参数时，它们保存在当前文件夹中。\n"
+    "  -h, --help   显示此帮助并退出\n"
+    "  --version    显示版本并退出\n";
+inline constexpr const char* kTryHelp = "运行 tessarin --help 查看用法。";
+inline std::string unknown_argument(const std::string& argument) {
+  return "无法识别的参数“" + argument + "”";
 }
 
 // A start that ends without a window.

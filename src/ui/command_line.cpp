@@ -12,16 +12,6 @@
 
 namespace tessarin {
 
-const char* const kUsage =
-    "Usage: tessarin [--user-data]\n"
-    "Keeps one ordered list of programs, shortcuts, files and web addresses and opens them.\n"
-    "\n"
-    "  --user-data  keep the list (shortcuts.json) and the setting (launcher_settings.json)\n"
-    "               in the per-user data folder, created when missing: on Linux\n"
-    "               $XDG_DATA_HOME/tessarin, by default ~/.local/share/tessarin; on Windows\n"
-    "               %LOCALAPPDATA%\\Tessarin. Without it they are in the current folder.\n"
-    "  -h, --help   print this help and end\n";
-
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine result;
   for (const std::string& argument : arguments) {
@@ -29,8 +19,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       result.use_user_data_folder = true;
     } else if (argument == "-h" || argument == "--help") {
       result.show_help = true;
+    } else if (argument == "--version") {
+      result.show_version = true;
     } else {
-      result.error = "unknown argument '" + argument + "'";
+      result.error = texts::unknown_argument(argument);
       break;
     }
   }
@@ -41,12 +33,15 @@ std::optional<int> apply_command_line(int argc, char** argv) {
   const CommandLine command_line =
       parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!command_line.error.empty()) {
-    std::fprintf(stderr, "tessarin: %s\nTry 'tessarin --help' for more information.\n",
-                 command_line.error.c_str());
+    std::fprintf(stderr, "tessarin：%s\n%s\n", command_line.error.c_str(), texts::kTryHelp);
     return 2;
   }
   if (command_line.show_help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(texts::kUsage, stdout);
+    return 0;
+  }
+  if (command_line.show_version) {
+    std::printf("Tessarin %s\n", TESSARIN_VERSION);
     return 0;
   }
   if (command_line.use_user_data_folder) {
