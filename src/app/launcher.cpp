@@ -96,13 +96,18 @@ void Launcher::_report(const ItemSaveResult& result) {
     _set_unsaved(Unsaved{.save_failed = true, .reason = texts::reason_text(result.status)});
   }
   if (result.kept) {
-    dialogs_.show_info(
-        texts::kNoticeTitle,
-        result.kept->because == KeptBecause::unusable
-            ? texts::unusable_file_kept_message(
-                  file, platform::full_path_text(platform::path_from_utf8(result.kept->path)))
-            : texts::lossy_file_kept_message(
-                  file, platform::full_path_text(platform::path_from_utf8(result.kept->path))));
+    const std::string kept = platform::full_path_text(platform::path_from_utf8(result.kept->path));
+    switch (result.kept->because) {
+      case KeptBecause::unusable:
+        dialogs_.show_info(texts::kNoticeTitle, texts::unusable_file_kept_message(file, kept));
+        break;
+      case KeptBecause::loses_data:
+        dialogs_.show_info(texts::kNoticeTitle, texts::lossy_file_kept_message(file, kept));
+        break;
+      case KeptBecause::names_filled:
+        dialogs_.show_info(texts::kNoticeTitle, texts::names_filled_message(file, kept));
+        break;
+    }
   }
   if (!result.status.ok()) {
     // The full path, so that the user can find the file the message is about.

@@ -191,6 +191,11 @@ inline std::string unusable_file_kept_message(const std::string& file, const std
          "\n\n现在将写入新的项目列表。";
 }
 
+// A start gave names to items whose name was empty; the file as it was is kept.
+inline std::string names_filled_message(const std::string& file, const std::string& kept) {
+  return "项目文件 " + file +
+         " 中有名称为空的项目，已按其路径或网址补上名称，并写回文件。原文件已原样保留为：\n" + kept;
+}
 inline std::string lossy_file_kept_message(const std::string& file, const std::string& kept) {
   return "项目文件 " + file + " 中有无法使用的内容，整理后不再保留。原文件已原样保留为：\n" + kept;
 }

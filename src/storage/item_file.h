@@ -30,6 +30,9 @@ struct ItemFileRead {
   std::vector<LaunchItem> items;  // normalised; empty unless state is loaded
   // The normalised list leaves out something the file held (an element, a member, text).
   bool write_back_loses_data = false;
+  // The normalised list gives a name to an element whose name was empty (nothing else changed
+  // that would count as lost).
+  bool write_back_fills_names = false;
   // Why an unusable file could not be read (the system's words); empty when its bytes were read
   // but hold no list.
   std::string read_failure;
@@ -46,7 +49,7 @@ struct ItemFileRead {
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
 // Why the item file was kept under a new name before a write replaced it.
-enum class KeptBecause { unusable, loses_data };
+enum class KeptBecause { unusable, loses_data, names_filled };
 
 struct KeptCopy {
   KeptBecause because;

@@ -750,5 +750,18 @@ TEST_F(LauncherTest, FilesTooLargeToReadAreNamedAndLeftAsTheyAre) {
   EXPECT_NE(dialogs_.shown.back().text.find("16 MB"), std::string::npos);
 }
 
+// A start that wrote back a list with names filled in says what it did, not that something was
+// lost, and names both files by their full paths.
+TEST_F(LauncherTest, AStartThatFillsEmptyNamesSaysSo) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  start_with(R"([{"name": "", "type": "file", "path": "/t/X"}])");
+  EXPECT_EQ(names(), "X ");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, texts::names_filled_message(full, full + ".bak"));
+  EXPECT_EQ(read_bytes(file), format_item_file(std::vector<LaunchItem>{{"X", "file", "/t/X"}}));
+}
+
 }  // namespace
 }  // namespace tessarin::testing

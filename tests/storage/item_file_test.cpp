@@ -112,6 +112,7 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
     std::string content;
     std::vector<LaunchItem> items;
     bool kept;  // the file as it was is kept as shortcuts.json.bak first
+    KeptBecause because = KeptBecause::loses_data;
   };
   const std::vector<Case> cases = {
       {"[]", {}, false},
@@ -140,6 +141,15 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
       {"[\"  https://b.com/q  \"]", {{"b.com", "url", "https://b.com/q"}}, true},
       {"[{\"name\": \" X\", \"path\": \"/x\"}]", {{"X", "file", "/x"}}, true},
       {"[{\"name\": 5, \"path\": \"/x\"}]", {{"x", "file", "/x"}}, true},
+      // An empty name is filled in from the path: kept, as a change the user is told of, but
+      // nothing is lost; anything lost beside it is said as lost.
+      {"[{\"name\": \"\", \"path\": \"/x\"}, {\"name\": \" \", \"path\": \"/y\"}]",
+       {{"x", "file", "/x"}, {"y", "file", "/y"}},
+       true,
+       KeptBecause::names_filled},
+      {"[{\"name\": \"\", \"path\": \"/x\"}, {\"name\": \"Y \", \"path\": \"/y\"}]",
+       {{"x", "file", "/x"}, {"Y", "file", "/y"}},
+       true},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder_.path());
@@ -152,7 +162,7 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
     EXPECT_EQ(read_bytes(file_), format_item_file(c.items)) << c.content;
     if (c.kept) {
       ASSERT_TRUE(write_back.kept) << c.content;
-      EXPECT_EQ(write_back.kept->because, KeptBecause::loses_data);
+      EXPECT_EQ(write_back.kept->because, c.because) << c.content;
       EXPECT_EQ(write_back.kept->path, (folder_ / "shortcuts.json.bak").string());
       EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), c.content);
       EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));
