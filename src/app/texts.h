@@ -128,6 +128,8 @@ inline constexpr const char* kChosenFileMissingTitle = "文件不存在";
 inline std::string chosen_file_missing_message(const std::string& path) {
   return "所选的文件不存在：\n" + path + "\n\n项目列表没有改变。";
 }
+// Tk's own file dialog, when the name typed into it names no file (%1$s: the path).
+inline constexpr const char* kTkFileDoesNotExist = "文件“%1$s”不存在。";
 // The title of the summary after several files were chosen at once in the add dialog.
 inline constexpr const char* kAddDoneTitle = "添加完成";
 

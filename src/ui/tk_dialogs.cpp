@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/texts.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -91,6 +92,12 @@ tk::Obj extensions_of(const std::string& patterns) {
 TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp) {
   interp_.eval_fixed("namespace eval ::tessarin {}");
   interp_.eval_fixed(kPromptProc);
+  // Tk's own file dialog asks its catalogue for this text with two blanks before "does", which
+  // no translation of Tk 8.6 has: it showed in English. Set for the root locale, it is Chinese
+  // whatever the system's locale is.
+  interp_.call({"namespace", "eval", "::tk",
+                tk::Obj::list({"::msgcat::mcset", "", "File \"%1$s\"  does not exist.",
+                               texts::kTkFileDoesNotExist})});
 }
 
 std::string TkDialogs::message_box(const std::string& title, const std::string& text,

@@ -21,7 +21,6 @@ std::optional<Problem> system_problem(const std::error_code& error) {
       return Problem::access_denied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return Problem::no_space;
     case ERROR_WRITE_PROTECT:
       return Problem::read_only;

@@ -53,17 +53,19 @@ struct Status {
   bool ok() const { return code == Code::ok; }
 
   static Status success() { return {}; }
-  static Status missing(std::string reason) { return {Code::not_found, std::move(reason), {}}; }
+  static Status missing(std::string reason) {
+    return {Code::not_found, std::move(reason), {}, Problem::not_found, {}};
+  }
   static Status failure(std::string reason, Problem problem = Problem::other,
                         std::string subject = {}) {
     return {Code::failed, std::move(reason), {}, problem, std::move(subject)};
   }
   // The user declined what the system asked (a consent prompt): nothing to report.
-  static Status cancelled() { return {Code::cancelled, {}, {}}; }
+  static Status cancelled() { return {Code::cancelled, {}, {}, Problem::other, {}}; }
   // A file that names itself `name` and would run `command` was not run: nothing marks it as
   // trusted.
   static Status untrusted(std::string name, std::string command) {
-    return {Code::untrusted, std::move(command), std::move(name)};
+    return {Code::untrusted, std::move(command), std::move(name), Problem::other, {}};
   }
   // A failed system call: "no such file or directory" counts as missing.
   static Status from_error(const std::error_code& error) {
