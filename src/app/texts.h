@@ -319,6 +319,9 @@ inline std::string drop_summary(int added, int duplicate, int unsupported) {
 
 // The hotkey, the tray and the settings dialog.
 inline constexpr const char* kTrayTooltip = "Tessarin 快捷启动";
+inline constexpr const char* kTrayShowWindow = "显示窗口";
+inline constexpr const char* kTraySettings = "设置";
+inline constexpr const char* kTrayQuit = "退出";
 inline constexpr const char* kSettingsTitle = "设置";
 inline constexpr const char* kSettingsMenuEntry = "设置…";
 inline constexpr const char* kHotkeyFrame = "全局快捷键";

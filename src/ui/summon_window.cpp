@@ -115,7 +115,10 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
                bring_forward();
              }
              window_.request_close();
-           }});
+           },
+       .labels = {.show_window = texts::kTrayShowWindow,
+                  .open_settings = texts::kTraySettings,
+                  .quit = texts::kTrayQuit}});
   if (tray_) {
     // In place of the window's own close command.
     interp_.create_command("::tessarin::close_window", [this](const auto&) {

@@ -223,6 +223,7 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
       .show_window = [&] { actions.push_back("show"); },
       .open_settings = [&] { actions.push_back("settings"); },
       .quit = [&] { actions.push_back("quit"); },
+      .labels = {.show_window = "显示窗口", .open_settings = "设置", .quit = "退出"},
   };
   auto tray = make_tray(interp, "Tessarin 快捷启动", tray_actions);
   ASSERT_TRUE(tray);
