@@ -11,7 +11,8 @@ namespace tessarin::texts {
 // A failure's reason in the program's words: by its kind where the program names it, else the
 // words that came with it (the system's, in its own language, or the platform code's own).
 inline std::string reason_text(platform::Problem problem, const std::string& words,
-                               const std::string& subject = {}) {
+                               const std::string& subject = {},
+                               platform::Problem cause = platform::Problem::other) {
   using platform::Problem;
   switch (problem) {
     case Problem::not_found:
@@ -50,13 +51,30 @@ inline std::string reason_text(platform::Problem problem, const std::string& wor
       return "无法确定本程序所在的位置";
     case Problem::own_path_unfit:
       return "本程序的路径无法写入启动项";
+    case Problem::program_folder_unusable:
+      return "无法进入程序所在的文件夹（" + reason_text(cause, words) + "）";
+    case Problem::interpreter_missing:
+      return "找不到程序的解释器（文件第一行 #! 所写的程序或加载器不存在）";
+    case Problem::link_without_address:
+      return "桌面文件的链接中没有网址";
+    case Problem::not_an_application:
+      return "桌面文件描述的不是可以启动的应用程序";
+    case Problem::shortcut_without_address:
+      return "网址快捷方式“" + subject +
+             "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）";
+    case Problem::no_administrator_run:
+      return "此系统不支持以管理员身份运行";
+    case Problem::gio_missing:
+      return "无法加载 GIO 库（" + subject + "）";
+    case Problem::gio_incomplete:
+      return "GIO 库不完整（" + subject + "）";
     case Problem::other:
       break;
   }
   return words.empty() ? "未知错误" : words;
 }
 inline std::string reason_text(const platform::Status& status) {
-  return reason_text(status.problem, status.reason, status.subject);
+  return reason_text(status.problem, status.reason, status.subject, status.cause);
 }
 
 inline constexpr const char* kTopTip =
@@ -83,6 +101,22 @@ inline constexpr const char* kPathCaption = "路径：";
 inline constexpr const char* kNothingSelectedName = "未选中项目";
 inline constexpr const char* kNothingSelectedValue = "-";
 inline constexpr const char* kButtonFrameTitle = "功能操作";
+
+// The buttons under the list, and the list's pop-up menu.
+inline constexpr const char* kAddFileButton = "添加快捷方式/程序";
+inline constexpr const char* kAddUrlButton = "添加网址";
+inline constexpr const char* kEditButton = "编辑选中项";
+inline constexpr const char* kRemoveButton = "移除选中项";
+inline constexpr const char* kLaunchAllButton = "一键启动所有项目";
+inline constexpr const char* kOpenButton = "打开选中项";
+inline constexpr const char* kMoveUpButton = "上移";
+inline constexpr const char* kMoveDownButton = "下移";
+inline constexpr const char* kMenuOpen = "打开";
+inline constexpr const char* kMenuEdit = "编辑";
+inline constexpr const char* kMenuRemove = "移除";
+inline constexpr const char* kMenuShowInFolder = "打开所在文件夹";
+inline constexpr const char* kMenuCopyPath = "复制路径";
+inline constexpr const char* kMenuRunAsAdministrator = "以管理员身份运行";
 
 inline constexpr const char* kNoticeTitle = "提示";
 inline constexpr const char* kSelectFirst = "请先选中一个项目。";

@@ -53,6 +53,16 @@ TEST(FailureReasonsTest, OtherFailuresKeepTheirWords) {
             "这个键盘上没有键“F25”");
   EXPECT_EQ(texts::reason_text(Status::failure("any words", Problem::key_taken)),
             "该快捷键已被其他程序占用");
+  // A problem with a system call's kind behind it names both; words of the system's own that
+  // name a library or a file stay as they are inside the program's.
+  Status folder = Status::failure("Permission denied", Problem::program_folder_unusable);
+  folder.cause = Problem::access_denied;
+  EXPECT_EQ(texts::reason_text(folder), "无法进入程序所在的文件夹（没有权限（拒绝访问））");
+  EXPECT_EQ(texts::reason_text(Status::failure("x", Problem::shortcut_without_address, "空.url")),
+            "网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+  EXPECT_EQ(texts::reason_text(Status::failure("libgio: no such file", Problem::gio_missing,
+                                               "libgio: no such file")),
+            "无法加载 GIO 库（libgio: no such file）");
 }
 
 }  // namespace

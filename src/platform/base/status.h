@@ -36,6 +36,19 @@ enum class Problem {
   no_home_folder,
   own_path_unknown,
   own_path_unfit,
+  // Opening on Linux: the program's folder cannot be entered, or the interpreter on its "#!"
+  // line is missing (the system call's kind in Status::cause); a desktop entry's link without an
+  // address; a desktop entry that is no application; an internet shortcut (subject: its name)
+  // without an address; no way to run as administrator; GIO cannot be loaded or lacks a function
+  // (subject: the loader's words).
+  program_folder_unusable,
+  interpreter_missing,
+  link_without_address,
+  not_an_application,
+  shortcut_without_address,
+  no_administrator_run,
+  gio_missing,
+  gio_incomplete,
 };
 
 // The kind of a system call's error (errno values, and on Windows its own error codes).
@@ -48,24 +61,28 @@ struct Status {
   std::string reason;  // the system's own words; empty when ok; untrusted: the command it runs
   std::string claimed_name;  // untrusted: the name the file gives itself
   Problem problem = Problem::other;
-  std::string subject;  // what the problem is about, where its words name it (a key)
+  std::string subject;             // what the problem is about, where its words name it (a key)
+  Problem cause = Problem::other;  // the system call's kind behind the problem, where one is
 
   bool ok() const { return code == Code::ok; }
 
   static Status success() { return {}; }
   static Status missing(std::string reason) {
-    return {Code::not_found, std::move(reason), {}, Problem::not_found, {}};
+    return {Code::not_found, std::move(reason), {}, Problem::not_found, {}, Problem::other};
   }
   static Status failure(std::string reason, Problem problem = Problem::other,
                         std::string subject = {}) {
-    return {Code::failed, std::move(reason), {}, problem, std::move(subject)};
+    return {Code::failed, std::move(reason), {}, problem, std::move(subject), Problem::other};
   }
   // The user declined what the system asked (a consent prompt): nothing to report.
-  static Status cancelled() { return {Code::cancelled, {}, {}, Problem::other, {}}; }
+  static Status cancelled() {
+    return {Code::cancelled, {}, {}, Problem::other, {}, Problem::other};
+  }
   // A file that names itself `name` and would run `command` was not run: nothing marks it as
   // trusted.
   static Status untrusted(std::string name, std::string command) {
-    return {Code::untrusted, std::move(command), std::move(name), Problem::other, {}};
+    return {Code::untrusted, std::move(command), std::move(name), Problem::other, {},
+            Problem::other};
   }
   // A failed system call: "no such file or directory" counts as missing.
   static Status from_error(const std::error_code& error) {
