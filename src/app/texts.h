@@ -46,7 +46,7 @@ inline std::string reason_text(platform::Problem problem, const std::string& wor
     case Problem::key_not_on_keyboard:
       return "这个键盘上没有键“" + subject + "”";
     case Problem::no_home_folder:
-      return "找不到用户的主文件夹（HOME 与 XDG_CONFIG_HOME 都没有设置）";
+      return "找不到用户的主文件夹或数据文件夹（环境变量 HOME 没有设置为绝对路径）";
     case Problem::own_path_unknown:
       return "无法确定本程序所在的位置";
     case Problem::own_path_unfit:
@@ -322,6 +322,11 @@ inline constexpr const char* kScriptLibrariesMissing =
     "文件夹）后再运行。";
 inline constexpr const char* kGuiCannotStart = "无法启动图形界面，Tessarin 没有启动。";
 inline constexpr const char* kStartError = "Tessarin 启动时出错。";
+
+// A reason about a folder: the folder's full path first, when known.
+inline std::string folder_reason(const std::string& folder, const std::string& reason) {
+  return folder.empty() ? reason : folder + "\n" + reason;
+}
 
 inline std::string start_failed_message(const std::string& what, const std::string& reason) {
   return what + "\n\n原因：" + reason;

@@ -48,16 +48,23 @@ std::optional<int> apply_command_line(int argc, char** argv) {
     const platform::DataFolder data = platform::make_user_data_folder();
     if (data.folder.empty()) {
       std::fprintf(stderr, "tessarin: %s\n", data.error.c_str());
-      show_start_failure(texts::kDataFolderUnusable, data.error);
+      show_start_failure(
+          texts::kDataFolderUnusable,
+          texts::folder_reason(
+              data.where.empty() ? std::string() : platform::full_path_text(data.where),
+              texts::reason_text(data.problem, data.error)));
       return 1;
     }
     // Both files are named relative to the working directory: changing it here moves them.
     std::error_code error;
     std::filesystem::current_path(data.folder, error);
     if (error) {
-      const std::string reason = platform::path_to_utf8(data.folder) + ": " + error.message();
-      std::fprintf(stderr, "tessarin: %s\n", reason.c_str());
-      show_start_failure(texts::kDataFolderUnusable, reason);
+      std::fprintf(stderr, "tessarin: %s: %s\n", platform::path_to_utf8(data.folder).c_str(),
+                   error.message().c_str());
+      show_start_failure(
+          texts::kDataFolderUnusable,
+          texts::folder_reason(platform::full_path_text(data.folder),
+                               texts::reason_text(platform::problem_of(error), error.message())));
       return 1;
     }
   }
