@@ -202,12 +202,16 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
       "cancel",    texts::kCancel,        "restore",    texts::kHotkeyRestoreDefault,
   };
   const std::string unavailable = offers.unavailable_hotkey ? chord_text(current.hotkey) : "";
+  // A stored input method switch (written by hand, or recorded before Alt was read on Windows)
+  // is named too, until another chord is chosen.
+  std::string note = unavailable.empty() ? "" : texts::kHotkeyUnavailableNote;
+  if (note.empty() && switches_input_method(current.hotkey)) {
+    note = texts::hotkey_switches_input_method(chord_text(current.hotkey));
+  }
   const std::vector<tk::Obj> hotkey_info = {
-      "default_hotkey",     chord_text(default_hotkey()),
-      "unavailable_hotkey", unavailable,
-      "unavailable_mark",   texts::kHotkeyUnavailableMark,
-      "unavailable_note",   unavailable.empty() ? "" : texts::kHotkeyUnavailableNote,
-      "follow_win",         bits.super == 0 ? "1" : "0",
+      "default_hotkey",   chord_text(default_hotkey()),  "unavailable_hotkey", unavailable,
+      "unavailable_mark", texts::kHotkeyUnavailableMark, "unavailable_note",   note,
+      "follow_win",       bits.super == 0 ? "1" : "0",
   };
   const tk::Obj answer =
       interp.call({"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),

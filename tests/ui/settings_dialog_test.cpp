@@ -201,6 +201,16 @@ TEST(SettingsDialogTest, AnUnavailableHotkeyShowsAsNotAvailable) {
   )");
   EXPECT_FALSE(ask_settings(interp, {.hotkey = default_hotkey()}, {}).has_value());
   EXPECT_EQ(interp.get_var("::seen").str(), "Ctrl+Alt+Space 0");
+  // A stored input method switch is named until another chord is chosen.
+  when_dialog_waits(interp, R"(
+    set seen [list [string match "Ctrl+Space 用于切换输入法*" $::tessarin::settings::note]]
+    .tessarin_settings.hotkey.default invoke
+    lappend seen $::tessarin::settings::note
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(ask_settings(interp, {.hotkey = *parse_chord("Ctrl+Space")}, {}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(), "1 {}");
 }
 
 }  // namespace
