@@ -56,7 +56,7 @@ void Launcher::start() {
   platform::return_freed_memory();
   if (settings_too_large_) {
     dialogs_.show_info(texts::kNoticeTitle,
-                       texts::too_large_file_message(platform::path_to_utf8(settings_file_),
+                       texts::too_large_file_message(platform::full_path_text(settings_file_),
                                                      texts::kSmallFileLimitText) +
                            texts::kSettingsFileTooLarge);
   }
@@ -73,14 +73,13 @@ void Launcher::start() {
 }
 
 std::string Launcher::_full_item_file_path() const {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(item_file_.file(), error);
-  return platform::path_to_utf8(error ? item_file_.file() : full.lexically_normal());
+  return platform::full_path_text(item_file_.file());
 }
 
 std::string Launcher::_unreadable_reason(const ItemFileRead& read) {
   if (read.too_large) return texts::too_large_reason(texts::kItemFileLimitText);
-  return read.read_failure.empty() ? std::string(texts::kNotAnItemList) : read.read_failure;
+  return read.read_failure.empty() ? texts::not_an_item_list_reason(read.list_fault)
+                                   : texts::reason_text(read.read_problem, read.read_failure);
 }
 
 void Launcher::_set_unsaved(std::optional<Unsaved> unsaved) {
@@ -90,17 +89,25 @@ void Launcher::_set_unsaved(std::optional<Unsaved> unsaved) {
 
 // Also tells the window whether the list it shows is saved.
 void Launcher::_report(const ItemSaveResult& result) {
-  const std::string file = platform::path_to_utf8(item_file_.file());
+  const std::string file = _full_item_file_path();
   if (result.status.ok()) {
     _set_unsaved(std::nullopt);
   } else {
-    _set_unsaved(Unsaved{.save_failed = true, .reason = result.status.reason});
+    _set_unsaved(Unsaved{.save_failed = true, .reason = texts::reason_text(result.status)});
   }
   if (result.kept) {
-    dialogs_.show_info(texts::kNoticeTitle,
-                       result.kept->because == KeptBecause::unusable
-                           ? texts::unusable_file_kept_message(file, result.kept->path)
-                           : texts::lossy_file_kept_message(file, result.kept->path));
+    const std::string kept = platform::full_path_text(platform::path_from_utf8(result.kept->path));
+    switch (result.kept->because) {
+      case KeptBecause::unusable:
+        dialogs_.show_info(texts::kNoticeTitle, texts::unusable_file_kept_message(file, kept));
+        break;
+      case KeptBecause::loses_data:
+        dialogs_.show_info(texts::kNoticeTitle, texts::lossy_file_kept_message(file, kept));
+        break;
+      case KeptBecause::names_filled:
+        dialogs_.show_info(texts::kNoticeTitle, texts::names_filled_message(file, kept));
+        break;
+    }
   }
   if (!result.status.ok()) {
     // The full path, so that the user can find the file the message is about.
@@ -118,7 +125,7 @@ void Launcher::_report(const ItemSaveResult& result) {
                           texts::not_kept_message(shown, *result.not_kept));
     } else {
       dialogs_.show_error(texts::kSaveFailedTitle,
-                          texts::save_failed_message(shown, result.status.reason));
+                          texts::save_failed_message(shown, texts::reason_text(result.status)));
     }
   }
 }
@@ -167,7 +174,7 @@ bool Launcher::may_close() {
       _report(result);
     } else {
       // The question says it again, with this reason.
-      unsaved_->reason = result.status.reason;
+      unsaved_->reason = texts::reason_text(result.status);
     }
   }
   return true;

@@ -58,7 +58,8 @@ void Launcher::_answer_open_result(const std::string& target, const platform::St
       }
       return;
     case platform::Status::Code::failed:
-      dialogs_.show_error(texts::kErrorTitle, texts::open_failed_message(target, result.reason));
+      dialogs_.show_error(texts::kErrorTitle,
+                          texts::open_failed_message(target, texts::reason_text(result)));
       return;
     case platform::Status::Code::untrusted:
       dialogs_.show_error(texts::kUntrustedTitle, texts::untrusted_entry_message(

@@ -2,8 +2,82 @@
 
 #include <string>
 
+#include "platform/base/status.h"
+#include "storage/json.h"
+
 // The program's own texts, shown to the user exactly as they stand.
 namespace tessarin::texts {
+
+// A failure's reason in the program's words: by its kind where the program names it, else the
+// words that came with it (the system's, in its own language, or the platform code's own).
+inline std::string reason_text(platform::Problem problem, const std::string& words,
+                               const std::string& subject = {},
+                               platform::Problem cause = platform::Problem::other) {
+  using platform::Problem;
+  switch (problem) {
+    case Problem::not_found:
+      return "找不到该文件或文件夹";
+    case Problem::access_denied:
+      return "没有权限（拒绝访问）";
+    case Problem::no_space:
+      return "磁盘空间不足";
+    case Problem::read_only:
+      return "该位置是只读的，不能写入";
+    case Problem::exists:
+      return "已存在同名的文件";
+    case Problem::busy:
+      return "文件正被其他程序使用";
+    case Problem::name_too_long:
+      return "文件名或路径太长";
+    case Problem::not_a_folder:
+      return "路径中有一部分不是文件夹";
+    case Problem::is_a_folder:
+      return "这是一个文件夹，不是文件";
+    case Problem::too_many_links:
+      return "符号链接的层数太多（可能指向自身）";
+    case Problem::io_error:
+      return "读写磁盘时出错";
+    case Problem::out_of_memory:
+      return "内存不足";
+    case Problem::not_a_program:
+      return "不是可以运行的程序";
+    case Problem::key_taken:
+      return "该快捷键已被其他程序占用";
+    case Problem::key_not_on_keyboard:
+      return "这个键盘上没有键“" + subject + "”";
+    case Problem::no_home_folder:
+      return "找不到用户的主文件夹或数据文件夹（环境变量 HOME 没有设置为绝对路径）";
+    case Problem::own_path_unknown:
+      return "无法确定本程序所在的位置";
+    case Problem::own_path_unfit:
+      return "本程序的路径无法写入启动项";
+    case Problem::list_folder_unfit:
+      return "列表所在文件夹的路径无法写入启动项";
+    case Problem::program_folder_unusable:
+      return "无法进入程序所在的文件夹（" + reason_text(cause, words) + "）";
+    case Problem::interpreter_missing:
+      return "找不到程序的解释器（文件第一行 #! 所写的程序或加载器不存在）";
+    case Problem::link_without_address:
+      return "桌面文件的链接中没有网址";
+    case Problem::not_an_application:
+      return "桌面文件描述的不是可以启动的应用程序";
+    case Problem::shortcut_without_address:
+      return "网址快捷方式“" + subject +
+             "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）";
+    case Problem::no_administrator_run:
+      return "此系统不支持以管理员身份运行";
+    case Problem::gio_missing:
+      return "无法加载 GIO 库（" + subject + "）";
+    case Problem::gio_incomplete:
+      return "GIO 库不完整（" + subject + "）";
+    case Problem::other:
+      break;
+  }
+  return words.empty() ? "未知错误" : words;
+}
+inline std::string reason_text(const platform::Status& status) {
+  return reason_text(status.problem, status.reason, status.subject, status.cause);
+}
 
 inline constexpr const char* kTopTip =
     "双击打开｜Enter打开｜Ctrl+单击快速打开｜取消勾选“单击启动”后可安心编辑/拖拽排序";
@@ -29,6 +103,22 @@ inline constexpr const char* kPathCaption = "路径：";
 inline constexpr const char* kNothingSelectedName = "未选中项目";
 inline constexpr const char* kNothingSelectedValue = "-";
 inline constexpr const char* kButtonFrameTitle = "功能操作";
+
+// The buttons under the list, and the list's pop-up menu.
+inline constexpr const char* kAddFileButton = "添加快捷方式/程序";
+inline constexpr const char* kAddUrlButton = "添加网址";
+inline constexpr const char* kEditButton = "编辑选中项";
+inline constexpr const char* kRemoveButton = "移除选中项";
+inline constexpr const char* kLaunchAllButton = "一键启动所有项目";
+inline constexpr const char* kOpenButton = "打开选中项";
+inline constexpr const char* kMoveUpButton = "上移";
+inline constexpr const char* kMoveDownButton = "下移";
+inline constexpr const char* kMenuOpen = "打开";
+inline constexpr const char* kMenuEdit = "编辑";
+inline constexpr const char* kMenuRemove = "移除";
+inline constexpr const char* kMenuShowInFolder = "打开所在文件夹";
+inline constexpr const char* kMenuCopyPath = "复制路径";
+inline constexpr const char* kMenuRunAsAdministrator = "以管理员身份运行";
 
 inline constexpr const char* kNoticeTitle = "提示";
 inline constexpr const char* kSelectFirst = "请先选中一个项目。";
@@ -74,6 +164,8 @@ inline constexpr const char* kChosenFileMissingTitle = "文件不存在";
 inline std::string chosen_file_missing_message(const std::string& path) {
   return "所选的文件不存在：\n" + path + "\n\n项目列表没有改变。";
 }
+// Tk's own file dialog, when the name typed into it names no file (%1$s: the path).
+inline constexpr const char* kTkFileDoesNotExist = "文件“%1$s”不存在。";
 // The title of the summary after several files were chosen at once in the add dialog.
 inline constexpr const char* kAddDoneTitle = "添加完成";
 
@@ -137,6 +229,11 @@ inline std::string unusable_file_kept_message(const std::string& file, const std
          "\n\n现在将写入新的项目列表。";
 }
 
+// A start gave names to items whose name was empty; the file as it was is kept.
+inline std::string names_filled_message(const std::string& file, const std::string& kept) {
+  return "项目文件 " + file +
+         " 中有名称为空的项目，已按其路径或网址补上名称，并写回文件。原文件已原样保留为：\n" + kept;
+}
 inline std::string lossy_file_kept_message(const std::string& file, const std::string& kept) {
   return "项目文件 " + file + " 中有无法使用的内容，整理后不再保留。原文件已原样保留为：\n" + kept;
 }
@@ -145,8 +242,26 @@ inline std::string lossy_file_kept_message(const std::string& file, const std::s
 inline constexpr const char* kListChangedElsewhere =
     "项目列表已在别处被修改，现已重新读取并显示文件中的列表。\n\n刚才的操作没有执行，如仍需要请再做"
     "一次。";
-// Why an item file holds no list when its bytes could be read.
+// Why an item file holds no list when its bytes could be read: what is wrong, and where.
 inline constexpr const char* kNotAnItemList = "内容不是有效的项目列表";
+inline std::string not_an_item_list_reason(const JsonFault& fault) {
+  constexpr const char* kExpected = "项目列表应以 [ 开头、以 ] 结尾，各项之间以英文逗号分隔";
+  const std::string line = "第 " + std::to_string(fault.line) + " 行";
+  switch (fault.kind) {
+    case JsonFault::Kind::not_utf8:
+      return std::string(kNotAnItemList) + "：文件不是 UTF-8 编码的文本（请以 UTF-8 编码保存）";
+    case JsonFault::Kind::empty:
+      return std::string(kNotAnItemList) + "：文件是空的（" + kExpected + "）";
+    case JsonFault::Kind::syntax:
+      return std::string(kNotAnItemList) + "：" + (fault.line > 0 ? line : "") +
+             "不符合 JSON 格式（" + kExpected + "）";
+    case JsonFault::Kind::wrong_kind:
+      return std::string(kNotAnItemList) + "：" + line + "开始的内容不是列表（" + kExpected + "）";
+    case JsonFault::Kind::none:
+      break;
+  }
+  return kNotAnItemList;
+}
 
 inline std::string unreadable_outside_message(const std::string& file, const std::string& reason,
                                               bool action_refused) {
@@ -177,6 +292,25 @@ inline std::string close_with_unreadable_file_question(const std::string& file,
          "否：仍然关闭\n取消：返回窗口";
 }
 
+// The command line: --help's text, and a wrong argument.
+inline constexpr const char* kUsage =
+    "用法：tessarin [--user-data | --folder 文件夹]\n"
+    "保存一个有顺序的列表（程序、快捷方式、文件和网址），并从中打开它们。\n"
+    "\n"
+    "  --user-data       列表（shortcuts.json）和设置（launcher_settings.json）保存在每个用户的\n"
+    "                    数据文件夹中，没有时自动创建：Linux 上为 $XDG_DATA_HOME/tessarin，默认\n"
+    "                    ~/.local/share/tessarin；Windows 上为 %LOCALAPPDATA%\\Tessarin。\n"
+    "                    不加此参数时，它们保存在当前文件夹中。\n"
+    "  --folder 文件夹   保存在这个已有的文件夹中（开机时自动启动使用它）\n"
+    "  -h, --help        显示此帮助并退出\n"
+    "  --version         显示版本并退出\n";
+inline constexpr const char* kFolderArgumentMissing = "--folder 后面需要一个文件夹";
+inline constexpr const char* kListPlaceGivenTwice = "--user-data 和 --folder 只能给出其中一个，且只能一次";
+inline constexpr const char* kTryHelp = "运行 tessarin --help 查看用法。";
+inline std::string unknown_argument(const std::string& argument) {
+  return "无法识别的参数“" + argument + "”";
+}
+
 // A start that ends without a window.
 inline constexpr const char* kStartFailedTitle = "启动失败";
 inline constexpr const char* kRunningCopyNoAnswer =
@@ -193,6 +327,11 @@ inline constexpr const char* kScriptLibrariesMissing =
     "文件夹）后再运行。";
 inline constexpr const char* kGuiCannotStart = "无法启动图形界面，Tessarin 没有启动。";
 inline constexpr const char* kStartError = "Tessarin 启动时出错。";
+
+// A reason about a folder: the folder's full path first, when known.
+inline std::string folder_reason(const std::string& folder, const std::string& reason) {
+  return folder.empty() ? reason : folder + "\n" + reason;
+}
 
 inline std::string start_failed_message(const std::string& what, const std::string& reason) {
   return what + "\n\n原因：" + reason;
@@ -224,6 +363,9 @@ inline std::string drop_summary(int added, int duplicate, int unsupported) {
 
 // The hotkey, the tray and the settings dialog.
 inline constexpr const char* kTrayTooltip = "Tessarin 快捷启动";
+inline constexpr const char* kTrayShowWindow = "显示窗口";
+inline constexpr const char* kTraySettings = "设置";
+inline constexpr const char* kTrayQuit = "退出";
 inline constexpr const char* kSettingsTitle = "设置";
 inline constexpr const char* kSettingsMenuEntry = "设置…";
 inline constexpr const char* kHotkeyFrame = "全局快捷键";
@@ -231,6 +373,15 @@ inline constexpr const char* kHotkeyNone = "无";
 inline constexpr const char* kHotkeyRecord = "录制…";
 inline constexpr const char* kHotkeyClear = "不使用";
 inline constexpr const char* kHotkeyRecording = "请按下新的快捷键…";
+inline constexpr const char* kHotkeyRestoreDefault = "恢复默认";
+// After the hotkey in the field when another program holds it.
+inline constexpr const char* kHotkeyUnavailableMark = "（不可用）";
+inline constexpr const char* kHotkeyUnavailableNote =
+    "这个快捷键已被其他程序占用，目前没有生效。请录制其他快捷键，或先关闭占用它的程序。";
+// A recorded chord that the system or the input method uses to switch the input method.
+inline std::string hotkey_switches_input_method(const std::string& chord) {
+  return chord + " 用于切换输入法，不能用作全局快捷键，请按其他组合（如 Ctrl+Alt+Space）。";
+}
 inline constexpr const char* kHotkeyHint =
     "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
 inline constexpr const char* kHotkeyWaylandAdvice =

@@ -122,12 +122,14 @@ std::optional<HotkeyChord> parse_chord(std::string_view text) {
   return chord;
 }
 
-std::optional<HotkeyChord> chord_from_key_press(std::string_view keysym, unsigned state) {
+std::optional<HotkeyChord> chord_from_key_press(std::string_view keysym, unsigned state,
+                                                const ModifierBits& bits, bool super_held) {
   if (is_modifier_keysym(keysym) || !plain_keysym(keysym)) return std::nullopt;
-  HotkeyChord chord{.control = (state & 4U) != 0,
-                    .alt = (state & 8U) != 0,
-                    .shift = (state & 1U) != 0,
-                    .super = (state & 64U) != 0,
+  const auto held = [state](unsigned bit) { return bit != 0 && (state & bit) != 0; };
+  HotkeyChord chord{.control = held(bits.control),
+                    .alt = held(bits.alt),
+                    .shift = held(bits.shift),
+                    .super = held(bits.super) || super_held,
                     .key = {}};
   if (!chord.control && !chord.alt && !chord.super) return std::nullopt;
   // Shift turns a letter's keysym into the capital one; the chord names the key.
@@ -137,6 +139,13 @@ std::optional<HotkeyChord> chord_from_key_press(std::string_view keysym, unsigne
   }
   chord.key = key;
   return chord;
+}
+
+bool switches_input_method(const HotkeyChord& chord) {
+  // Ctrl+Shift is never a chord (its key would be a modifier) and parse_chord refuses
+  // Shift+Space; Space with one of Ctrl, Win or Shift alone is what remains.
+  const int modifiers = int{chord.control} + int{chord.alt} + int{chord.shift} + int{chord.super};
+  return chord.key == "space" && modifiers == 1 && !chord.alt;
 }
 
 }  // namespace tessarin

@@ -37,9 +37,32 @@ std::string chord_text(const HotkeyChord& chord);
 // modifier, a key that is not a plain keysym.
 std::optional<HotkeyChord> parse_chord(std::string_view text);
 
-// The chord that a key press makes: the keysym Tk reports (%K) and Tk's modifier state (%s).
-// Nothing when the press is a modifier key itself (the user is still building the chord) or
-// carries no modifier. Tk's state bits: Shift 1, Control 4, Mod1 (Alt) 8, Mod4 (Super) 64.
-std::optional<HotkeyChord> chord_from_key_press(std::string_view keysym, unsigned state);
+// Which bits of Tk's modifier state (%s) stand for which modifier key; Tk reports them
+// differently on each system. A bit of 0: the state does not carry that modifier.
+struct ModifierBits {
+  unsigned shift = 0;
+  unsigned control = 0;
+  unsigned alt = 0;
+  unsigned super = 0;
+};
+// X11: Shift 1, Control 4, Mod1 (Alt) 8, Mod4 (Super) 64.
+inline constexpr ModifierBits kX11ModifierBits{.shift = 1, .control = 4, .alt = 8, .super = 64};
+// Tk on Windows: Alt is its own bit 0x20000 (8, Mod1, is NumLock there), and no bit stands for
+// the Windows key, whose presses the caller follows itself.
+inline constexpr ModifierBits kWindowsModifierBits{
+    .shift = 1, .control = 4, .alt = 0x20000, .super = 0};
+
+// The chord that a key press makes: the keysym Tk reports (%K), Tk's modifier state (%s) read
+// with `bits`, and whether the caller saw the Windows key held down (for a system whose state
+// does not say). Nothing when the press is a modifier key itself (the user is still building the
+// chord) or carries no modifier.
+std::optional<HotkeyChord> chord_from_key_press(std::string_view keysym, unsigned state,
+                                                const ModifierBits& bits = kX11ModifierBits,
+                                                bool super_held = false);
+
+// Whether a chord is one that switches the input method or the keyboard layout on the usual
+// desktops (Ctrl+Space, Win+Space, Shift+Space; Ctrl+Shift is never a chord, its key being a
+// modifier): held as the hotkey, it would take that switch from every program.
+bool switches_input_method(const HotkeyChord& chord);
 
 }  // namespace tessarin

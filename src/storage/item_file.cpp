@@ -67,12 +67,20 @@ std::optional<LaunchItem> normalize_item(const json& raw) {
 
 namespace {
 
+// Whether the element names itself with blanks only, which the record replaces by a guessed name.
+bool has_empty_name(const json& element) {
+  const std::string* name = element.is_object() ? string_member(element, "name") : nullptr;
+  return name != nullptr && trim(*name).empty();
+}
+
 // True when the record does not carry everything the element said: a member other than name,
 // type and path, one of those that is not text, or text that normalising changed. A member the
-// record adds (a guessed name, the default type) loses nothing.
+// record adds (a guessed name, the default type) loses nothing, nor does a guessed name in place
+// of an empty one.
 bool loses_data(const json& element, const LaunchItem& item) {
   if (element.is_string()) return element.get_ref<const std::string&>() != item.path;
   for (const auto& [key, member] : element.items()) {
+    if (key == "name" && has_empty_name(element)) continue;
     const std::string* kept = key == "name"   ? &item.name
                               : key == "type" ? &item.type
                               : key == "path" ? &item.path
@@ -101,14 +109,25 @@ ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
     if (const Status read = read_whole_file(file, bytes, kItemFileLimit, &result.too_large);
         !read.ok()) {
       result.read_failure = read.reason;
+      result.read_problem = read.problem;
       return result;
     }
     json value;
-    if (!parse_json_strictly(bytes, value) || !value.is_array()) return result;
+    if (!parse_json_strictly(bytes, value, &result.list_fault)) return result;
+    if (!value.is_array()) {
+      // The line where the value that is not a list begins.
+      const std::size_t start =
+          std::min(bytes.find_first_not_of("\xEF\xBB\xBF \t\r\n"), bytes.size());
+      const auto newlines = std::count(bytes.begin(), bytes.begin() + start, '\n');
+      result.list_fault =
+          JsonFault{JsonFault::Kind::wrong_kind, static_cast<std::size_t>(newlines) + 1};
+      return result;
+    }
 
     for (const json& element : value) {
       std::optional<LaunchItem> item = normalize_item(element);
       if (!item || loses_data(element, *item)) result.write_back_loses_data = true;
+      if (item && has_empty_name(element)) result.write_back_fills_names = true;
       if (item) result.items.push_back(std::move(*item));
     }
     result.state = ItemFileState::loaded;
@@ -221,6 +240,7 @@ ItemFileRead ItemFile::read_and_remember(std::string* bytes_read) {
   }
   too_large_ = read.too_large;
   if (read.state == ItemFileState::unusable) keep_before_replace_ = KeptBecause::unusable;
+  if (read.write_back_fills_names) keep_before_replace_ = KeptBecause::names_filled;
   if (read.write_back_loses_data) keep_before_replace_ = KeptBecause::loses_data;
   return read;
 }

@@ -13,6 +13,7 @@
 #include "model/launch_item.h"
 #include "platform/files/file_system.h"
 #include "platform/files/safe_file.h"
+#include "storage/json.h"
 
 namespace tessarin {
 
@@ -29,9 +30,15 @@ struct ItemFileRead {
   std::vector<LaunchItem> items;  // normalised; empty unless state is loaded
   // The normalised list leaves out something the file held (an element, a member, text).
   bool write_back_loses_data = false;
+  // The normalised list gives a name to an element whose name was empty (nothing else changed
+  // that would count as lost).
+  bool write_back_fills_names = false;
   // Why an unusable file could not be read (the system's words); empty when its bytes were read
   // but hold no list.
   std::string read_failure;
+  platform::Problem read_problem = platform::Problem::other;  // its kind
+  // Why bytes that were read hold no list; kind none when the file was not read.
+  JsonFault list_fault;
   // The file is larger than kItemFileLimit and was not read: it is never copied nor replaced.
   bool too_large = false;
 };
@@ -42,7 +49,7 @@ struct ItemFileRead {
 ItemFileRead read_item_file(const std::filesystem::path& file);
 
 // Why the item file was kept under a new name before a write replaced it.
-enum class KeptBecause { unusable, loses_data };
+enum class KeptBecause { unusable, loses_data, names_filled };
 
 struct KeptCopy {
   KeptBecause because;

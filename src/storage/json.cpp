@@ -1,6 +1,7 @@
 // The JSON both files share: string quoting for the exact writers, and the strict reader.
 #include "storage/json.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -58,19 +59,33 @@ std::string json_quote(std::string_view text) {
   return out;
 }
 
-bool parse_json_strictly(std::string_view bytes, nlohmann::json& value) {
+bool parse_json_strictly(std::string_view bytes, nlohmann::json& value, JsonFault* fault) {
+  const auto refuse = [fault](JsonFault::Kind kind, std::size_t line) {
+    if (fault != nullptr) *fault = JsonFault{kind, line};
+    return false;
+  };
   // One UTF-8 byte-order mark is passed over: Windows Notepad puts one in front of every file it
   // saves as UTF-8. A second one would be skipped by the parser without a word, so it is
   // refused here; the parser checks UTF-8 only inside strings.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  if (bytes.starts_with(kByteOrderMark) || !is_valid_utf8(bytes)) return false;
-  try {
-    value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-  } catch (const std::exception&) {
-    return false;
+  if (bytes.starts_with(kByteOrderMark)) return refuse(JsonFault::Kind::syntax, 1);
+  if (!is_valid_utf8(bytes)) return refuse(JsonFault::Kind::not_utf8, 0);
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return refuse(JsonFault::Kind::empty, 0);
   }
-  return !value.is_discarded();
+  try {
+    value = nlohmann::json::parse(bytes.begin(), bytes.end());
+  } catch (const nlohmann::json::parse_error& error) {
+    // error.byte counts from 1 and stands one past the end when the text ended too soon.
+    const std::size_t before =
+        std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, bytes.size());
+    const auto newlines = std::count(bytes.begin(), bytes.begin() + before, '\n');
+    return refuse(JsonFault::Kind::syntax, static_cast<std::size_t>(newlines) + 1);
+  } catch (const std::exception&) {
+    return refuse(JsonFault::Kind::syntax, 0);
+  }
+  return true;
 }
 
 }  // namespace tessarin

@@ -18,6 +18,15 @@ void append_json_quoted(std::string& out, std::string_view text);
 // not UTF-8, an empty text, text after the value. One UTF-8 byte-order mark at the start is
 // passed over (a second one is refused). When a key occurs twice in one object, the last value
 // counts.
-bool parse_json_strictly(std::string_view bytes, nlohmann::json& value);
+// What kept a text from being read as the value wanted, and on which line (counted from 1; 0
+// when no line says it).
+struct JsonFault {
+  enum class Kind { none, not_utf8, empty, syntax, wrong_kind };
+  Kind kind = Kind::none;
+  std::size_t line = 0;
+};
+// fault, when given, receives why parsing failed (syntax: the line of the first token that does
+// not fit, or the last line when the text ends too soon).
+bool parse_json_strictly(std::string_view bytes, nlohmann::json& value, JsonFault* fault = nullptr);
 
 }  // namespace tessarin

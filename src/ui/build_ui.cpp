@@ -25,8 +25,8 @@ const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
 }
 
 // The pop-up menu's entries whose state follows the selected item.
-constexpr const char* kShowInFolderLabel = "打开所在文件夹";
-constexpr const char* kRunAsAdministratorLabel = "以管理员身份运行";
+constexpr const char* kShowInFolderLabel = texts::kMenuShowInFolder;
+constexpr const char* kRunAsAdministratorLabel = texts::kMenuRunAsAdministrator;
 
 struct ButtonDef {
   std::string AppLauncher::*field;  // null for buttons held in no field
@@ -283,22 +283,23 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   tcl.call({"pack", ".btn_frame.btn_inner", "-padx", sizes_.px(8), "-pady", sizes_.px(8)});
   const std::vector<std::vector<ButtonDef>> button_rows = {
       {
-          {&AppLauncher::add_file_button, "add_file", "添加快捷方式/程序", 18, "lightgreen",
+          {&AppLauncher::add_file_button, "add_file", texts::kAddFileButton, 18, "lightgreen",
            "::tessarin::add_file_item"},
-          {&AppLauncher::add_url_button, "add_url", "添加网址", 14, "#d8f0ff",
+          {&AppLauncher::add_url_button, "add_url", texts::kAddUrlButton, 14, "#d8f0ff",
            "::tessarin::add_url_item"},
-          {&AppLauncher::edit_button, "edit", "编辑选中项", 14, "#ffe8a3",
+          {&AppLauncher::edit_button, "edit", texts::kEditButton, 14, "#ffe8a3",
            "::tessarin::edit_selected_item"},
-          {&AppLauncher::remove_button, "remove", "移除选中项", 14, "tomato",
+          {&AppLauncher::remove_button, "remove", texts::kRemoveButton, 14, "tomato",
            "::tessarin::remove_selected_item"},
       },
       {
-          {&AppLauncher::launch_all_button, "launch_all", "一键启动所有项目", 18, "lightblue",
+          {&AppLauncher::launch_all_button, "launch_all", texts::kLaunchAllButton, 18, "lightblue",
            "::tessarin::launch_all_items"},
-          {&AppLauncher::open_button, "open", "打开选中项", 14, "#cfe8ff",
+          {&AppLauncher::open_button, "open", texts::kOpenButton, 14, "#cfe8ff",
            "::tessarin::launch_selected_item"},
-          {nullptr, "move_up", "上移", 10, "#f0f0f0", "::tessarin::move_selected_up"},
-          {nullptr, "move_down", "下移", 10, "#f0f0f0", "::tessarin::move_selected_down"},
+          {nullptr, "move_up", texts::kMoveUpButton, 10, "#f0f0f0", "::tessarin::move_selected_up"},
+          {nullptr, "move_down", texts::kMoveDownButton, 10, "#f0f0f0",
+           "::tessarin::move_selected_down"},
       },
   };
   for (int row = 0; row < static_cast<int>(button_rows.size()); ++row) {
@@ -342,14 +343,14 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
     const char* accelerator;  // the key shown at the entry's right edge
   };
   const std::vector<MenuEntry> menu_entries = {
-      {"打开", "::tessarin::launch_selected_item", "Enter"},
-      {"编辑", "::tessarin::edit_selected_item", "F2"},
-      {"上移", "::tessarin::move_selected_up", "Ctrl+Up"},
-      {"下移", "::tessarin::move_selected_down", "Ctrl+Down"},
-      {"移除", "::tessarin::remove_selected_item", "Delete"},
+      {texts::kMenuOpen, "::tessarin::launch_selected_item", "Enter"},
+      {texts::kMenuEdit, "::tessarin::edit_selected_item", "F2"},
+      {texts::kMoveUpButton, "::tessarin::move_selected_up", "Ctrl+Up"},
+      {texts::kMoveDownButton, "::tessarin::move_selected_down", "Ctrl+Down"},
+      {texts::kMenuRemove, "::tessarin::remove_selected_item", "Delete"},
       {nullptr, nullptr, nullptr},  // a separator
       {kShowInFolderLabel, "::tessarin::show_selected_in_folder", ""},
-      {"复制路径", "::tessarin::copy_selected_path", "Ctrl+C"},
+      {texts::kMenuCopyPath, "::tessarin::copy_selected_path", "Ctrl+C"},
   };
   for (const auto& [label, command, accelerator] : menu_entries) {
     if (label == nullptr) {

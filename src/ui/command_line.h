@@ -12,6 +12,7 @@ struct CommandLine {
   bool use_user_data_folder = false;  // --user-data: the files live in the per-user data folder
   std::string folder;                 // --folder: the files live in this folder (UTF-8)
   bool show_help = false;             // -h, --help
+  bool show_version = false;          // --version
   std::string error;                  // set for the first argument not understood
 };
 
@@ -19,10 +20,8 @@ struct CommandLine {
 // working directory.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
-// The text that --help prints.
-extern const char* const kUsage;
-
-// Acts on the command line before the window is built: prints the help (exit code 0) or an error
+// Acts on the command line before the window is built: prints the help or the version (exit
+// code 0) or an error
 // (exit code 2; 1 when the data folder cannot be made or entered, said in an error box too), or,
 // for --user-data, creates the data
 // folder when missing and makes it the working directory; for --folder, makes that folder the

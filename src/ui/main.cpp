@@ -50,8 +50,12 @@ int tessarin::program_main(int argc, char** argv) {
   std::error_code folder_error;
   static_cast<void>(std::filesystem::current_path(folder_error));
   if (folder_error) {
-    return start_failed(texts::kWorkingFolderUnusable,
-                        "the current folder cannot be used: " + folder_error.message());
+    std::fprintf(stderr, "tessarin: the current folder cannot be used: %s\n",
+                 folder_error.message().c_str());
+    tessarin::show_start_failure(
+        texts::kWorkingFolderUnusable,
+        texts::reason_text(tessarin::platform::problem_of(folder_error), folder_error.message()));
+    return 1;
   }
   try {
     // Before anything in the folder is read or written: a copy already running here takes over.

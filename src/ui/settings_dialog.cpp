@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/texts.h"
+#include "platform/desktop/global_hotkey.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -15,10 +16,16 @@ namespace {
 // The dialog answers {ok hotkey hide login tray} or {cancel}. While the hotkey field records,
 // it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which answers
 // the chord's text or "" while it is no chord yet (a modifier alone); Escape stops recording.
+// A chord that ::tessarin::chord_refusal refuses (an input method's switch) is not taken: the
+// note under the field says why and recording goes on. hotkey_info holds the default chord,
+// the note for a hotkey that is not available now (shown until another is chosen), and whether
+// the dialog follows the Windows key's presses itself (where Tk's state has no bit for it).
 constexpr const char* kSettingsProc = R"tcl(
-proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray scale} {
+proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray scale
+        hotkey_info} {
     set w .tessarin_settings
     dict with texts {}
+    dict with hotkey_info {}
     foreach {name pixels} {margin 12 gap 6 wrap 360} {
         set $name [expr {round($pixels * $scale)}]
     }
@@ -28,6 +35,11 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     set ::tessarin::settings::hotkey $hotkey
     set ::tessarin::settings::none $none
     set ::tessarin::settings::recording 0
+    set ::tessarin::settings::win_held 0
+    set ::tessarin::settings::follow_win $follow_win
+    set ::tessarin::settings::unavailable $unavailable_hotkey
+    set ::tessarin::settings::unavailable_mark $unavailable_mark
+    set ::tessarin::settings::note $unavailable_note
     set ::tessarin::settings::hide $hide
     set ::tessarin::settings::login $login
     set ::tessarin::settings::tray $tray
@@ -44,15 +56,18 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
         label $w.hotkey.value -textvariable ::tessarin::settings::shown -relief sunken \
             -width 24 -anchor w -padx $gap -takefocus 0
         button $w.hotkey.record -text $record -command ::tessarin::settings::record
-        button $w.hotkey.clear -text $clear -command {
-            set ::tessarin::settings::hotkey ""
-            ::tessarin::settings::stop_recording
-        }
+        button $w.hotkey.clear -text $clear -command {::tessarin::settings::choose ""}
+        button $w.hotkey.default -text $restore -command \
+            [list ::tessarin::settings::choose $default_hotkey]
         label $w.hotkey.hint -text $hint -foreground #666666 -justify left -wraplength $wrap
-        grid $w.hotkey.value $w.hotkey.record $w.hotkey.clear -padx [list $gap 0] -pady $gap \
-            -sticky we
-        grid $w.hotkey.hint - - -sticky w -padx $gap -pady [list 0 $gap]
+        label $w.hotkey.note -textvariable ::tessarin::settings::note -foreground #b00000 \
+            -justify left -wraplength $wrap
+        grid $w.hotkey.value $w.hotkey.record $w.hotkey.clear $w.hotkey.default \
+            -padx [list $gap 0] -pady $gap -sticky we
+        grid $w.hotkey.hint - - - -sticky w -padx $gap -pady [list 0 $gap]
+        grid $w.hotkey.note - - - -sticky w -padx $gap -pady [list 0 $gap]
         bind $w.hotkey.value <KeyPress> {::tessarin::settings::key %K %s; break}
+        bind $w.hotkey.value <KeyRelease> {::tessarin::settings::release %K; break}
         set ::tessarin::settings::recording_text $recording
     } else {
         label $w.hotkey.advice -text $advice -justify left -wraplength $wrap
@@ -102,7 +117,17 @@ proc ::tessarin::settings::gone {w} {
 proc ::tessarin::settings::show_hotkey {} {
     variable hotkey
     variable none
-    set ::tessarin::settings::shown [expr {$hotkey eq "" ? $none : $hotkey}]
+    variable unavailable
+    variable unavailable_mark
+    set shown [expr {$hotkey eq "" ? $none : $hotkey}]
+    if {$hotkey ne "" && $hotkey eq $unavailable} {append shown $unavailable_mark}
+    set ::tessarin::settings::shown $shown
+}
+# Takes chord (or none, ""): another chord than the unavailable one drops its note.
+proc ::tessarin::settings::choose {chord} {
+    set ::tessarin::settings::hotkey $chord
+    if {$chord ne $::tessarin::settings::unavailable} {set ::tessarin::settings::note ""}
+    ::tessarin::settings::stop_recording
 }
 proc ::tessarin::settings::record {} {
     set ::tessarin::settings::recording 1
@@ -115,6 +140,9 @@ proc ::tessarin::settings::stop_recording {} {
     if {[winfo exists .tessarin_settings.buttons.ok]} {focus .tessarin_settings.buttons.ok}
 }
 proc ::tessarin::settings::key {keysym state} {
+    if {$::tessarin::settings::follow_win && $keysym in {Win_L Win_R}} {
+        set ::tessarin::settings::win_held 1
+    }
     if {!$::tessarin::settings::recording} {
         # Not recording: the dialog's own keys still work from the field.
         switch -- $keysym {
@@ -127,11 +155,17 @@ proc ::tessarin::settings::key {keysym state} {
         ::tessarin::settings::stop_recording
         return
     }
-    set chord [::tessarin::chord_of_key $keysym $state]
-    if {$chord ne ""} {
-        set ::tessarin::settings::hotkey $chord
-        ::tessarin::settings::stop_recording
+    set chord [::tessarin::chord_of_key $keysym $state $::tessarin::settings::win_held]
+    if {$chord eq ""} return
+    set refusal [::tessarin::chord_refusal $chord]
+    if {$refusal ne ""} {
+        set ::tessarin::settings::note $refusal
+        return
     }
+    ::tessarin::settings::choose $chord
+}
+proc ::tessarin::settings::release {keysym} {
+    if {$keysym in {Win_L Win_R}} {set ::tessarin::settings::win_held 0}
 }
 )tcl";
 
@@ -141,16 +175,22 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
                                            const SettingsOffers& offers) {
   interp.eval_fixed("namespace eval ::tessarin::settings {}");
   interp.eval_fixed(kSettingsProc);
-  interp.create_command("::tessarin::chord_of_key", [](const std::vector<std::string>& args) {
-    if (args.size() != 2) return std::string();
+  const ModifierBits bits = platform::key_state_bits();
+  interp.create_command("::tessarin::chord_of_key", [bits](const std::vector<std::string>& args) {
+    if (args.size() != 3) return std::string();
     unsigned state = 0;
     try {
       state = static_cast<unsigned>(std::stoul(args[1]));
     } catch (const std::exception&) {
       return std::string();
     }
-    const auto chord = chord_from_key_press(args[0], state);
+    const auto chord = chord_from_key_press(args[0], state, bits, args[2] == "1");
     return chord ? chord_text(*chord) : std::string();
+  });
+  interp.create_command("::tessarin::chord_refusal", [](const std::vector<std::string>& args) {
+    const auto chord = args.size() == 1 ? parse_chord(args[0]) : std::nullopt;
+    return chord && switches_input_method(*chord) ? texts::hotkey_switches_input_method(args[0])
+                                                  : std::string();
   });
   const std::vector<tk::Obj> texts = {
       "title",     texts::kSettingsTitle, "frame",      texts::kHotkeyFrame,
@@ -159,13 +199,25 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
       "hint",      texts::kHotkeyHint,    "advice",     texts::kHotkeyWaylandAdvice,
       "hide_text", texts::kHideAfterOpen, "login_text", texts::kStartAtLogin,
       "tray_text", texts::kCloseToTray,   "ok",         texts::kOk,
-      "cancel",    texts::kCancel,
+      "cancel",    texts::kCancel,        "restore",    texts::kHotkeyRestoreDefault,
+  };
+  const std::string unavailable = offers.unavailable_hotkey ? chord_text(current.hotkey) : "";
+  // A stored input method switch (written by hand, or recorded before Alt was read on Windows)
+  // is named too, until another chord is chosen.
+  std::string note = unavailable.empty() ? "" : texts::kHotkeyUnavailableNote;
+  if (note.empty() && switches_input_method(current.hotkey)) {
+    note = texts::hotkey_switches_input_method(chord_text(current.hotkey));
+  }
+  const std::vector<tk::Obj> hotkey_info = {
+      "default_hotkey",   chord_text(default_hotkey()),  "unavailable_hotkey", unavailable,
+      "unavailable_mark", texts::kHotkeyUnavailableMark, "unavailable_note",   note,
+      "follow_win",       bits.super == 0 ? "1" : "0",
   };
   const tk::Obj answer =
       interp.call({"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
                    offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
                    current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
-                   std::to_string(ScreenSizes(interp).scale())});
+                   std::to_string(ScreenSizes(interp).scale()), tk::Obj::list(hotkey_info)});
   const auto parts = interp.split_list(answer.str());
   if (!parts || parts->size() != 5 || parts->front() != "ok") return std::nullopt;
   const auto flag = [&interp](const std::string& text) { return interp.to_bool(tk::Obj(text)); };

@@ -19,6 +19,8 @@ struct SettingsChoice {
 struct SettingsOffers {
   bool hotkey = true;  // false: the desktop allows no global key (Wayland); advice instead
   bool tray = false;   // the close-to-tray choice, where a tray exists
+  // The current hotkey could not be taken (another program holds it): shown as not available.
+  bool unavailable_hotkey = false;
 };
 
 // Shows the dialog modal over the main window, starting from current, and runs the event loop

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/texts.h"
+#include "platform/base/paths.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keyboard_focus.h"
 #include "platform/files/data_folder.h"
@@ -127,7 +128,10 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
                bring_forward();
              }
              window_.request_close();
-           }});
+           },
+       .labels = {.show_window = texts::kTrayShowWindow,
+                  .open_settings = texts::kTraySettings,
+                  .quit = texts::kTrayQuit}});
   if (tray_) {
     // In place of the window's own close command.
     interp_.create_command("::tessarin::close_window", [this](const auto&) {
@@ -195,9 +199,15 @@ void SummonWindow::take_hotkey() {
     return;
   }
   const platform::Status taken = hotkey_->take(options_.hotkey);
-  if (taken.ok()) return;
+  if (taken.ok()) {
+    unavailable_hotkey_ = {};
+    return;
+  }
+  // The same chord refused again (after 设置, which lets go of it while open) is not told twice.
+  if (options_.hotkey == unavailable_hotkey_) return;
+  unavailable_hotkey_ = options_.hotkey;
   const std::string message =
-      texts::hotkey_taken_message(chord_text(options_.hotkey), taken.reason);
+      texts::hotkey_taken_message(chord_text(options_.hotkey), texts::reason_text(taken));
   interp_.create_command("::tessarin::tell_hotkey_taken", [this, message](const auto&) {
     dialogs_.show_info(texts::kNoticeTitle, message);
     return std::string();
@@ -215,21 +225,25 @@ void SummonWindow::open_settings() {
                                .hide_after_open = options_.hide_after_open,
                                .start_at_login = platform::autostart_enabled(list),
                                .close_to_tray = options_.close_to_tray};
-  const auto choice =
-      ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_ != nullptr});
+  const auto choice = ask_settings(
+      interp_, current,
+      {.hotkey = hotkey_ != nullptr,
+       .tray = tray_ != nullptr,
+       .unavailable_hotkey = !options_.hotkey.empty() && options_.hotkey == unavailable_hotkey_});
   if (choice) {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;
     options_.close_to_tray = choice->close_to_tray;
     if (options_too_large_) {
       // Not read at start, so left as it is: the choice holds for this run only.
-      dialogs_.show_error(
-          texts::kSaveFailedTitle,
-          texts::too_large_file_message(options_file_.string(), texts::kSmallFileLimitText) +
-              texts::kOptionsFileTooLarge);
+      dialogs_.show_error(texts::kSaveFailedTitle,
+                          texts::too_large_file_message(platform::full_path_text(options_file_),
+                                                        texts::kSmallFileLimitText) +
+                              texts::kOptionsFileTooLarge);
     } else if (const platform::Status saved = write_options(options_file_, options_); !saved.ok()) {
       dialogs_.show_error(texts::kSaveFailedTitle,
-                          texts::options_save_failed_message(options_file_.string(), saved.reason));
+                          texts::options_save_failed_message(
+                              platform::full_path_text(options_file_), texts::reason_text(saved)));
     }
     if (choice->start_at_login != current.start_at_login) {
       const platform::AutostartChange set = platform::set_autostart(choice->start_at_login, list);
@@ -239,7 +253,7 @@ void SummonWindow::open_settings() {
         dialogs_.show_error(texts::kErrorTitle,
                             texts::autostart_unstartable_message(set.status.reason, set.detail));
       } else if (!set.status.ok()) {
-        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(set.status.reason));
+        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(texts::reason_text(set.status)));
       }
     }
   }

@@ -33,7 +33,8 @@ class SummonWindow {
   void bring_forward();
   void send_back();
   bool window_in_front();
-  // Takes the chord of the options; a failure is told in a box once the event loop is idle.
+  // Takes the chord of the options; a failure is told in a box once the event loop is idle, once
+  // for each chord that fails (the 设置 dialog shows it as not available from then on).
   void take_hotkey();
   // Gives up the hotkey and the tray icon while the window's display is still there.
   void let_go();
@@ -46,6 +47,7 @@ class SummonWindow {
   bool options_too_large_ = false;  // the options file was not read: it is never written
   SummonState state_;
   std::unique_ptr<platform::GlobalHotkey> hotkey_;
+  HotkeyChord unavailable_hotkey_;  // the chord last refused and told so; empty: none
   std::unique_ptr<platform::Tray> tray_;
 };
 

@@ -191,6 +191,12 @@ TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp) {
     name_message_box_buttons(interp_);
     interp_.eval_fixed(kMessageBoxTitleRoom);
   }
+  // Tk's own file dialog asks its catalogue for this text with two blanks before "does", which
+  // no translation of Tk 8.6 has: it showed in English. Set for the root locale, it is Chinese
+  // whatever the system's locale is.
+  interp_.call({"namespace", "eval", "::tk",
+                tk::Obj::list({"::msgcat::mcset", "", "File \"%1$s\"  does not exist.",
+                               texts::kTkFileDoesNotExist})});
 }
 
 std::string TkDialogs::message_box(const std::string& title, const std::string& text,

@@ -448,7 +448,8 @@ TEST_F(LauncherTest, AnUnreadableListAtStartIsToldOnceAndShowsUnsavedUntilResolv
     EXPECT_TRUE(view_.unsaved_shown);
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].text,
-              texts::unreadable_at_start_message(full, texts::kNotAnItemList));
+              texts::unreadable_at_start_message(
+                  full, texts::not_an_item_list_reason({JsonFault::Kind::syntax, 1})));
     EXPECT_EQ(read_bytes(file), "[{\"name\": \"A\", ");
     // A later look at the unchanged file says nothing more.
     launcher_->on_item_file_changed();
@@ -588,7 +589,8 @@ TEST_F(LauncherTest, ClosingWithAnUnreadableFileOffersToReadItAgain) {
   EXPECT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_EQ(dialogs_.shown[0].text,
             texts::close_with_unreadable_file_question(
-                path_to_utf8(fs::absolute(file).lexically_normal()), texts::kNotAnItemList));
+                path_to_utf8(fs::absolute(file).lexically_normal()),
+                texts::not_an_item_list_reason({JsonFault::Kind::syntax, 1})));
   EXPECT_EQ(names(), "A B C ");
   EXPECT_FALSE(view_.unsaved_shown);
   EXPECT_EQ(read_bytes(file), kThreeItems);  // read, never written
@@ -746,6 +748,19 @@ TEST_F(LauncherTest, FilesTooLargeToReadAreNamedAndLeftAsTheyAre) {
   EXPECT_EQ(folder_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
   EXPECT_TRUE(view_.unsaved_shown);
   EXPECT_NE(dialogs_.shown.back().text.find("16 MB"), std::string::npos);
+}
+
+// A start that wrote back a list with names filled in says what it did, not that something was
+// lost, and names both files by their full paths.
+TEST_F(LauncherTest, AStartThatFillsEmptyNamesSaysSo) {
+  namespace fs = std::filesystem;
+  const fs::path file = folder_ / "shortcuts.json";
+  const std::string full = path_to_utf8(fs::absolute(file).lexically_normal());
+  start_with(R"([{"name": "", "type": "file", "path": "/t/X"}])");
+  EXPECT_EQ(names(), "X ");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, texts::names_filled_message(full, full + ".bak"));
+  EXPECT_EQ(read_bytes(file), format_item_file(std::vector<LaunchItem>{{"X", "file", "/t/X"}}));
 }
 
 }  // namespace

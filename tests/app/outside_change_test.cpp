@@ -198,7 +198,8 @@ TEST_F(OutsideChangeTest, AnUnreadableFileStaysAsItIsAndTheListShowsUnsaved) {
     }
     const std::string file = platform::path_to_utf8(file_);
     EXPECT_EQ(notices, std::vector<std::string>{texts::unreadable_outside_message(
-                           file, texts::kNotAnItemList, action.changes_list)});
+                           file, texts::not_an_item_list_reason({JsonFault::Kind::syntax, 4}),
+                           action.changes_list)});
     EXPECT_EQ(folder_.names().count("shortcuts.json.bak"), 0u);
   }
 }

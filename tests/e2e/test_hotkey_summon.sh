@@ -81,8 +81,8 @@ xdotool key ctrl+comma
 wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置"
 tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
 wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
-# From 确定 back over the two check boxes and 不使用 to 录制….
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+# From 确定 back over the two check boxes, 恢复默认 and 不使用 to 录制….
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 wait_until 10 tk_is 'set ::tessarin::settings::recording' 1 || fail "录制… did not start recording"
 xdotool key ctrl+alt+k
 wait_until 10 tk_is 'set ::tessarin::settings::shown' Ctrl+Alt+K || fail "the chord was not recorded"
@@ -105,7 +105,7 @@ start_app
 notice_shown() { grep -q '无法注册全局快捷键' "$WORK/dialogs.txt" 2>/dev/null; }
 wait_until 20 notice_shown || fail "no notice that the key is held elsewhere"
 expect_shown "notice" info "提示" \
-  "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：another program holds this key (X error BadAccess)"
+  "无法注册全局快捷键 Ctrl+Alt+Space，它可能已被其他程序占用。\\n请在“设置”（列表右键菜单或 Ctrl+,）中选择其他快捷键。\\n\\n原因：该快捷键已被其他程序占用"
 # The window manager gives the box the focus.
 box_focused() { focused_titled "提示"; }
 wait_until 20 box_focused || fail "the notice did not take the focus"
@@ -117,3 +117,18 @@ trap finish_with_reader EXIT
 [[ "$(tk_read 'wm state .')" == normal ]] || fail "the window is not shown after the notice"
 [[ "$(grep -c '无法注册全局快捷键' "$WORK/dialogs.txt")" -eq 1 ]] || fail "the notice came more than once"
 app_running || fail "the program ended after the notice"
+
+# 设置 shows the held chord as not available; 确定 and 取消 with it unchanged tell nothing again.
+for answer in Return Escape; do
+  activate_window "$APP_WINDOW"
+  xdotool key ctrl+comma
+  wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置 ($answer)"
+  wait_until 10 tk_is 'set ::tessarin::settings::shown' 'Ctrl+Alt+Space（不可用）' ||
+    fail "设置 shows the held chord as $(tk_read 'set ::tessarin::settings::shown')"
+  wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
+  xdotool key "$answer"
+  settings_gone() { tk_is 'winfo exists .tessarin_settings' 0; }
+  wait_until 10 settings_gone || fail "$answer did not close 设置"
+done
+sleep 1  # a notice would be shown once the event loop is idle
+[[ "$(grep -c '无法注册全局快捷键' "$WORK/dialogs.txt")" -eq 1 ]] || fail "the notice came back after 设置"

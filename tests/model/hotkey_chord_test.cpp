@@ -73,5 +73,44 @@ TEST(HotkeyChordTest, KeyPressMakesAChordOnlyWithAModifierAndARealKey) {
   }
 }
 
+// Tk on Windows reports Alt as 0x20000 and NumLock as 8, and has no bit for the Windows key,
+// whose presses the dialog follows itself.
+TEST(HotkeyChordTest, KeyPressOnWindowsReadsTheModifiersAsTkThereReportsThem) {
+  constexpr unsigned kAlt = 0x20000;
+  constexpr unsigned kNumLock = 8;
+  struct Case {
+    const char* keysym;
+    unsigned state;
+    bool win_held;
+    std::optional<HotkeyChord> chord;
+  };
+  const std::vector<Case> cases = {
+      {"k", 4 | kAlt, false, chord(true, true, false, false, "k")},
+      {"q", kAlt, false, chord(false, true, false, false, "q")},
+      {"space", 4 | kAlt, false, default_hotkey()},
+      {"space", 4 | kAlt | kNumLock, false, default_hotkey()},  // NumLock is not Alt
+      {"k", 4 | kNumLock, false, chord(true, false, false, false, "k")},
+      {"k", kNumLock, false, std::nullopt},
+      {"F9", 0, true, chord(false, false, false, true, "F9")},
+      {"K", 1, true, chord(false, false, true, true, "k")},
+      {"k", 64, false, std::nullopt},  // X11's Super bit means nothing here
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chord_from_key_press(c.keysym, c.state, kWindowsModifierBits, c.win_held), c.chord)
+        << c.keysym << " " << c.state << " " << c.win_held;
+  }
+}
+
+TEST(HotkeyChordTest, TheInputMethodSwitchesAreNamed) {
+  for (const char* text : {"Ctrl+Space", "Win+Space"}) {
+    EXPECT_TRUE(switches_input_method(*parse_chord(text))) << text;
+  }
+  EXPECT_TRUE(switches_input_method(chord(false, false, true, false, "space")));
+  for (const char* text : {"Ctrl+Alt+Space", "Alt+Space", "Ctrl+Shift+Space", "Win+Shift+Space",
+                           "Ctrl+K", "Win+S", "Ctrl+Shift+K"}) {
+    EXPECT_FALSE(switches_input_method(*parse_chord(text))) << text;
+  }
+}
+
 }  // namespace
 }  // namespace tessarin

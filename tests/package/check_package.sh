@@ -55,7 +55,9 @@ help_status=$?
 wrong_status=$?
 set -e
 ((help_status == 0)) && grep -q -- '--user-data' "$WORK/help.txt" || fail "--help: $(cat "$WORK/help.txt")"
-((wrong_status == 2)) && grep -q "unknown argument '--no-such-option'" "$WORK/wrong.txt" ||
+version="$("$TESSARIN" --version 2>&1)" && [[ "$version" =~ ^Tessarin\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version: $version"
+((wrong_status == 2)) && grep -q "无法识别的参数“--no-such-option”" "$WORK/wrong.txt" ||
   fail "an unknown argument gave $wrong_status: $(cat "$WORK/wrong.txt")"
 
 echo "== start from the desktop entry"

@@ -111,6 +111,8 @@ TEST_F(MakeUserDataFolder, AFileInTheWayIsAnErrorAndStaysAsItIs) {
     const platform::DataFolder result = platform::make_user_data_folder();
     EXPECT_TRUE(result.folder.empty());
     EXPECT_NE(result.error.find("not a folder"), std::string::npos) << result.error;
+    EXPECT_EQ(result.problem, platform::Problem::not_a_folder);
+    EXPECT_EQ(result.where, temp / in_the_way);
     EXPECT_EQ(testing::read_bytes(temp / in_the_way), "not a folder");
   }
 }

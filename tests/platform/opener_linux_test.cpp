@@ -377,7 +377,8 @@ TEST_F(OpenerTest, ProgramsThatCannotStartFailWithTheSystemsReason) {
   write_file(dir_ / "bad-interpreter.sh", "#!/nonexistent/interpreter\n", fs::perms::owner_all);
   platform::Status result = opener_->open_target((dir_ / "bad-interpreter.sh").string());
   EXPECT_EQ(result.code, platform::Status::Code::failed);
-  EXPECT_EQ(result.reason, std::string("找不到程序的解释器（") + strerror(ENOENT) + "）");
+  EXPECT_EQ(result.problem, platform::Problem::interpreter_missing);
+  EXPECT_EQ(result.reason, strerror(ENOENT));
 
   // An ELF header that the kernel cannot load: the system's own reason.
   write_file(dir_ / "broken-program",
@@ -639,8 +640,8 @@ TEST_F(OpenerTest, InternetShortcutsOpenTheirAddress) {
     write_file(dir_ / "空.url", text, rw);
     const platform::Status result = opener_->open_target((dir_ / "空.url").string());
     EXPECT_EQ(result.code, platform::Status::Code::failed);
-    EXPECT_EQ(result.reason,
-              "网址快捷方式“空.url”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+    EXPECT_EQ(result.problem, platform::Problem::shortcut_without_address);
+    EXPECT_EQ(result.subject, "空.url");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));

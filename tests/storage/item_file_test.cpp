@@ -35,29 +35,44 @@ class ItemFileTest : public ::testing::Test {
   fs::path file_ = folder_ / "shortcuts.json";
 };
 
+// Each says why it is no list, and on which line (0: no line says it).
 TEST_F(ItemFileTest, UnusableFilesGiveEmptyListAndStayUntouched) {
-  const std::vector<std::string> contents = {
-      "",
-      "\xEF\xBB\xBF",                // a byte-order mark alone is an empty text
-      "\xEF\xBB\xBF\xEF\xBB\xBF[]",  // one mark is passed over, never two
-      "\xEF\xBB\xBF\xEF\xBB\xBF[\"a.exe\"]",
-      " \xEF\xBB\xBF[]",  // a mark that is not in front
-      R"({"name": "a", "type": "file", "path": "C:\\a.exe"})",
-      "[] x",
-      "[][]",
-      "[\"C:\\\\a.exe\"] // note",
-      "[\"caf\xE9.exe\"]",              // Latin-1, not UTF-8, inside a string
-      "[\"a.exe\"]\r\n\xC0\xAF",        // malformed UTF-8 outside any string
-      "[\"a.exe\", \"\xED\xA0\x80\"]",  // an encoded surrogate half
-      "[\"a.exe\",]",
-      "\"C:\\\\a.exe\"",
-      "null",
-      "not json",
-      "[1e999]",
+  using Kind = JsonFault::Kind;
+  const struct {
+    std::string content;
+    Kind kind;
+    std::size_t line;
+  } cases[] = {
+      {"", Kind::empty, 0},
+      {"\xEF\xBB\xBF", Kind::empty, 0},  // a byte-order mark alone is an empty text
+      {" \r\n\t", Kind::empty, 0},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF[]", Kind::syntax, 1},  // one mark is passed over, never two
+      {"\xEF\xBB\xBF\xEF\xBB\xBF[\"a.exe\"]", Kind::syntax, 1},
+      {" \xEF\xBB\xBF[]", Kind::syntax, 1},  // a mark that is not in front
+      {R"({"name": "a", "type": "file", "path": "C:\\a.exe"})", Kind::wrong_kind, 1},
+      {"[] x", Kind::syntax, 1},
+      {"[][]", Kind::syntax, 1},
+      {"[\"C:\\\\a.exe\"] // note", Kind::syntax, 1},
+      {"[\"caf\xE9.exe\"]", Kind::not_utf8, 0},              // Latin-1, not UTF-8, inside a string
+      {"[\"a.exe\"]\r\n\xC0\xAF", Kind::not_utf8, 0},        // malformed UTF-8 outside any string
+      {"[\"a.exe\", \"\xED\xA0\x80\"]", Kind::not_utf8, 0},  // an encoded surrogate half
+      {"[\"a.exe\",]", Kind::syntax, 1},
+      {"\"C:\\\\a.exe\"", Kind::wrong_kind, 1},
+      {"null", Kind::wrong_kind, 1},
+      {"not json", Kind::syntax, 1},
+      {"[1e999]", Kind::syntax, 0},  // a number too large: the parser names no place
+      // The line of the first token that does not fit; the last line when the text ends early.
+      {"[\n  \"a.exe\",\n  \"b.exe\"\n  \"c.exe\"\n]", Kind::syntax, 4},
+      {"[\r\n  \"a.exe\",\r\n", Kind::syntax, 3},
+      {"\xEF\xBB\xBF\n\n{\"a\": 1}", Kind::wrong_kind, 3},
   };
-  for (const std::string& content : contents) {
+  for (const auto& c : cases) {
+    const std::string& content = c.content;
     write_bytes(file_, content);
-    EXPECT_EQ(read_item_file(file_).state, ItemFileState::unusable) << content;
+    const ItemFileRead read = read_item_file(file_);
+    EXPECT_EQ(read.state, ItemFileState::unusable) << content;
+    EXPECT_EQ(read.list_fault.kind, c.kind) << content;
+    EXPECT_EQ(read.list_fault.line, c.line) << content;
     ItemFile item_file(file_);
     ItemSaveResult write_back;
     write_back.status = platform::Status::failure("not touched");
@@ -97,6 +112,7 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
     std::string content;
     std::vector<LaunchItem> items;
     bool kept;  // the file as it was is kept as shortcuts.json.bak first
+    KeptBecause because = KeptBecause::loses_data;
   };
   const std::vector<Case> cases = {
       {"[]", {}, false},
@@ -125,6 +141,15 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
       {"[\"  https://b.com/q  \"]", {{"b.com", "url", "https://b.com/q"}}, true},
       {"[{\"name\": \" X\", \"path\": \"/x\"}]", {{"X", "file", "/x"}}, true},
       {"[{\"name\": 5, \"path\": \"/x\"}]", {{"x", "file", "/x"}}, true},
+      // An empty name is filled in from the path: kept, as a change the user is told of, but
+      // nothing is lost; anything lost beside it is said as lost.
+      {"[{\"name\": \"\", \"path\": \"/x\"}, {\"name\": \" \", \"path\": \"/y\"}]",
+       {{"x", "file", "/x"}, {"y", "file", "/y"}},
+       true,
+       KeptBecause::names_filled},
+      {"[{\"name\": \"\", \"path\": \"/x\"}, {\"name\": \"Y \", \"path\": \"/y\"}]",
+       {{"x", "file", "/x"}, {"Y", "file", "/y"}},
+       true},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder_.path());
@@ -137,7 +162,7 @@ TEST_F(ItemFileTest, LoadWritesTheNormalisedListBackAndKeepsWhatItWouldLeaveOut)
     EXPECT_EQ(read_bytes(file_), format_item_file(c.items)) << c.content;
     if (c.kept) {
       ASSERT_TRUE(write_back.kept) << c.content;
-      EXPECT_EQ(write_back.kept->because, KeptBecause::loses_data);
+      EXPECT_EQ(write_back.kept->because, c.because) << c.content;
       EXPECT_EQ(write_back.kept->path, (folder_ / "shortcuts.json.bak").string());
       EXPECT_EQ(read_bytes(folder_ / "shortcuts.json.bak"), c.content);
       EXPECT_EQ(folder_.names(), (std::set<std::string>{"shortcuts.json", "shortcuts.json.bak"}));

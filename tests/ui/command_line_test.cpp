@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
+
 namespace tessarin {
 namespace {
 
@@ -24,12 +26,13 @@ TEST(CommandLine, ReadsTheArguments) {
       {{"--help"}, false, true, ""},
       {{"-h"}, false, true, ""},
       {{"--user-data", "--help"}, true, true, ""},
-      {{"--user-data=/tmp"}, false, false, "unknown argument '--user-data=/tmp'"},
-      {{"--USER-DATA"}, false, false, "unknown argument '--USER-DATA'"},
-      {{"shortcuts.json"}, false, false, "unknown argument 'shortcuts.json'"},
-      {{""}, false, false, "unknown argument ''"},
+      {{"--version"}, false, false, ""},
+      {{"--user-data=/tmp"}, false, false, "无法识别的参数“--user-data=/tmp”"},
+      {{"--USER-DATA"}, false, false, "无法识别的参数“--USER-DATA”"},
+      {{"shortcuts.json"}, false, false, "无法识别的参数“shortcuts.json”"},
+      {{""}, false, false, "无法识别的参数“”"},
       // The first argument not understood is the one named, whatever follows it.
-      {{"--help", "-x", "--user-data"}, false, true, "unknown argument '-x'"},
+      {{"--help", "-x", "--user-data"}, false, true, "无法识别的参数“-x”"},
   };
   for (const ArgumentCase& c : cases) {
     std::string label;
@@ -37,14 +40,15 @@ TEST(CommandLine, ReadsTheArguments) {
     const CommandLine result = parse_command_line(c.arguments);
     EXPECT_EQ(result.use_user_data_folder, c.use_user_data_folder) << label;
     EXPECT_EQ(result.show_help, c.show_help) << label;
+    EXPECT_EQ(result.show_version, c.arguments == std::vector<std::string>{"--version"}) << label;
     EXPECT_EQ(result.error, c.error) << label;
   }
 }
 
 TEST(CommandLine, TheHelpNamesEveryOption) {
   for (const char* option :
-       {"--user-data", "--folder", "--help", "-h", "$XDG_DATA_HOME/tessarin"}) {
-    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+       {"--user-data", "--folder", "--help", "-h", "--version", "$XDG_DATA_HOME/tessarin"}) {
+    EXPECT_NE(std::string(texts::kUsage).find(option), std::string::npos) << option;
   }
 }
 
@@ -60,11 +64,11 @@ TEST(CommandLine, ReadsTheFolderOption) {
       {{"--folder", "/home/ada/列表"}, "/home/ada/列表", ""},
       {{"--folder", "--help"}, "--help", ""},
       {{"--folder", "C:\\Users\\ada\\my list"}, "C:\\Users\\ada\\my list", ""},
-      {{"--folder"}, "", "--folder needs a folder"},
-      {{"--folder", ""}, "", "--folder needs a folder"},
-      {{"--folder", "/a", "--folder", "/b"}, "/a", "give one of --user-data and --folder, once"},
-      {{"--user-data", "--folder", "/a"}, "", "give one of --user-data and --folder, once"},
-      {{"--folder", "/a", "--user-data"}, "/a", "give one of --user-data and --folder, once"},
+      {{"--folder"}, "", texts::kFolderArgumentMissing},
+      {{"--folder", ""}, "", texts::kFolderArgumentMissing},
+      {{"--folder", "/a", "--folder", "/b"}, "/a", texts::kListPlaceGivenTwice},
+      {{"--user-data", "--folder", "/a"}, "", texts::kListPlaceGivenTwice},
+      {{"--folder", "/a", "--user-data"}, "/a", texts::kListPlaceGivenTwice},
   };
   for (const Case& c : cases) {
     std::string label;

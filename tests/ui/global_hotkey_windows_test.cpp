@@ -143,6 +143,7 @@ TEST_F(HotkeyTest, AChordHeldByOneIsRefusedToAnotherWithTheSystemsReasonAndNothi
   const platform::Status refused = other->take(first_);
   EXPECT_EQ(refused.code, platform::Status::Code::failed);
   EXPECT_EQ(refused.reason, platform::system_message(ERROR_HOTKEY_ALREADY_REGISTERED));
+  EXPECT_EQ(refused.problem, platform::Problem::key_taken);
   EXPECT_TRUE(chord_is_free(second_));
   EXPECT_FALSE(chord_is_free(first_));
 
@@ -150,6 +151,8 @@ TEST_F(HotkeyTest, AChordHeldByOneIsRefusedToAnotherWithTheSystemsReasonAndNothi
   const platform::Status no_key = holder->take(HotkeyChord{.control = true, .key = "F25"});
   EXPECT_EQ(no_key.code, platform::Status::Code::failed);
   EXPECT_FALSE(no_key.reason.empty());
+  EXPECT_EQ(no_key.problem, platform::Problem::key_not_on_keyboard);
+  EXPECT_EQ(no_key.subject, "F25");
   EXPECT_TRUE(chord_is_free(first_));
 
   // The empty chord holds nothing; a hotkey that goes gives its chord back.
@@ -220,6 +223,7 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
       .show_window = [&] { actions.push_back("show"); },
       .open_settings = [&] { actions.push_back("settings"); },
       .quit = [&] { actions.push_back("quit"); },
+      .labels = {.show_window = "显示窗口", .open_settings = "设置", .quit = "退出"},
   };
   auto tray = make_tray(interp, "Tessarin 快捷启动", tray_actions);
   ASSERT_TRUE(tray);

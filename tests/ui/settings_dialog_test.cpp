@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/global_hotkey.h"
 #include "tk/interp.h"
 
 namespace tessarin {
@@ -97,11 +98,23 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
     std::string presses;  // calls of the field's key handler: keysym and Tk's state
     std::string hotkey;   // the answer's chord
   };
+  // Tk's state as this system reports it; the Windows key by its own bit where Tk has one, else
+  // by its press, which the dialog follows.
+  const ModifierBits bits = platform::key_state_bits();
+  const auto state = [&bits](bool control, bool alt) {
+    return std::to_string((control ? bits.control : 0) | (alt ? bits.alt : 0));
+  };
+  const auto with_win = [&bits](const std::string& keysym) {
+    return bits.super != 0 ? "{" + keysym + " " + std::to_string(bits.super) + "}"
+                           : "{Win_L 0} {" + keysym + " 0}";
+  };
   const std::vector<Case> cases = {
-      {"{Control_L 0} {Alt_L 4} {k 12}", "Ctrl+Alt+K"},  // modifiers first, then the key
-      {"{k 0} {F9 64}", "Win+F9"},                       // a key alone is no chord yet
-      {"{Escape 0} {k 12}", "Ctrl+Alt+Space"},           // Escape stops recording
-      {"{grave 8}", "Alt+`"},
+      // Modifiers first, then the key.
+      {"{Control_L 0} {Alt_L " + state(true, false) + "} {k " + state(true, true) + "}",
+       "Ctrl+Alt+K"},
+      {"{k 0} " + with_win("F9"), "Win+F9"},  // a key alone is no chord yet
+      {"{Escape 0} {k " + state(true, true) + "}", "Ctrl+Alt+Space"},  // Escape stops recording
+      {"{grave " + state(false, true) + "}", "Alt+`"},
   };
   tk::Interp interp;
   interp.eval_fixed("update");
@@ -116,6 +129,42 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(chord_text(choice->hotkey), c.hotkey) << c.presses;
   }
+  // An input method's switch is refused with a note and recording goes on; 恢复默认 takes the
+  // default chord.
+  const struct {
+    std::string script;
+    std::string hotkey;
+    std::string note;  // the start of the note under the field
+  } refusals[] = {
+      {".tessarin_settings.hotkey.record invoke\n"
+       "::tessarin::settings::key space " +
+           state(true, false) +
+           "\n"
+           "set ::note $::tessarin::settings::note\n"
+           "set ::still $::tessarin::settings::recording\n"
+           "::tessarin::settings::key k " +
+           state(true, true),
+       "Ctrl+Alt+K", "Ctrl+Space 用于切换输入法"},
+      {".tessarin_settings.hotkey.record invoke\n"
+       "foreach press {" +
+           with_win("space") +
+           "} {::tessarin::settings::key {*}$press}\n"
+           "set ::note $::tessarin::settings::note\n"
+           "set ::still $::tessarin::settings::recording\n"
+           ".tessarin_settings.hotkey.default invoke",
+       "Ctrl+Alt+Space", "Win+Space 用于切换输入法"},
+  };
+  for (const auto& r : refusals) {
+    interp.set_var("::note", "");
+    interp.set_var("::still", "");
+    when_dialog_waits(interp, r.script + "\n.tessarin_settings.buttons.ok invoke");
+    const auto choice = ask_settings(interp, {.hotkey = *parse_chord("Win+F9")}, {});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(chord_text(choice->hotkey), r.hotkey);
+    EXPECT_EQ(interp.get_var("::note").str().rfind(r.note, 0), 0U)
+        << interp.get_var("::note").str();
+    EXPECT_EQ(interp.get_var("::still").str(), "1");
+  }
   // 不使用 takes none.
   when_dialog_waits(interp, R"(
     .tessarin_settings.hotkey.clear invoke
@@ -124,6 +173,44 @@ TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
   const auto none = ask_settings(interp, {.hotkey = default_hotkey()}, {});
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->hotkey.empty());
+}
+
+// A hotkey that another program holds shows as not available, with a note, until another is
+// chosen; choosing it again keeps the mark.
+TEST(SettingsDialogTest, AnUnavailableHotkeyShowsAsNotAvailable) {
+  tk::Interp interp;
+  interp.eval_fixed("update");
+  when_dialog_waits(interp, R"(
+    set seen [list $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]]
+    .tessarin_settings.hotkey.default invoke
+    lappend seen $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]
+    .tessarin_settings.hotkey.clear invoke
+    lappend seen $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(
+      ask_settings(interp, {.hotkey = default_hotkey()}, {.unavailable_hotkey = true}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(),
+            "Ctrl+Alt+Space（不可用） 1 Ctrl+Alt+Space（不可用） 1 无 0");
+  // Available: no mark, no note.
+  when_dialog_waits(interp, R"(
+    set seen [list $::tessarin::settings::shown [expr {$::tessarin::settings::note ne ""}]]
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(ask_settings(interp, {.hotkey = default_hotkey()}, {}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(), "Ctrl+Alt+Space 0");
+  // A stored input method switch is named until another chord is chosen.
+  when_dialog_waits(interp, R"(
+    set seen [list [string match "Ctrl+Space 用于切换输入法*" $::tessarin::settings::note]]
+    .tessarin_settings.hotkey.default invoke
+    lappend seen $::tessarin::settings::note
+    .tessarin_settings.buttons.cancel invoke
+    set seen
+  )");
+  EXPECT_FALSE(ask_settings(interp, {.hotkey = *parse_chord("Ctrl+Space")}, {}).has_value());
+  EXPECT_EQ(interp.get_var("::seen").str(), "1 {}");
 }
 
 }  // namespace

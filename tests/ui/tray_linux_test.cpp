@@ -19,8 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/environment_value_linux.h"
+#include "app/texts.h"
 #include "platform/desktop/tray.h"
+#include "support/environment_value_linux.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xatom.h>
@@ -147,7 +148,10 @@ class TrayLinux : public ::testing::Test {
                       {.toggle_window = [this] { ++counts_.toggle; },
                        .show_window = [this] { ++counts_.show; },
                        .open_settings = [this] { ++counts_.settings; },
-                       .quit = [this] { ++counts_.quit; }});
+                       .quit = [this] { ++counts_.quit; },
+                       .labels = {.show_window = texts::kTrayShowWindow,
+                                  .open_settings = texts::kTraySettings,
+                                  .quit = texts::kTrayQuit}});
   }
 
   std::string text_property(Window window, const char* name) {

@@ -54,8 +54,8 @@ TEST(WithoutGio, OpensThatNeedItFailWithTheLoadersReason) {
     SCOPED_TRACE(name);
     const platform::Status result = opener->open_target((folder / name).string());
     EXPECT_EQ(result.code, platform::Status::Code::failed);
-    EXPECT_NE(result.reason.find("无法加载 GIO 库"), std::string::npos) << result.reason;
-    EXPECT_NE(result.reason.find(kMissingLibrary), std::string::npos) << result.reason;
+    EXPECT_EQ(result.problem, platform::Problem::gio_missing);
+    EXPECT_NE(result.subject.find(kMissingLibrary), std::string::npos) << result.subject;
   }
   // A missing target is found missing before anything is loaded.
   EXPECT_EQ(opener->open_target((folder / "gone.txt").string()).code,

@@ -17,7 +17,7 @@ Functions resolved;
 // The loader's description of its last failure.
 std::string loader_error() {
   const char* text = dlerror();
-  return text != nullptr ? text : "未知错误";
+  return text != nullptr ? text : "";
 }
 
 // Sets target to the function symbol of the library; false when there is none.
@@ -34,14 +34,16 @@ void load() {
   // nothing else in the process should find GLib's symbols by chance.
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    loaded.failure = "无法加载 GIO 库（" + loader_error() + "）";
+    const std::string words = loader_error();
+    loaded.failure = Status::failure(words, Problem::gio_missing, words);
     return;
   }
   Functions& f = resolved;
-#define TESSARIN_RESOLVE(name)                                 \
-  if (!resolve(handle, "g_" #name, f.name)) {                  \
-    loaded.failure = "GIO 库不完整（" + loader_error() + "）"; \
-    return;                                                    \
+#define TESSARIN_RESOLVE(name)                                               \
+  if (!resolve(handle, "g_" #name, f.name)) {                                \
+    const std::string words = loader_error();                                \
+    loaded.failure = Status::failure(words, Problem::gio_incomplete, words); \
+    return;                                                                  \
   }
   TESSARIN_RESOLVE(free)
   TESSARIN_RESOLVE(error_free)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/status.h"
+
 namespace tessarin::platform::gio {
 
 // The functions of GLib and GIO that the platform layer calls, as the library provides them.
@@ -42,7 +44,7 @@ struct Functions {
 
 struct Library {
   const Functions* functions = nullptr;  // null when the library could not be loaded
-  std::string failure;                   // why not, in Chinese, with the system loader's words
+  Status failure;                        // why not, with the system loader's words
 };
 
 // Loads libgio-2.0.so.0 (and with it GLib and GObject) the first time it is called, from any

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/base/status.h"
+
 namespace tessarin::platform {
 
 // UTF-8 to UTF-16; false for text that is not UTF-8, which must not become some other name.
@@ -68,6 +70,11 @@ class WindowsErrorCategory : public std::error_category {
 inline std::error_code windows_error(DWORD code) {
   static const WindowsErrorCategory category;
   return {static_cast<int>(code), category};
+}
+
+// A failure with the system's text for a Win32 error code, and its kind.
+inline Status system_failure(DWORD code) {
+  return Status::failure(system_message(code), problem_of(windows_error(code)));
 }
 
 // The exe's full path; the buffer grows until the path fits (no MAX_PATH limit). Empty when the

@@ -129,7 +129,9 @@ bool autostart_enabled(const LoginList& list) {
 
 AutostartChange set_autostart(bool enabled, const LoginList& list) {
   const std::filesystem::path file = entry_file();
-  if (file.empty()) return {Status::failure("neither XDG_CONFIG_HOME nor HOME is set")};
+  if (file.empty()) {
+    return {Status::failure("neither XDG_CONFIG_HOME nor HOME is set", Problem::no_home_folder)};
+  }
   if (!enabled) {
     std::error_code error;
     std::filesystem::remove(file, error);
@@ -143,7 +145,10 @@ AutostartChange set_autostart(bool enabled, const LoginList& list) {
     return {Status::failure(program.path), AutostartRefusal::unstartable_program, character};
   }
   const auto text = autostart_entry_text(program.path, list);
-  if (!text) return {Status::failure("the list's folder cannot stand in a desktop entry")};
+  if (!text) {
+    return {Status::failure("the list's folder cannot stand in a desktop entry",
+                            Problem::list_folder_unfit)};
+  }
   return {write_entry(file, *text)};
 }
 

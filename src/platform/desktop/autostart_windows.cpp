@@ -108,12 +108,12 @@ AutostartChange set_autostart(bool enabled, const LoginList& list) {
     if (!command || !names_this_program(*command)) return {Status::success()};
     const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      return {Status::failure(system_message(static_cast<DWORD>(status)))};
+      return {system_failure(static_cast<DWORD>(status))};
     }
     return {Status::success()};
   }
   const std::wstring self = module_path();
-  if (self.empty()) return {Status::failure(system_message(GetLastError()))};
+  if (self.empty()) return {system_failure(GetLastError())};
   // A running exe cannot be deleted, but it can be moved away: its old path then starts nothing.
   if (GetFileAttributesW(self.c_str()) == INVALID_FILE_ATTRIBUTES) {
     const std::string path = to_utf8(self);
@@ -129,9 +129,7 @@ AutostartChange set_autostart(bool enabled, const LoginList& list) {
                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
   }
-  if (status != ERROR_SUCCESS) {
-    return {Status::failure(system_message(static_cast<DWORD>(status)))};
-  }
+  if (status != ERROR_SUCCESS) return {system_failure(static_cast<DWORD>(status))};
   return {Status::success()};
 }
 

@@ -19,6 +19,9 @@ using HotkeyChord = tessarin::HotkeyChord;
 // window forward).
 bool global_hotkeys_possible();
 
+// How Tk on this system reports the modifier keys in a key event's state (%s).
+ModifierBits key_state_bits();
+
 // While it exists, the chord given to `take` is held for the whole desktop (X11: a passive grab
 // on the root window through Tk's display, with and without NumLock and CapsLock; Windows:
 // RegisterHotKey on a window of our own in the Tk thread), and each press runs on_press from the

@@ -61,7 +61,9 @@ class X11Hotkey : public GlobalHotkey {
     if (chord.empty()) return Status::success();
     const KeySym keysym = XStringToKeysym(chord.key.c_str());
     const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display_, keysym);
-    if (code == 0) return Status::failure("the key " + chord.key + " is not on this keyboard");
+    if (code == 0)
+      return Status::failure("the key " + chord.key + " is not on this keyboard",
+                             Problem::key_not_on_keyboard, chord.key);
     unsigned modifiers = 0;
     if (chord.control) modifiers |= ControlMask;
     if (chord.alt) modifiers |= Mod1Mask;
@@ -83,7 +85,8 @@ class X11Hotkey : public GlobalHotkey {
     modifiers_ = modifiers;
     if (failed) {
       release();
-      return Status::failure("another program holds this key (X error BadAccess)");
+      return Status::failure("another program holds this key (X error BadAccess)",
+                             Problem::key_taken);
     }
     return Status::success();
   }
@@ -149,6 +152,10 @@ class X11Hotkey : public GlobalHotkey {
 };
 
 }  // namespace
+
+ModifierBits key_state_bits() {
+  return kX11ModifierBits;
+}
 
 bool global_hotkeys_possible() {
   return !wayland_session();

@@ -33,10 +33,12 @@ class WindowsGlobalHotkey final : public GlobalHotkey {
     release();
     if (chord.empty()) return Status::success();
     const std::optional<UINT> key = virtual_key_of(chord.key);
-    if (!key) return Status::failure("这个键盘上没有键“" + chord.key + "”");
+    if (!key)
+      return Status::failure("no key " + chord.key + " on this keyboard",
+                             Problem::key_not_on_keyboard, chord.key);
     if (!RegisterHotKey(window_.handle(), kHotkeyId, hotkey_modifiers_of(chord), *key)) {
       // ERROR_HOTKEY_ALREADY_REGISTERED (1409) when another program holds the chord.
-      return Status::failure(system_message(GetLastError()));
+      return system_failure(GetLastError());
     }
     held_ = true;
     return Status::success();
@@ -54,6 +56,10 @@ class WindowsGlobalHotkey final : public GlobalHotkey {
 };
 
 }  // namespace
+
+ModifierBits key_state_bits() {
+  return kWindowsModifierBits;
+}
 
 bool global_hotkeys_possible() {
   return true;

@@ -9,12 +9,20 @@
 
 namespace tessarin::platform {
 
+// The labels of the tray menu's entries, in the program's words.
+struct TrayMenuLabels {
+  std::string show_window;
+  std::string open_settings;
+  std::string quit;
+};
+
 // What the tray's icon and menu ask of the program. Each runs from the event loop.
 struct TrayActions {
   std::function<void()> toggle_window;  // a left click on the icon: show or hide the window
-  std::function<void()> show_window;    // the menu's 显示窗口
-  std::function<void()> open_settings;  // the menu's 设置
-  std::function<void()> quit;           // the menu's 退出
+  std::function<void()> show_window;    // the menu's entry to show the window
+  std::function<void()> open_settings;  // the menu's entry for the settings dialog
+  std::function<void()> quit;           // the menu's entry to end the program
+  TrayMenuLabels labels;                // the three entries' labels, in that order
 };
 
 // While it exists, the icon stands in the tray with `tooltip`, and comes back by itself when the

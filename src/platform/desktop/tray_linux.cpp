@@ -38,11 +38,6 @@ constexpr Time kDoubleClickMs = 500;
 constexpr const char* kMenu = ".tessarin_tray_menu";
 constexpr const char* kPickCommand = "::tessarin::tray::pick";
 
-// The menu's entries, as the Windows tray has them.
-constexpr const char* kShowWindowEntry = "显示窗口";
-constexpr const char* kSettingsEntry = "设置";
-constexpr const char* kQuitEntry = "退出";
-
 // The tooltip: a borderless Tk window beside the pointer, inside the screen.
 constexpr const char* kTipScript = R"tcl(
 namespace eval ::tessarin::tray {}
@@ -174,12 +169,12 @@ class X11Tray final : public Tray {
     Tcl_CreateObjCommand(interp_.raw(), kPickCommand, &X11Tray::on_pick, this, nullptr);
     interp_.eval_fixed(kTipScript);
     interp_.eval_fixed("catch {destroy .tessarin_tray_menu}; menu .tessarin_tray_menu -tearoff 0");
-    interp_.call({kMenu, "add", "command", "-label", kShowWindowEntry, "-command",
+    interp_.call({kMenu, "add", "command", "-label", actions_.labels.show_window, "-command",
                   std::string(kPickCommand) + " show"});
-    interp_.call({kMenu, "add", "command", "-label", kSettingsEntry, "-command",
+    interp_.call({kMenu, "add", "command", "-label", actions_.labels.open_settings, "-command",
                   std::string(kPickCommand) + " settings"});
     interp_.call({kMenu, "add", "separator"});
-    interp_.call({kMenu, "add", "command", "-label", kQuitEntry, "-command",
+    interp_.call({kMenu, "add", "command", "-label", actions_.labels.quit, "-command",
                   std::string(kPickCommand) + " quit"});
   }
 

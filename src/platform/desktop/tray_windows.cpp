@@ -109,10 +109,15 @@ class WindowsTray final : public Tray {
   void show_menu() {
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
-    AppendMenuW(menu, MF_STRING, kShowWindow, L"显示窗口");
-    AppendMenuW(menu, MF_STRING, kOpenSettings, L"设置");
+    const auto append = [menu](UINT id, const std::string& label) {
+      std::wstring wide;
+      to_wide(label, wide);
+      AppendMenuW(menu, MF_STRING, id, wide.c_str());
+    };
+    append(kShowWindow, actions_.labels.show_window);
+    append(kOpenSettings, actions_.labels.open_settings);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kQuit, L"退出");
+    append(kQuit, actions_.labels.quit);
     SetMenuDefaultItem(menu, kShowWindow, FALSE);
     POINT point{};
     GetCursorPos(&point);

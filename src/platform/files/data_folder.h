@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/status.h"
+
 namespace tessarin::platform {
 
 // This program's data folder, or why there is none.
 struct DataFolder {
-  std::filesystem::path folder;  // empty when the folder could not be found or made
-  std::string error;             // the reason, when folder is empty
+  std::filesystem::path folder;      // empty when the folder could not be found or made
+  std::string error;                 // the reason, when folder is empty (the system's words)
+  Problem problem = Problem::other;  // its kind
+  std::filesystem::path where;       // the folder it is about, when one is
 };
 
 // Finds this program's folder in the user's data folder and creates it when it is missing (on

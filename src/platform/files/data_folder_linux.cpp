@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <system_error>
 
 #include "platform/base/xdg_folders_linux.h"
 #include "platform/files/data_folder.h"
@@ -24,8 +26,8 @@ const char* home_folder() {
 }
 
 // Creates folder and its missing parents with mode 0700 (less when the umask says so); an
-// existing folder is left as it is. Answers the reason on failure, empty on success.
-std::string create_owner_only(const fs::path& folder) {
+// existing folder is left as it is. Answers the failure, with an empty folder, or nothing.
+std::optional<DataFolder> create_owner_only(const fs::path& folder) {
   fs::path partial;
   for (const fs::path& part : folder) {
     partial /= part;
@@ -33,10 +35,16 @@ std::string create_owner_only(const fs::path& folder) {
     const int error = errno;
     struct stat info {};
     if (stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;  // it was there
-    if (error == EEXIST) return partial.string() + ": exists and is not a folder";
-    return partial.string() + ": " + std::strerror(error);
+    if (error == EEXIST) {
+      return DataFolder{
+          {}, partial.string() + ": exists and is not a folder", Problem::not_a_folder, partial};
+    }
+    return DataFolder{{},
+                      partial.string() + ": " + std::strerror(error),
+                      problem_of(std::error_code(error, std::generic_category())),
+                      partial};
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,10 +61,13 @@ fs::path find_user_data_folder() {
 DataFolder make_user_data_folder() {
   const fs::path folder = find_user_data_folder();
   if (folder.empty()) {
-    return {{}, "no data folder: neither XDG_DATA_HOME nor the home folder is an absolute path"};
+    return {{},
+            "no data folder: neither XDG_DATA_HOME nor the home folder is an absolute path",
+            Problem::no_home_folder,
+            {}};
   }
-  if (std::string error = create_owner_only(folder); !error.empty()) return {{}, error};
-  return {folder, {}};
+  if (std::optional<DataFolder> failed = create_owner_only(folder)) return *failed;
+  return {folder, {}, Problem::other, {}};
 }
 
 }  // namespace tessarin::platform

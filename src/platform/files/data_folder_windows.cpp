@@ -43,7 +43,10 @@ DataFolder make_user_data_folder() {
     if (local != nullptr) CoTaskMemFree(local);
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-    return {{}, std::string("no local application data folder (error ") + code + ")"};
+    return {{},
+            std::string("no local application data folder (error ") + code + ")",
+            Problem::no_home_folder,
+            {}};
   }
   const fs::path folder = fs::path(local) / L"Tessarin";
   CoTaskMemFree(local);
@@ -55,12 +58,17 @@ DataFolder make_user_data_folder() {
     const bool is_folder =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!is_folder) {
-      if (error == ERROR_ALREADY_EXISTS)
-        return {{}, utf8_text(folder) + ": exists and is not a folder"};
-      return {{}, utf8_text(folder) + ": " + system_message(error)};
+      if (error == ERROR_ALREADY_EXISTS) {
+        return {
+            {}, utf8_text(folder) + ": exists and is not a folder", Problem::not_a_folder, folder};
+      }
+      return {{},
+              utf8_text(folder) + ": " + system_message(error),
+              problem_of(windows_error(error)),
+              folder};
     }
   }
-  return {folder, {}};
+  return {folder, {}, Problem::other, {}};
 }
 
 }  // namespace tessarin::platform

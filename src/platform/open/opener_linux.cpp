@@ -40,11 +40,12 @@ Status failed(std::string reason) {
 }
 
 Status failed_errno(int err) {
-  return failed(std::strerror(err));
+  return Status::failure(std::strerror(err),
+                         problem_of(std::error_code(err, std::generic_category())));
 }
 
 Status failed_gerror(const GError* error) {
-  return failed(error != nullptr && error->message != nullptr ? error->message : "未知错误");
+  return failed(error != nullptr && error->message != nullptr ? error->message : "");
 }
 
 // The folder part of an absolute path, as written (a link's own folder, not its target's).
@@ -129,12 +130,16 @@ Status start_program(const std::string& program, std::vector<std::string> args,
   // The folder is entered before the exec, so a folder that cannot be entered explains any
   // failure.
   if (const int folder_err = folder_error(folder); folder_err != 0) {
-    return failed(std::string("无法进入程序所在的文件夹（") + std::strerror(folder_err) + "）");
+    Status status = Status::failure(std::strerror(folder_err), Problem::program_folder_unusable);
+    status.cause = problem_of(std::error_code(folder_err, std::generic_category()));
+    return status;
   }
   if (err == ENOENT) {
     // The file exists, so what is missing is the interpreter named on its "#!" line or the
     // program's loader.
-    return failed(std::string("找不到程序的解释器（") + std::strerror(err) + "）");
+    Status status = Status::failure(std::strerror(err), Problem::interpreter_missing);
+    status.cause = Problem::not_found;
+    return status;
   }
   return failed_errno(err);
 }
@@ -215,14 +220,15 @@ Status open_desktop_entry(const gio::Functions& g, const std::string& path) {
   if (type && std::string_view(type.get()) == G_KEY_FILE_DESKTOP_TYPE_LINK) {
     CharPtr url(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
                                       G_KEY_FILE_DESKTOP_KEY_URL, nullptr));
-    if (!url || *url == '\0') return failed("桌面文件的链接中没有网址");
+    if (!url || *url == '\0')
+      return Status::failure("a link without an address", Problem::link_without_address);
     // The entry itself exists: a link to something missing is a failure of the entry.
     return open_uri(g, url.get(), false);
   }
 
   gio::ObjectPtr<GDesktopAppInfo> app(g.desktop_app_info_new_from_filename(path.c_str()));
   if (!app) {
-    return failed("桌面文件描述的不是可以启动的应用程序");
+    return Status::failure("not an application", Problem::not_an_application);
   }
   // Anyone can write an entry that calls itself a document: one from outside the menus runs
   // only once the user has let it, and the refusal shows what it calls itself and would run.
@@ -249,8 +255,7 @@ Status open_internet_shortcut(const gio::Functions& g, const std::string& path) 
   const std::optional<std::string> address = internet_shortcut_address(content);
   const std::string name = path.substr(path.rfind('/') + 1);
   if (!address) {
-    return failed("网址快捷方式“" + name +
-                  "”中没有可用的网址（需要 [InternetShortcut] 节中的 URL= 行）");
+    return Status::failure("no address in " + name, Problem::shortcut_without_address, name);
   }
   // The shortcut exists: an address that leads nowhere is a failure of the shortcut.
   return open_uri(g, address->c_str(), false);
@@ -277,7 +282,7 @@ Status current_folder(std::string& folder) {
 // The loaded GIO, or the reason it cannot be had.
 const gio::Functions* loaded_gio(Status& failure) {
   const gio::Library& library = gio::library();
-  if (library.functions == nullptr) failure = failed(library.failure);
+  if (library.functions == nullptr) failure = library.failure;
   return library.functions;
 }
 
@@ -355,7 +360,7 @@ class LinuxOpener final : public Opener {
   // Desktops share no consent prompt for this: the menu does not offer it.
   bool can_run_as_administrator() const override { return false; }
   Status run_as_administrator(const std::string&) override {
-    return Status::failure("此系统不支持以管理员身份运行");
+    return Status::failure("no run as administrator here", Problem::no_administrator_run);
   }
 };
 

@@ -104,7 +104,7 @@ bool unusable(const std::string& text) {
 Status status_of(DWORD error) {
   if (error == ERROR_SUCCESS) return {};
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::missing({});
-  return Status::failure(system_message(error));
+  return system_failure(error);
 }
 
 // Opens target with the shell's verb (the default one when null) in the target's own folder.
@@ -145,7 +145,7 @@ Status show_selected_in_explorer(const std::string& target) {
   const HRESULT result = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
   ILFree(item);
   if (SUCCEEDED(result) || file_manager_went_away(result)) return {};
-  return Status::failure(system_message(static_cast<DWORD>(result)));
+  return system_failure(static_cast<DWORD>(result));
 }
 
 class WindowsOpener final : public Opener {

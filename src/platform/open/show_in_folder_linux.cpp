@@ -45,8 +45,7 @@ bool ask_file_manager(const gio::BusFunctions& bus, const char* uri) {
 }
 
 Status failed_gerror(const GError* error) {
-  return Status::failure(error != nullptr && error->message != nullptr ? error->message
-                                                                       : "未知错误");
+  return Status::failure(error != nullptr && error->message != nullptr ? error->message : "");
 }
 
 }  // namespace
@@ -61,11 +60,12 @@ Status show_in_file_manager(const std::string& target) {
   if (stat(path.c_str(), &st) != 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return Status::missing({});
-    return Status::failure(std::strerror(err));
+    return Status::failure(std::strerror(err),
+                           problem_of(std::error_code(err, std::generic_category())));
   }
 
   const gio::Library& library = gio::library();
-  if (library.functions == nullptr) return Status::failure(library.failure);
+  if (library.functions == nullptr) return library.failure;
   const gio::Functions& g = *library.functions;
   GError* raw = nullptr;
   CharPtr uri(g.filename_to_uri(path.c_str(), nullptr, &raw));
