@@ -16,7 +16,8 @@ namespace tessarin {
 namespace {
 
 // Brings the main window forward. With a modal dialog open (it holds the grab), the dialog is
-// raised above the main window and gets the focus back, as it had it.
+// raised above the main window and gets the focus back, as it had it; otherwise the keyboard goes
+// on to the list where the window keeps it there.
 constexpr const char* kBringForward = R"(apply {{} {
   wm deiconify .
   raise .
@@ -27,6 +28,7 @@ constexpr const char* kBringForward = R"(apply {{} {
     raise $top
   }
   focus -force [focus -lastfor $top]
+  if {[info commands ::tessarin::keyboard_home_later] ne ""} {::tessarin::keyboard_home_later 0}
 }})";
 
 }  // namespace

@@ -85,7 +85,9 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     ::tk::PlaceWindow $w widget .
     if {[catch {tkwait visibility $w}] || [::tessarin::settings::gone $w]} {return [list cancel]}
     catch {grab $w}
-    focus $w.buttons.ok
+    # Shown while another program may be in front: it takes the keyboard and comes up.
+    raise $w
+    focus -force $w.buttons.ok
     vwait ::tessarin::settings::answer
     if {[::tessarin::settings::gone $w]} {return [list cancel]}
     catch {grab release $w}

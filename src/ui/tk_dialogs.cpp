@@ -57,7 +57,9 @@ proc ::tessarin::prompt {title prompt initial scale} {
     ::tk::PlaceWindow $w widget .
     if {[catch {tkwait visibility $w}] || [::tessarin::prompt_gone $w]} {return [list cancel]}
     catch {grab $w}
-    focus $w.entry
+    # Shown while another program may be in front: it takes the keyboard and comes up.
+    raise $w
+    focus -force $w.entry
     vwait ::tessarin::prompt_answer
     if {[::tessarin::prompt_gone $w]} {return [list cancel]}
     set value [$w.entry get]
