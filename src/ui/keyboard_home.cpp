@@ -34,10 +34,13 @@ proc ::tessarin::keyboard_home {steal} {
 proc ::tessarin::dialog_focus {top} {
     set last [focus -lastfor $top]
     if {$last ne $top} {return $last}
-    foreach child [winfo children $top] {
-        if {[winfo class $child] in {Button TButton} && [$child cget -default] eq "active"} {
-            return $child
+    set widgets [winfo children $top]
+    while {[llength $widgets] > 0} {
+        set widgets [lassign $widgets widget]
+        if {[winfo class $widget] in {Button TButton} && [$widget cget -default] eq "active"} {
+            return $widget
         }
+        lappend widgets {*}[winfo children $widget]
     }
     return $top
 }
@@ -56,6 +59,13 @@ bind . <FocusIn> {+if {"%W" eq "."} {::tessarin::keyboard_home_later 0}}
 bind all <FocusOut> {+
     if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W]} {
         ::tessarin::keyboard_home_later 0 50
+    }
+}
+# The keyboard reaches a dialog from outside and Tk puts it on the dialog itself, where no key of
+# the dialog's own buttons acts: on to the widget it had last, or the default button.
+bind all <FocusIn> {+
+    if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W] && [focus] eq "%W"} {
+        ::tessarin::keyboard_home_later 0
     }
 }
 # Tk's message boxes on X11 are top levels of the class Dialog that set their grab and focus

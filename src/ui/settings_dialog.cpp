@@ -66,7 +66,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
         checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
     }
     frame $w.buttons
-    button $w.buttons.ok -text $ok -width 8 -command {set ::tessarin::settings::answer ok}
+    button $w.buttons.ok -text $ok -width 8 -default active \
+        -command {set ::tessarin::settings::answer ok}
     button $w.buttons.cancel -text $cancel -width 8 \
         -command {set ::tessarin::settings::answer cancel}
     pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]

@@ -40,7 +40,8 @@ proc ::tessarin::prompt {title prompt initial scale} {
     $w.entry selection range 0 end
     $w.entry icursor end
     frame $w.buttons
-    button $w.buttons.ok -text "确定" -width 8 -command [list set ::tessarin::prompt_answer ok]
+    button $w.buttons.ok -text "确定" -width 8 -default active \
+        -command [list set ::tessarin::prompt_answer ok]
     button $w.buttons.cancel -text "取消" -width 8 -command [list set ::tessarin::prompt_answer cancel]
     pack $w.prompt -fill x -padx $margin -pady [list $margin $gap]
     pack $w.entry -fill x -padx $margin -pady $gap
