@@ -8,8 +8,9 @@ namespace tessarin {
 namespace {
 
 // A modal dialog holds the grab while it waits: it keeps the keyboard, raised above the main
-// window. Otherwise the list takes it, once the window is on the screen. Unless steal is set (a
-// box just shown), only while the keyboard is in one of the program's windows, as the system
+// window. Otherwise the list takes it, once the window is on the screen. With steal set (a
+// dialog just shown), the dialog takes the keyboard even from another program, and nothing else
+// is done; without, only while the keyboard is in one of the program's windows, as the system
 // sees it: Tk ignores the keyboard coming to a window that a grab shuts out, and no change of
 // the focus that was not the user's may take the keyboard from another program.
 constexpr const char* kKeyboardHome = R"tcl(
@@ -18,13 +19,13 @@ proc ::tessarin::keyboard_home {steal} {
     if {!$steal && ![::tessarin::program_has_keyboard]} return
     if {$grabbed ne ""} {
         set top [winfo toplevel $grabbed]
-        if {$top ne "."} {
+        if {$top ne "." && [winfo class $top] ne "Menu"} {
             raise $top
             focus -force [::tessarin::dialog_focus $top]
         }
         return
     }
-    if {[winfo ismapped .] && [winfo exists $::tessarin::keyboard_home_list]} {
+    if {!$steal && [winfo ismapped .] && [winfo exists $::tessarin::keyboard_home_list]} {
         focus -force $::tessarin::keyboard_home_list
     }
 }
@@ -68,9 +69,17 @@ bind all <FocusIn> {+
         ::tessarin::keyboard_home_later 0
     }
 }
-# Tk's message boxes on X11 are top levels of the class Dialog that set their grab and focus
-# before they are mapped; the focus they set only takes effect while the program has the keyboard.
-bind Dialog <Map> {+if {"%W" eq [winfo toplevel %W]} {::tessarin::keyboard_home_later 1}}
+# A dialog comes on the screen: Tk's message boxes on X11 set their grab and focus before they
+# are mapped, and a focus set while the program is in the background, or (under Wine) before the
+# system shows the window, does not take effect. The dialog takes the keyboard once it is up, and
+# again a moment later.
+bind all <Map> {+
+    if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W]
+            && [winfo class %W] ne "Menu" && ![wm overrideredirect %W]} {
+        after idle {::tessarin::keyboard_home 1}
+        after 150 {::tessarin::keyboard_home 1}
+    }
+}
 )tcl";
 
 }  // namespace
