@@ -16,7 +16,8 @@ namespace tessarin {
 namespace {
 
 // Brings the main window forward. With a modal dialog open (it holds the grab), the dialog is
-// raised above the main window and gets the focus back, as it had it.
+// raised above the main window and gets the focus back, as it had it; otherwise the keyboard goes
+// on to the list where the window keeps it there.
 constexpr const char* kBringForward = R"(apply {{} {
   wm deiconify .
   raise .
@@ -27,6 +28,7 @@ constexpr const char* kBringForward = R"(apply {{} {
     raise $top
   }
   focus -force [focus -lastfor $top]
+  if {[info commands ::tessarin::keyboard_home_later] ne ""} {::tessarin::keyboard_home_later 0}
 }})";
 
 }  // namespace
@@ -80,6 +82,7 @@ void tell_unguarded_start(tk::Interp& interp, Dialogs& dialogs,
 struct WindowHandOver::State {
   platform::FolderClaim* claim = nullptr;  // null once given up
   std::optional<tk::FileWatch> watch;
+  std::unique_ptr<platform::LaterStarts> later_starts;
 };
 
 namespace {
@@ -111,11 +114,17 @@ WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
   interp.create_command("::tessarin::give_up_claim", [weak](const std::vector<std::string>&) {
     if (const auto state = weak.lock(); state && state->claim) {
       state->watch.reset();
+      state->later_starts.reset();
       std::exchange(state->claim, nullptr)->release();
     }
     return std::string();
   });
   interp.eval_fixed(R"(bind . <Destroy> {+if {"%W" eq "."} ::tessarin::give_up_claim})");
+  // Where a later start only asks (Windows), this copy brings its window forward when asked.
+  state_->later_starts = platform::listen_for_later_starts(interp, [weak, &interp] {
+    const auto state = weak.lock();
+    if (state && state->claim && interp.main_window_exists()) bring_window_forward(interp);
+  });
   if (claim->request_descriptor() < 0) return;
   // Brings the window forward, then answers: run when the event loop is idle, so that what came
   // before the request (a close of the window) is done first.
@@ -144,6 +153,7 @@ WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
 
 WindowHandOver::~WindowHandOver() {
   state_->watch.reset();
+  state_->later_starts.reset();
 }
 
 }  // namespace tessarin

@@ -8,6 +8,7 @@
 
 #include "app/dialogs.h"
 #include "platform/claim/folder_claim.h"
+#include "platform/claim/later_starts.h"
 #include "tk/file_watch.h"
 #include "tk/interp.h"
 

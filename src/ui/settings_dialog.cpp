@@ -81,7 +81,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
         checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
     }
     frame $w.buttons
-    button $w.buttons.ok -text $ok -width 8 -command {set ::tessarin::settings::answer ok}
+    button $w.buttons.ok -text $ok -width 8 -default active \
+        -command {set ::tessarin::settings::answer ok}
     button $w.buttons.cancel -text $cancel -width 8 \
         -command {set ::tessarin::settings::answer cancel}
     pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]
@@ -100,7 +101,9 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     ::tk::PlaceWindow $w widget .
     if {[catch {tkwait visibility $w}] || [::tessarin::settings::gone $w]} {return [list cancel]}
     catch {grab $w}
-    focus $w.buttons.ok
+    # Shown while another program may be in front: it takes the keyboard and comes up.
+    raise $w
+    focus -force $w.buttons.ok
     vwait ::tessarin::settings::answer
     if {[::tessarin::settings::gone $w]} {return [list cancel]}
     catch {grab release $w}

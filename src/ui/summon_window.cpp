@@ -11,8 +11,10 @@
 #include "platform/base/paths.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keyboard_focus.h"
+#include "platform/desktop/window_place.h"
 #include "platform/files/data_folder.h"
 #include "ui/folder_claim_window.h"
+#include "ui/keyboard_home.h"
 #include "ui/settings_dialog.h"
 #include "ui/start_trace.h"
 
@@ -79,6 +81,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
     return std::string();
   });
   interp_.eval_fixed(kFocusWhenMapped);
+  keep_keyboard_home(interp_, window_.listbox);
   interp_.eval_fixed(R"(bind . <Destroy> {+::tessarin::summon_let_go %W})");
   interp_.eval_fixed("bind . <Control-comma> ::tessarin::open_settings");
   interp_.call({window_.context_menu, "add", "separator"});
@@ -103,12 +106,14 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   tray_ = platform::make_tray(
       interp_, texts::kTrayTooltip,
       {// A click on the icon takes the focus from the window first: whether the window is
-       // shown decides. A window shown this way stays, as one fetched from the taskbar does.
+       // in front, shown and not covered by another program's, decides; a covered window is
+       // raised. A window shown this way stays, as one fetched from the taskbar does.
        .toggle_window =
            [this] {
-             const bool shown = interp_.call({"wm", "state", "."}).str() == "normal";
+             const bool in_front = interp_.call({"wm", "state", "."}).str() == "normal" &&
+                                   platform::main_window_in_front(interp_);
              handle(SummonEvent::brought_otherwise);
-             if (shown) {
+             if (in_front) {
                send_back();
              } else {
                bring_forward();
@@ -119,7 +124,13 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
              handle(SummonEvent::brought_otherwise);
              bring_forward();
            },
-       .open_settings = [this] { open_settings(); },
+       // The dialog stands over the window: a hidden or covered window comes forward first.
+       .open_settings =
+           [this] {
+             handle(SummonEvent::brought_otherwise);
+             bring_forward();
+             open_settings();
+           },
        // A question about an unsaved list is asked over the window, brought forward for it.
        .quit =
            [this] {
@@ -182,6 +193,7 @@ bool SummonWindow::window_in_front() {
 // modal dialog that is open keeps the focus instead.
 void SummonWindow::bring_forward() {
   window_.launcher().end_find();
+  platform::move_to_current_workspace(interp_);
   bring_window_forward(interp_);
   interp_.call({"::tessarin::summon_focus", window_.listbox});
 }
@@ -253,7 +265,8 @@ void SummonWindow::open_settings() {
         dialogs_.show_error(texts::kErrorTitle,
                             texts::autostart_unstartable_message(set.status.reason, set.detail));
       } else if (!set.status.ok()) {
-        dialogs_.show_error(texts::kErrorTitle, texts::autostart_failed_message(texts::reason_text(set.status)));
+        dialogs_.show_error(texts::kErrorTitle,
+                            texts::autostart_failed_message(texts::reason_text(set.status)));
       }
     }
   }

@@ -105,7 +105,8 @@ proc ::tessarin::prompt {title prompt initial scale menu_labels} {
     $w.edit_menu add separator
     $w.edit_menu add command -label $select_all -command [list ::tessarin::prompt_select_all $w.entry]
     frame $w.buttons
-    button $w.buttons.ok -text "确定" -width 8 -command [list set ::tessarin::prompt_answer ok]
+    button $w.buttons.ok -text "确定" -width 8 -default active \
+        -command [list set ::tessarin::prompt_answer ok]
     button $w.buttons.cancel -text "取消" -width 8 -command [list set ::tessarin::prompt_answer cancel]
     pack $w.prompt -fill x -padx $margin -pady [list $margin $gap]
     pack $w.entry -fill x -padx $margin -pady $gap
@@ -122,7 +123,9 @@ proc ::tessarin::prompt {title prompt initial scale menu_labels} {
     ::tk::PlaceWindow $w widget .
     if {[catch {tkwait visibility $w}] || [::tessarin::prompt_gone $w]} {return [list cancel]}
     catch {grab $w}
-    focus $w.entry
+    # Shown while another program may be in front: it takes the keyboard and comes up.
+    raise $w
+    focus -force $w.entry
     vwait ::tessarin::prompt_answer
     if {[::tessarin::prompt_gone $w]} {return [list cancel]}
     set value [$w.entry get]

@@ -138,10 +138,11 @@ wait_for_dialog() {
   DIALOG=""
   while ((SECONDS <= deadline)); do
     app_running || fail "the program exited while waiting for \"$1\""
-    DIALOG="$(windows_titled "$1" | head -n 1)"
-    if [[ -n "$DIALOG" ]] && xwininfo -id "$DIALOG" | grep -q 'Map State: IsViewable'; then
-      return 0
-    fi
+    # A window of that title that is gone from the screen (an earlier dialog's) may remain.
+    for DIALOG in $(windows_titled "$1"); do
+      xwininfo -id "$DIALOG" | grep -q 'Map State: IsViewable' && return 0
+    done
+    DIALOG=""
     sleep 0.1
   done
   [[ -f "$WORK/dialogs.txt" ]] && tail -n 3 "$WORK/dialogs.txt" >&2

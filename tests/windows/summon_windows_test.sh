@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The summon loop of the shipped zip under Wine, on the X display in DISPLAY, with real keys:
-# closing the window hides it to the tray where the options say so; with Wine's notepad in front
+# with Wine's notepad in front, a second start gives the list the keyboard at once (wx Enter
+# opens); closing the window hides it to the tray where the options say so; with notepad in front
 # and holding the keyboard, the default hotkey (Ctrl+Alt+Space) brings the Tessarin window
 # forward with the keyboard in it; typing wx and Enter opens the item 微信 (a batch file that
 # leaves a mark) and the window goes back (hidden: there is a tray); the hotkey twice brings the
 # window and sends it back. 开机时自动启动 ticked in 设置 (Ctrl+,) writes the Run value that
-# starts this exe with --user-data, unticked removes it. The tray icon stands in Wine's tray
-# window, a left click on it shows the window, and its menu's 退出 ends the program.
+# starts this exe with --user-data, unticked removes it; 设置 takes the keyboard by itself, and
+# once it closes the list has it. The tray icon stands in Wine's tray window, a left click on it
+# shows the window, and raises it where notepad covers it; its menu's 设置, chosen while the
+# window is hidden, shows the dialog with the keyboard and leaves the hotkey working; its 退出 ends
+# the program.
 #   summon_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -58,11 +62,15 @@ window_shown() { xwininfo -id "$APP_WINDOW" 2>/dev/null | grep -q 'Map State: Is
 window_hidden() { ! window_shown; }
 
 hotkey() { xdotool key --clearmodifiers ctrl+alt+space; }
-
-# Closing the window hides it to the tray (chosen in the options file); the program runs on.
-close_window "$APP_WINDOW"
-wait_until 10 window_hidden || fail "closing the window did not hide it to the tray"
-app_running || fail "closing the window ended the program"
+marks_are() { [[ "$(grep -c run "$marker" 2>/dev/null)" -eq $1 ]]; }
+# open_wx N: types wx and Enter, which opens 微信 where the list has the keyboard; waits for its
+# Nth mark.
+open_wx() {
+  xdotool type --delay 150 wx
+  xdotool key Return
+  wait_until 20 marks_are "$1" ||
+    fail "wx and Enter did not open 微信 (marks: $(grep -c run "$marker" 2>/dev/null)); the keyboard is on $(keyboard_holder)"
+}
 
 # Wine's notepad, in front with the keyboard (clicked into: there is no window manager).
 notepad_window=""
@@ -85,16 +93,33 @@ notepad_in_front() {
 }
 notepad_in_front
 
+echo "== a second start from notepad, the first bring-forward of this run"
+(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  timeout 60 wine "$exe" >"$WORK_PARENT/second.out" 2>&1) ||
+  fail "the second start failed: $(cat "$WORK_PARENT/second.out")"
+wait_until 10 has_keyboard "$APP_WINDOW" ||
+  fail "a second start did not give the window the keyboard: it is on $(keyboard_holder)"
+open_wx 1
+window_shown || fail "the window fetched by a second start went after an open"
+expect_dialogs
+echo "ok: a second start gave the list the keyboard at once"
+
+# Closing the window hides it to the tray (chosen in the options file); the program runs on.
+close_window "$APP_WINDOW"
+wait_until 10 window_hidden || fail "closing the window did not hide it to the tray"
+app_running || fail "closing the window ended the program"
+
+notepad_in_front
+
 echo "== the hotkey from notepad"
 hotkey
 wait_until 10 has_keyboard "$APP_WINDOW" ||
   fail "the hotkey did not bring the window forward: the keyboard is on $(keyboard_holder)"
 window_shown || fail "the window has the keyboard but is not shown"
-xdotool type --delay 150 wx
-xdotool key Return
-wait_until 20 test -f "$marker" || fail "wx and Enter did not open 微信"
+open_wx 2
 wait_until 10 window_hidden || fail "the window stayed after opening from the summoned window"
-[[ "$(grep -c run "$marker")" -eq 1 ]] || fail "微信 ran $(grep -c run "$marker") times"
+sleep 1
+marks_are 2 || fail "微信 ran $(grep -c run "$marker") times"
 expect_dialogs
 echo "ok: the hotkey brought the window forward from notepad, wx Enter opened 微信, the window went"
 
@@ -111,16 +136,22 @@ echo "== 开机时自动启动 in 设置"
 [[ -z "$(run_value)" ]] || fail "the prefix starts something at log-in already: $(run_value)"
 hotkey
 wait_until 10 has_keyboard "$APP_WINDOW" || fail "the hotkey did not bring the window again"
+# dialog_keys_reach: moves the pointer over DIALOG, without a click. Wine, with no window manager,
+# leaves the X focus following the pointer and hands the keys that reach one of the program's
+# windows to the window the program focused: the dialog's keys acting then shows that the dialog
+# took the keyboard by itself.
+dialog_keys_reach() {
+  settled_place "$DIALOG"
+  xdotool mousemove $((PLACE_X + 3)) $((PLACE_Y + 3))
+  wait_until 10 has_keyboard "$DIALOG" || fail "the keys do not reach the dialog: they go to $(keyboard_holder)"
+}
 # toggle_login: opens 设置 with Ctrl+, and ticks or unticks 开机时自动启动 with the keyboard: the
-# dialog opens with the keyboard on 确定, the box before it is the tray's and the one before that
+# dialog opens with the keyboard (no click into it needed) on 确定, the box before it is the tray's and the one before that
 # is 开机时自动启动; Return confirms.
 toggle_login() {
   xdotool key ctrl+comma
   wait_for_dialog "设置"
-  # A click into the dialog's margin, clear of every control, gives it the keyboard.
-  settled_place "$DIALOG"
-  xdotool mousemove $((PLACE_X + 3)) $((PLACE_Y + 3)) click 1
-  wait_until 10 has_keyboard "$DIALOG" || fail "设置 did not take the keyboard: it is on $(keyboard_holder)"
+  dialog_keys_reach
   xdotool key shift+Tab shift+Tab space Return
   wait_until 10 dialog_gone || fail "设置 did not close after Return"
 }
@@ -131,8 +162,10 @@ wait_until 20 run_value_is "\"$(windows_path "$exe")\" --user-data" ||
 toggle_login
 wait_until 20 run_value_is "" || fail "unticking 开机时自动启动 left '$(run_value)'"
 echo "ok: 开机时自动启动 in 设置 wrote the Run value for this exe and removed it"
-hotkey
-wait_until 10 window_hidden || fail "the hotkey did not send the window back after 设置"
+# Once 设置 has closed the list has the keyboard again; the summoned window goes after the open.
+open_wx 3
+wait_until 10 window_hidden || fail "the window stayed after opening once 设置 had closed"
+echo "ok: after 设置 the list has the keyboard"
 
 echo "== the tray"
 # Notepad goes: nothing of it may cover the tray.
@@ -155,12 +188,52 @@ echo "tray window $tray_window at $tx,$ty ${tw}x$th"
 icon_x=$((tx + th / 2)) icon_y=$((ty + th / 2))
 xdotool mousemove "$icon_x" "$icon_y" click 1
 wait_until 10 window_shown || fail "a click on the tray icon did not show the window"
-# Without a window manager the window shown covers the tray: it goes back first.
+# A window covered by another program's is raised by a click on the icon, not hidden: notepad
+# is put over the window and given the keyboard.
+(exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine notepad \
+  >/dev/null 2>&1) &
+NOTEPAD_PID=$!
+wait_until 30 find_notepad || fail "Wine's notepad did not appear"
+settled_place "$APP_WINDOW"
+xdotool windowmove "$notepad_window" $((PLACE_X + 20)) $((PLACE_Y + 20))
+notepad_in_front
+let_double_click_expire
+xdotool mousemove "$icon_x" "$icon_y" click 1
+# Raised: above notepad among the root window's children (xwininfo lists them top first).
+above_notepad() {
+  local id
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    ((id == notepad_window)) && return 1
+    ((id == APP_WINDOW)) && return 0
+  done
+  return 1
+}
+wait_until 10 above_notepad || fail "a click on the icon did not raise the covered window (shown: $(window_shown && echo yes || echo no))"
+sleep 1
+window_shown || fail "a click on the icon hid the covered window"
+# The list has the keyboard: with the pointer over the window, wx Enter opens 微信.
+settled_place "$APP_WINDOW"
+xdotool mousemove $((PLACE_X + 5)) $((PLACE_Y + 5))
+open_wx 4
+stop_notepad
+NOTEPAD_PID=""
+echo "ok: a click on the tray icon raised the covered window"
+# Without a window manager the window shown covers the tray: it goes back first. With notepad
+# gone, a click into the window's margin makes it the foreground one again.
+xdotool mousemove $((PLACE_X + 5)) $((PLACE_Y + 5)) click 1
+wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window did not take the keyboard: $(keyboard_holder)"
 hotkey
 wait_until 10 window_hidden || fail "the hotkey did not send the window back after the click"
-# A right click opens its menu (a new window on the screen); its last entry is 退出.
-before_menu="$(viewable_top_windows)"
-xdotool mousemove "$icon_x" "$icon_y" click 3
+
+# open_menu: a right click on the icon opens its menu (a new window on the screen); sets MENU_X,
+# MENU_Y, MENU_W, MENU_H. Its entries: 显示窗口, 设置, a separator, 退出.
+open_menu() {
+  before_menu="$(viewable_top_windows)"
+  xdotool mousemove "$icon_x" "$icon_y" click 3
+  wait_until 10 find_menu || fail "no menu after a right click on the tray icon"
+  settled_place "$menu_window"
+  MENU_X=$PLACE_X MENU_Y=$PLACE_Y MENU_W=$PLACE_W MENU_H=$PLACE_H
+}
 menu_window=""
 find_menu() {
   local id
@@ -169,11 +242,39 @@ find_menu() {
   done
   return 1
 }
-wait_until 10 find_menu || fail "no menu after a right click on the tray icon"
-settled_place "$menu_window"
-mx=$PLACE_X my=$PLACE_Y mw=$PLACE_W mh=$PLACE_H
+
+echo "== 设置 from the tray menu while the window is hidden"
+let_double_click_expire
+open_menu
+# The entries share the menu's height but for its border and the thin separator: 设置 is the
+# second of three rows.
+xdotool mousemove $((MENU_X + MENU_W / 2)) $((MENU_Y + (MENU_H - 10) / 2)) click 1
+wait_for_dialog "设置"
+window_shown || fail "the window is not shown under 设置"
+dialog_keys_reach
+xdotool key Escape
+wait_until 10 dialog_gone || fail "设置 did not close on Escape"
+# The list has the keyboard once 设置 has closed.
+settled_place "$APP_WINDOW"
+xdotool mousemove $((PLACE_X + 5)) $((PLACE_Y + 5))
+open_wx 5
+# The hotkey is held again: it sends the window in front back and brings it once more.
+xdotool click 1
+wait_until 10 has_keyboard "$APP_WINDOW" || fail "the window did not take the keyboard: $(keyboard_holder)"
+hotkey
+wait_until 10 window_hidden || fail "the hotkey did not work after 设置 from the tray"
+# Wine sees the keys only where one of its windows has them: the pointer rests on its tray.
+xdotool mousemove "$icon_x" "$icon_y"
+hotkey
+wait_until 10 window_shown || fail "the hotkey did not bring the window after 设置 from the tray"
+hotkey
+wait_until 10 window_hidden || fail "the hotkey did not send the window back"
+expect_dialogs
+echo "ok: 设置 from the tray showed its dialog with the keyboard, and the hotkey works after it"
 # The menu's last entry, 退出, sits at its bottom edge.
-xdotool mousemove $((mx + mw / 2)) $((my + mh - 8)) click 1
+let_double_click_expire
+open_menu
+xdotool mousemove $((MENU_X + MENU_W / 2)) $((MENU_Y + MENU_H - 8)) click 1
 wait_until 20 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "退出 in the tray menu did not end the program"
 status=0
 wait "$APP_PID" || status=$?

@@ -18,6 +18,10 @@ namespace tessarin::platform {
 // system gives it no identity).
 std::string folder_identity(const std::filesystem::path& folder);
 
+// The name of the registered window message a later start posts to the running copy's windows
+// so that the copy brings its window forward itself (Windows; see later_starts.h).
+inline constexpr wchar_t kLaterStartMessage[] = L"Tessarin.LaterStart";
+
 // The claim of the first copy running in a folder. It is released when this object is destroyed,
 // and by the system when the process ends in any way, a crash or SIGKILL included: nothing of it
 // outlives the process, so it never blocks a later start.

@@ -150,6 +150,25 @@ ClaimResult become_first(Handle mutex, const std::wstring& key, const std::strin
 
 enum class Look { not_yet, brought_forward, other_folder };
 
+// Posts the later-start message to every top-level window of process: the one that listens for
+// it answers, the others leave a message they do not know alone.
+void ask_to_come_forward(DWORD process) {
+  struct Ask {
+    DWORD process;
+    UINT message;
+  } ask{process, RegisterWindowMessageW(kLaterStartMessage)};
+  if (ask.message == 0) return;
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        const Ask& ask = *reinterpret_cast<const Ask*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == ask.process) PostMessageW(window, ask.message, 0, 0);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ask));
+}
+
 // Looks at what the running copy shared: brings its window forward once it has one.
 Look bring_forward(const SharedState& state, const std::string& identity) {
   const LONG64 window = state.window;
@@ -165,6 +184,11 @@ Look bring_forward(const SharedState& state, const std::string& identity) {
   }
   if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
   SetForegroundWindow(hwnd);
+  // The running copy brings its window forward itself as well (shown again where it was hidden
+  // to the tray, with its list or its open dialog focused): this start, which the user has just
+  // made, holds the right to take the foreground and hands it on.
+  AllowSetForegroundWindow(process);
+  ask_to_come_forward(process);
   // A copy that began closing meanwhile has withdrawn its window: it was not the one in front.
   MemoryBarrier();
   if (state.window != window) return Look::not_yet;
