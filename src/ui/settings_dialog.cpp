@@ -12,11 +12,13 @@ namespace tessarin {
 
 namespace {
 
-// The dialog answers {ok hotkey hide login tray} or {cancel}. While the hotkey field records,
-// it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which answers
-// the chord's text or "" while it is no chord yet (a modifier alone); Escape stops recording.
+// The dialog answers {ok hotkey hide login tray fuzzy scheme} or {cancel}. While the hotkey field
+// records, it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which
+// answers the chord's text or "" while it is no chord yet (a modifier alone); Escape stops
+// recording.
 constexpr const char* kSettingsProc = R"tcl(
-proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray scale} {
+proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray fuzzy scheme
+        scale} {
     set w .tessarin_settings
     dict with texts {}
     foreach {name pixels} {margin 12 gap 6 wrap 360} {
@@ -31,6 +33,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     set ::tessarin::settings::hide $hide
     set ::tessarin::settings::login $login
     set ::tessarin::settings::tray $tray
+    set ::tessarin::settings::fuzzy $fuzzy
+    set ::tessarin::settings::scheme $scheme
     ::tessarin::settings::show_hotkey
     set previous_focus [focus]
     toplevel $w
@@ -65,6 +69,22 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     if {$offer_tray} {
         checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
     }
+    labelframe $w.find -text $find_frame
+    checkbutton $w.find.fuzzy -text $fuzzy_text -variable ::tessarin::settings::fuzzy -anchor w
+    label $w.find.fuzzy_hint -text $fuzzy_hint -foreground #666666 -justify left \
+        -wraplength $wrap -anchor w
+    frame $w.find.scheme
+    label $w.find.scheme.label -text $scheme_text
+    pack $w.find.scheme.label -side left
+    foreach {value text} [list off $scheme_off xiaohe $scheme_xiaohe ziranma $scheme_ziranma \
+            microsoft $scheme_microsoft] {
+        radiobutton $w.find.scheme.$value -text $text -value $value \
+            -variable ::tessarin::settings::scheme
+        pack $w.find.scheme.$value -side left -padx [list 0 $gap]
+    }
+    pack $w.find.fuzzy -fill x -padx $gap
+    pack $w.find.fuzzy_hint -fill x -padx [list [expr {$gap * 4}] $gap]
+    pack $w.find.scheme -fill x -padx $gap -pady $gap
     frame $w.buttons
     button $w.buttons.ok -text $ok -width 8 -command {set ::tessarin::settings::answer ok}
     button $w.buttons.cancel -text $cancel -width 8 \
@@ -72,6 +92,7 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]
     pack $w.hide $w.login -fill x -padx $margin
     if {$offer_tray} {pack $w.tray -fill x -padx $margin}
+    pack $w.find -fill x -padx $margin -pady [list $gap 0]
     pack $w.buttons -pady [list $margin $margin]
     pack $w.buttons.ok $w.buttons.cancel -side left -padx $gap
     bind $w <Return> {set ::tessarin::settings::answer ok}
@@ -93,7 +114,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     if {$previous_focus ne "" && [winfo exists $previous_focus]} {focus $previous_focus}
     if {$::tessarin::settings::answer ne "ok"} {return [list cancel]}
     return [list ok $::tessarin::settings::hotkey $::tessarin::settings::hide \
-        $::tessarin::settings::login $::tessarin::settings::tray]
+        $::tessarin::settings::login $::tessarin::settings::tray $::tessarin::settings::fuzzy \
+        $::tessarin::settings::scheme]
 }
 # Whether the dialog no longer exists; once the main window is gone Tk refuses even to tell.
 proc ::tessarin::settings::gone {w} {
@@ -152,7 +174,7 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
     const auto chord = chord_from_key_press(args[0], state);
     return chord ? chord_text(*chord) : std::string();
   });
-  const std::vector<tk::Obj> texts = {
+  std::vector<tk::Obj> texts = {
       "title",     texts::kSettingsTitle, "frame",      texts::kHotkeyFrame,
       "none",      texts::kHotkeyNone,    "record",     texts::kHotkeyRecord,
       "clear",     texts::kHotkeyClear,   "recording",  texts::kHotkeyRecording,
@@ -161,19 +183,30 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
       "tray_text", texts::kCloseToTray,   "ok",         texts::kOk,
       "cancel",    texts::kCancel,
   };
-  const tk::Obj answer =
-      interp.call({"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
-                   offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
-                   current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
-                   std::to_string(ScreenSizes(interp).scale())});
+  // The find choices' texts.
+  for (const char* text :
+       {"find_frame", texts::kFindFrame, "fuzzy_text", texts::kFuzzyPinyin, "fuzzy_hint",
+        texts::kFuzzyPinyinHint, "scheme_text", texts::kDoublePinyin, "scheme_off",
+        texts::kDoublePinyinOff, "scheme_xiaohe", texts::kDoublePinyinXiaohe, "scheme_ziranma",
+        texts::kDoublePinyinZiranma, "scheme_microsoft", texts::kDoublePinyinMicrosoft}) {
+    texts.emplace_back(text);
+  }
+  const tk::Obj answer = interp.call(
+      {"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
+       offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
+       current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
+       current.find.fuzzy_pinyin ? 1 : 0, double_pinyin_name(current.find.double_pinyin),
+       std::to_string(ScreenSizes(interp).scale())});
   const auto parts = interp.split_list(answer.str());
-  if (!parts || parts->size() != 5 || parts->front() != "ok") return std::nullopt;
+  if (!parts || parts->size() != 7 || parts->front() != "ok") return std::nullopt;
   const auto flag = [&interp](const std::string& text) { return interp.to_bool(tk::Obj(text)); };
   SettingsChoice choice;
   choice.hotkey = parse_chord(parts->at(1)).value_or(current.hotkey);
   choice.hide_after_open = flag(parts->at(2));
   choice.start_at_login = flag(parts->at(3));
   choice.close_to_tray = flag(parts->at(4));
+  choice.find.fuzzy_pinyin = flag(parts->at(5));
+  choice.find.double_pinyin = double_pinyin_named(parts->at(6)).value_or(DoublePinyin::off);
   return choice;
 }
 

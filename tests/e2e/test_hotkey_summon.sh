@@ -81,8 +81,10 @@ xdotool key ctrl+comma
 wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置"
 tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
 wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
-# From 确定 back over the two check boxes and 不使用 to 录制….
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+# From 确定 back over the find choices (four schemes, fuzzy pinyin), the two check boxes and
+# 不使用 to 录制….
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \
+  shift+Tab space
 wait_until 10 tk_is 'set ::tessarin::settings::recording' 1 || fail "录制… did not start recording"
 xdotool key ctrl+alt+k
 wait_until 10 tk_is 'set ::tessarin::settings::shown' Ctrl+Alt+K || fail "the chord was not recorded"

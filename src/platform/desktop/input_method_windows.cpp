@@ -1,6 +1,7 @@
 // The input method on Windows: the window kept off has no input context associated.
-#include <imm.h>
 #include <windows.h>
+// windows.h first: imm.h relies on its types.
+#include <imm.h>
 
 #include <cstdlib>
 
