@@ -2,7 +2,9 @@
 // which refuses a context for the windows kept off and hands every other call to Xlib.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <tk.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -15,34 +17,49 @@ namespace tessarin::platform {
 
 namespace {
 
-// The windows refused an input context. Only Tk's thread creates contexts.
-std::vector<Window>& windows_kept_off() {
-  static std::vector<Window> windows;
+// A window refused an input context: Tk's and the system's.
+struct KeptOff {
+  Tk_Window tk_window;
+  Display* display;
+  Window window;
+};
+
+// Only Tk's thread creates contexts.
+std::vector<KeptOff>& windows_kept_off() {
+  static std::vector<KeptOff> windows;
   return windows;
 }
 
-bool kept_off(Window window) {
-  for (const Window w : windows_kept_off()) {
-    if (w == window) return true;
-  }
-  return false;
+bool kept_off(Display* display, Window window) {
+  return std::any_of(windows_kept_off().begin(), windows_kept_off().end(),
+                     [&](const KeptOff& k) { return k.display == display && k.window == window; });
 }
 
-Window window_id(tk::Interp& interp, const std::string& path) {
-  // winfo id makes the X window first when the widget has none yet.
-  const std::string id = interp.call({"winfo", "id", path}).str();
-  return static_cast<Window>(std::strtoull(id.c_str(), nullptr, 16));
+// A window destroyed is forgotten: the server may give its number to another window later.
+void forget_when_destroyed(ClientData tk_window, XEvent* event) {
+  if (event->type != DestroyNotify) return;
+  std::erase_if(windows_kept_off(),
+                [&](const KeptOff& k) { return k.tk_window == static_cast<Tk_Window>(tk_window); });
+}
+
+Tk_Window tk_window_of(tk::Interp& interp, const std::string& path) {
+  // winfo id fails for a path that is no window, and makes the X window when there is none yet.
+  interp.call({"winfo", "id", path});
+  return Tk_NameToWindow(interp.raw(), path.c_str(), Tk_MainWindow(interp.raw()));
 }
 
 }  // namespace
 
 void keep_input_method_off(tk::Interp& interp, const std::string& path) {
-  const Window window = window_id(interp, path);
-  if (window != None && !kept_off(window)) windows_kept_off().push_back(window);
+  const Tk_Window window = tk_window_of(interp, path);
+  if (window == nullptr || kept_off(Tk_Display(window), Tk_WindowId(window))) return;
+  windows_kept_off().push_back({window, Tk_Display(window), Tk_WindowId(window)});
+  Tk_CreateEventHandler(window, StructureNotifyMask, forget_when_destroyed, window);
 }
 
 bool has_input_context(tk::Interp& interp, const std::string& path) {
-  return !kept_off(window_id(interp, path));
+  const Tk_Window window = tk_window_of(interp, path);
+  return window != nullptr && !kept_off(Tk_Display(window), Tk_WindowId(window));
 }
 
 }  // namespace tessarin::platform
@@ -67,7 +84,7 @@ extern "C" XIC XCreateIC(XIM im, ...) {
     values[i] = va_arg(args, XPointer);
     if (std::strcmp(names[i], XNClientWindow) == 0 || std::strcmp(names[i], XNFocusWindow) == 0) {
       const auto window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(values[i]));
-      refused = refused || tessarin::platform::kept_off(window);
+      refused = refused || tessarin::platform::kept_off(XDisplayOfIM(im), window);
     }
   }
   va_end(args);
