@@ -65,34 +65,23 @@ start_app
 start_tk_reader
 trap finish_with_reader EXIT
 
-xterm -geometry 80x24+200+200 -title "front terminal" &
-PRIVATE_PIDS+=($!)
-XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
-  fail "the terminal did not appear"
-
-state() { tk_read 'wm state .'; }
+# shellcheck source=summon_helpers.sh
+source "$(dirname "$0")/summon_helpers.sh"
 status_text() { tk_read 'set ::tessarin::status_var'; }
 status_is() { [[ "$(status_text)" == "$1" ]]; }
-list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
-sent_back() { [[ "$(state)" == iconic ]]; }
-terminal_in_front() {
-  activate_window "$XTERM_WINDOW"
-  [[ -z "$(tk_read 'focus')" ]]
-}
-summon() {
+summon_from_terminal() {
   wait_until 20 terminal_in_front || fail "the terminal did not take the focus"
-  xdotool key ctrl+alt+space
-  wait_until 10 list_focused || fail "the hotkey did not bring the list forward (state $(state))"
+  summon
 }
 
 # The summon loop, twice: the second summon meets the input method's state the first one left.
-summon
+summon_from_terminal
 xdotool type --delay 100 wx
 wait_until 5 status_is "查找：wx" || fail "typing found nothing: $(status_text)"
 xdotool key Return
 expect_runs "记事本=0 微信=1 网页=0"
 wait_until 10 sent_back || fail "the window stayed after opening (state $(state))"
-summon
+summon_from_terminal
 xdotool type --delay 100 wy
 wait_until 5 status_is "查找：wy" || fail "typing found nothing the second time: $(status_text)"
 xdotool key Return
@@ -100,7 +89,7 @@ expect_runs "记事本=0 微信=1 网页=1"
 wait_until 10 sent_back || fail "the window stayed after the second open (state $(state))"
 
 # A rename: the name prompt composes with the input method, the list still finds by letters.
-summon
+summon_from_terminal
 xdotool type --delay 100 qq
 wait_until 5 status_is "查找：qq" || fail "typing found nothing: $(status_text)"
 xdotool key F2

@@ -15,23 +15,8 @@ start_app
 start_tk_reader
 trap finish_with_reader EXIT
 
-xterm -geometry 80x24+200+200 -title "front terminal" &
-PRIVATE_PIDS+=($!)
-# Under a window manager the top-level windows are its frames: xdotool finds the terminal inside.
-XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
-  fail "the terminal did not appear"
-
-state() { tk_read 'wm state .'; }
-list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
-sent_back() { [[ "$(state)" == iconic ]]; }
-terminal_in_front() {
-  activate_window "$XTERM_WINDOW"
-  [[ -z "$(tk_read 'focus')" ]]
-}
-summon() {
-  xdotool key ctrl+alt+space
-  wait_until 10 list_focused || fail "the hotkey did not bring the list forward (state $(state), focus '$(tk_read focus)')"
-}
+# shellcheck source=summon_helpers.sh
+source "$(dirname "$0")/summon_helpers.sh"
 
 wait_until 20 terminal_in_front || fail "the terminal did not take the focus"
 

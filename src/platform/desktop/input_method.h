@@ -8,7 +8,7 @@
 namespace tessarin::platform {
 
 // Makes the Tk window at path get its keys directly, whatever mode the input method is in: on
-// X11 Tk is refused an input context for it (now and after an input method restarts), on
+// X11 Tk is refused an input context for it (each time Tk asks for one), on
 // Windows its window has no input context associated. Every other window keeps the input
 // method. Call it before the window handles its first event (X11 makes the context then).
 // Creates the window's system window when it has none yet; throws tk::TclError when path is

@@ -64,8 +64,9 @@ bool has_input_context(tk::Interp& interp, const std::string& path) {
 
 }  // namespace tessarin::platform
 
-// Tk asks Xlib for a context per window as the window handles its first event (and again after
-// the input method restarts), with its client and focus window among the arguments. Refused,
+// Tk asks Xlib for a context per window as the window handles its first event (and asks again
+// where it reconnects to a restarted input method), with its client and focus window among the
+// arguments. Refused,
 // Tk reads the window's keys without the input method: they reach its bindings as typed, and
 // no candidate window opens over it. Tk passes at most four attributes; up to eight are handed
 // on, the rest are dropped.
