@@ -1,28 +1,54 @@
-# A real Chinese input method left in Chinese mode: fcitx5 with pinyin, over XIM, on a session
-# bus of the test's own. Summoned from a terminal, "wx" Enter opens 微信 once and the window goes
-# back, with no candidate window in the way: the list's keys bypass the input method. The name
-# prompt of a rename still composes: "tengxun" and space give 腾讯, which is saved.
-# fcitx5 keeps its state under HOME and the XDG folders: all of them are in the test's folder.
+# A real Chinese input method left in Chinese mode, over XIM, on a session bus of the test's own:
+# fcitx5 with pinyin (INPUT_METHOD=ibus: ibus with libpinyin, as test_chinese_input_method_ibus
+# runs it). Summoned from a terminal, "wx" Enter opens 微信 once and the window goes back, with no
+# candidate window in the way: the list's keys bypass the input method. The name prompt of a
+# rename still composes: "tengxun" and space give 腾讯, which is saved.
+# The input method keeps its state under HOME and the XDG folders: all of them are in the test's
+# folder.
 set -euo pipefail
 # The window manager comes before XMODIFIERS: it must never talk to the input method, which it
 # can hang on when the input method goes away under it.
 # shellcheck source=private_desktop.sh
 source "$(dirname "$0")/private_desktop.sh" "$1"
-command -v fcitx5 >/dev/null || fail "fcitx5 is not installed (scripts/setup --test installs it)"
+INPUT_METHOD="${INPUT_METHOD:-fcitx5}"
+command -v "$INPUT_METHOD" >/dev/null ||
+  fail "$INPUT_METHOD is not installed (scripts/setup --test installs it)"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 export XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/fcitx5" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
 
-dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$WORK/bus.log" 2>&1 &
+# A bus that starts only dconf (ibus keeps its settings there) on demand: nothing else starts on
+# it that the test did not start (the desktop portals, which would mount a folder in
+# XDG_RUNTIME_DIR, among them).
+mkdir -p "$WORK/bus-services"
+cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$WORK/bus-services/" 2>/dev/null || true
+cat >"$WORK/bus.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$WORK/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+dbus-daemon --config-file="$WORK/bus.conf" --nofork >"$WORK/bus.log" 2>&1 &
 PRIVATE_PIDS+=($!)
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 bus_up() { [[ -S "$XDG_RUNTIME_DIR/bus" ]]; }
 wait_until 20 bus_up || fail "the session bus did not start: $(cat "$WORK/bus.log")"
 
-# Pinyin is the default input method and every window starts in its Chinese mode.
-cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
+# start_fcitx5: pinyin is the default input method and every window starts in its Chinese mode.
+start_fcitx5() {
+  mkdir -p "$XDG_CONFIG_HOME/fcitx5"
+  cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
 [Groups/0]
 Name=Default
 Default Layout=us
@@ -39,19 +65,39 @@ Layout=
 [GroupOrder]
 0=Default
 PROFILE
-cat >"$XDG_CONFIG_HOME/fcitx5/config" <<'CONFIG'
+  cat >"$XDG_CONFIG_HOME/fcitx5/config" <<'CONFIG'
 [Behavior]
 ActiveByDefault=True
 ShareInputState=All
 CONFIG
-fcitx5 --disable=wayland,waylandim,notificationitem >"$WORK/fcitx5.log" 2>&1 &
-PRIVATE_PIDS+=($!)
-fcitx_ready() {
-  xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=fcitx' &&
-    grep -q 'Loaded addon pinyin' "$WORK/fcitx5.log"
+  fcitx5 --disable=wayland,waylandim,notificationitem >"$WORK/fcitx5.log" 2>&1 &
+  PRIVATE_PIDS+=($!)
+  fcitx_ready() {
+    xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=fcitx' &&
+      grep -q 'Loaded addon pinyin' "$WORK/fcitx5.log"
+  }
+  wait_until 30 fcitx_ready || fail "fcitx5 did not come up: $(tail -n 5 "$WORK/fcitx5.log")"
+  export XMODIFIERS=@im=fcitx
 }
-wait_until 30 fcitx_ready || fail "fcitx5 did not come up: $(tail -n 5 "$WORK/fcitx5.log")"
-export XMODIFIERS=@im=fcitx
+# start_ibus: libpinyin as the engine, which starts in its Chinese mode; no panel and no emoji
+# picker. ibus-daemon ends with its parent, so it runs under a shell that waits.
+start_ibus() {
+  bash -c 'ibus-daemon --xim --panel=disable --emoji-extension=disable --replace &
+    echo $! >"$1"; wait' _ "$WORK/ibus.pid" >"$WORK/ibus.log" 2>&1 &
+  PRIVATE_PIDS+=($!)
+  daemon_started() { [[ -s "$WORK/ibus.pid" ]]; }
+  wait_until 10 daemon_started || fail "ibus-daemon did not start"
+  PRIVATE_PIDS+=("$(cat "$WORK/ibus.pid")")
+  # Setting the engine answers a failure even when it took: what it says after is what counts.
+  ibus_ready() {
+    ibus engine libpinyin >/dev/null 2>&1 || true
+    [[ "$(ibus engine 2>/dev/null)" == libpinyin ]] &&
+      xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=ibus'
+  }
+  wait_until 30 ibus_ready || fail "ibus did not take libpinyin: $(tail -n 5 "$WORK/ibus.log")"
+  export XMODIFIERS=@im=ibus
+}
+"start_$INPUT_METHOD"
 
 write_items 记事本 微信 网页
 python3 - "$WORK/shortcuts.json" <<'PY'
