@@ -5,8 +5,13 @@
 xterm -geometry 80x24+200+200 -title "front terminal" &
 PRIVATE_PIDS+=($!)
 # Under a window manager the top-level windows are its frames: xdotool finds the terminal inside.
-XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
-  fail "the terminal did not appear"
+# A search fails when a window it looks at goes meanwhile (an input method's panel does): asked
+# again until it answers.
+terminal_found() {
+  XTERM_WINDOW="$(xdotool search --name '^front terminal$' 2>/dev/null | head -n 1)"
+  [[ -n "$XTERM_WINDOW" ]]
+}
+wait_until 20 terminal_found || fail "the terminal did not appear"
 
 state() { tk_read 'wm state .'; }
 list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
