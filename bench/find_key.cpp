@@ -6,7 +6,9 @@
 // the <KeyPress> binding calls it: the matcher, the selection, the status text), then the redraw
 // (update idletasks). The matcher alone: ItemFinder::type over the same names. Reading the names
 // (what every change of the list costs once): ItemFinder::set_items. The raw key: Tk's own
-// selection set, activate and see of the same row, and the redraw.
+// selection set, activate and see of the same row, and the redraw. Each is measured three ways:
+// full pinyin ("program"), with fuzzy pinyin ("fuzzy"), and with fuzzy pinyin and the 小鹤
+// double-pinyin scheme ("double"), whose finds are typed in its codes.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,6 +28,21 @@ namespace {
 // The finds typed, key by key, over names like 程序01234 (bench/fixtures.py): every item starts
 // with cx, so the first keys weigh all 10,000 names; x and 9 match only later characters.
 const std::vector<std::string> kFinds = {"cx01234", "chengxu0999", "x9999", "cxz"};
+// The same finds in 小鹤's codes (程序 is ig xu).
+const std::vector<std::string> kDoubleFinds = {"ix01234", "igxu0999", "x9999", "ixz"};
+
+struct Way {
+  const char* variant;
+  tessarin::FindOptions options;
+  const std::vector<std::string>* finds;
+};
+const Way kWays[] = {
+    {"program", {}, &kFinds},
+    {"fuzzy", {.fuzzy_pinyin = true}, &kFinds},
+    {"double",
+     {.fuzzy_pinyin = true, .double_pinyin = tessarin::DoublePinyin::xiaohe},
+     &kDoubleFinds},
+};
 
 }  // namespace
 
@@ -48,38 +65,42 @@ int main(int argc, char** argv) {
   tessarin::ItemFinder finder;
 
   for (int run = 0; run < runs; ++run) {
-    long long began = bench::now_ns();
-    finder.set_items(app.items());
-    bench::print_sample("find_index_ms", "program", bench::ms_since(began));
-    for (const std::string& find : kFinds) {
-      // The program's keys, from row 0.
-      launcher.end_find();
-      app.select_row(0);
-      interp.eval_fixed("update idletasks");
-      for (const char key : find) {
-        began = bench::now_ns();
-        interp.call({"::tessarin::find_key", std::string(1, key)});
+    for (const Way& way : kWays) {
+      launcher.set_find_options(way.options);
+      long long began = bench::now_ns();
+      finder.set_options(way.options, app.items());
+      bench::print_sample("find_index_ms", way.variant, bench::ms_since(began));
+      for (const std::string& find : *way.finds) {
+        // The program's keys, from row 0.
+        launcher.end_find();
+        app.select_row(0);
         interp.eval_fixed("update idletasks");
-        bench::print_sample("find_key_ms", "program", bench::ms_since(began));
-      }
-      const int found = app.selected_row().value_or(0);
-      // The matcher alone.
-      finder.end();
-      for (const char key : find) {
-        began = bench::now_ns();
-        (void)finder.type(std::string(1, key), 0);
-        bench::print_sample("find_match_ms", "program", bench::ms_since(began));
-      }
-      // The raw keys: moving the selection to where the find went, as often.
-      for (std::size_t n = 0; n < find.size(); ++n) {
-        const int row = n % 2 == 0 ? found : 0;
-        began = bench::now_ns();
-        interp.call({list, "selection", "clear", 0, "end"});
-        interp.call({list, "selection", "set", row});
-        interp.call({list, "activate", row});
-        interp.call({list, "see", row});
-        interp.eval_fixed("update idletasks");
-        bench::print_sample("find_key_ms", "raw", bench::ms_since(began));
+        for (const char key : find) {
+          began = bench::now_ns();
+          interp.call({"::tessarin::find_key", std::string(1, key)});
+          interp.eval_fixed("update idletasks");
+          bench::print_sample("find_key_ms", way.variant, bench::ms_since(began));
+        }
+        const int found = app.selected_row().value_or(0);
+        // The matcher alone.
+        finder.end();
+        for (const char key : find) {
+          began = bench::now_ns();
+          (void)finder.type(std::string(1, key), 0);
+          bench::print_sample("find_match_ms", way.variant, bench::ms_since(began));
+        }
+        if (way.options != tessarin::FindOptions{}) continue;
+        // The raw keys: moving the selection to where the find went, as often.
+        for (std::size_t n = 0; n < find.size(); ++n) {
+          const int row = n % 2 == 0 ? found : 0;
+          began = bench::now_ns();
+          interp.call({list, "selection", "clear", 0, "end"});
+          interp.call({list, "selection", "set", row});
+          interp.call({list, "activate", row});
+          interp.call({list, "see", row});
+          interp.eval_fixed("update idletasks");
+          bench::print_sample("find_key_ms", "raw", bench::ms_since(began));
+        }
       }
     }
   }

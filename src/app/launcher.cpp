@@ -301,6 +301,11 @@ void Launcher::_show_found(std::optional<int> row) {
   view_.show_find(finder_.text(), finder_.matched());
 }
 
+void Launcher::set_find_options(const FindOptions& options) {
+  end_find();
+  finder_.set_options(options, items_);
+}
+
 void Launcher::end_find() {
   if (!finder_.active()) return;
   finder_.end();

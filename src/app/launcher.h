@@ -126,6 +126,9 @@ class Launcher {
   // not what the user typed.
   void open_on_enter();
   bool finding() const { return finder_.active(); }
+  // How typing finds Chinese names (fuzzy pinyin, a double-pinyin scheme); ends any find.
+  void set_find_options(const FindOptions& options);
+  const FindOptions& find_options() const { return finder_.options(); }
 
   // Paths dropped onto the list. They are held and added once the event loop is idle and no
   // command waits for the user, so the drop is answered before any dialog opens.

@@ -424,4 +424,15 @@ inline std::string autostart_unstartable_message(const std::string& program,
          "\n\n请把 Tessarin 放到路径中没有这个字符的文件夹中，然后再设置。";
 }
 
+// 设置: how typing finds Chinese names.
+inline constexpr const char* kFindFrame = "打字查找";
+inline constexpr const char* kFuzzyPinyin = "模糊拼音";
+inline constexpr const char* kFuzzyPinyinHint =
+    "不区分 z/zh、c/ch、s/sh、n/l、an/ang、en/eng、in/ing";
+inline constexpr const char* kDoublePinyin = "双拼：";
+inline constexpr const char* kDoublePinyinOff = "不使用";
+inline constexpr const char* kDoublePinyinXiaohe = "小鹤";
+inline constexpr const char* kDoublePinyinZiranma = "自然码";
+inline constexpr const char* kDoublePinyinMicrosoft = "微软双拼";
+
 }  // namespace tessarin::texts

@@ -112,8 +112,10 @@ void for_each_find_char(std::string_view text, F f) {
   }
 }
 
-// c as for_each_find_char hands it on.
-CharClass classify(char32_t c) {
+// c as for_each_find_char hands it on. The Microsoft double-pinyin scheme types a final with
+// ";": there it is a character of its own, in a name as in a key.
+CharClass classify(char32_t c, const FindOptions& options) {
+  if (c == ';' && options.double_pinyin == DoublePinyin::microsoft) return CharClass::other;
   if (c >= 'a' && c <= 'z') return CharClass::letter;
   if (c >= '0' && c <= '9') return CharClass::digit;
   if (c < 0x80 || c == 0x3000) return CharClass::separator;
@@ -151,20 +153,26 @@ std::size_t agreeing(std::u32string_view key, std::size_t at, std::string_view s
 
 }  // namespace
 
-std::u32string make_find_key(std::string_view typed) {
+std::u32string make_find_key(std::string_view typed, const FindOptions& options) {
   std::u32string key;
-  for_each_find_char(typed, [&key](char32_t c, bool) {
-    if (classify(c) != CharClass::separator) key.push_back(c);
+  for_each_find_char(typed, [&](char32_t c, bool) {
+    if (classify(c, options) != CharClass::separator) key.push_back(c);
   });
   return key;
 }
 
-void FindIndex::add_unit(Entry& entry, Unit unit) {
+std::uint64_t FindIndex::unit_mask(const Unit& unit) {
   std::uint64_t mask = 0;
   switch (unit.kind) {
     case Kind::han:
       for (const std::uint16_t s : han_syllables(table_, unit.value)) {
-        mask |= mask_bit(static_cast<unsigned char>(syllable_text(table_, s)[0]));
+        if (s >= spellings_.size()) spellings_.resize(s + 1);
+        if (spellings_[s].empty()) {
+          spellings_[s] = syllable_spellings(syllable_text(table_, s), options_);
+        }
+        for (const std::string& spelling : spellings_[s]) {
+          mask |= mask_bit(static_cast<unsigned char>(spelling[0]));
+        }
       }
       [[fallthrough]];
     case Kind::other:
@@ -174,6 +182,11 @@ void FindIndex::add_unit(Entry& entry, Unit unit) {
       mask |= mask_bit(static_cast<unsigned char>(words_[unit.value]));
       break;
   }
+  return mask;
+}
+
+void FindIndex::add_unit(Entry& entry, Unit unit) {
+  const std::uint64_t mask = unit_mask(unit);
   if (units_.size() == entry.first_unit) entry.start_mask = mask;
   entry.any_mask |= mask;
   units_.push_back(unit);
@@ -198,7 +211,7 @@ void FindIndex::build(std::span<const LaunchItem> items) {
       in_word = CharClass::separator;
     };
     for_each_find_char(item.name, [&](char32_t c, bool upper) {
-      const CharClass kind = classify(c);
+      const CharClass kind = classify(c, options_);
       if (kind == CharClass::letter || kind == CharClass::digit) {
         const bool camel_break = kind == CharClass::letter && upper && !last_upper;
         // A word holds at most what its 16-bit length can say; a longer one goes on as a next.
@@ -222,6 +235,15 @@ void FindIndex::build(std::span<const LaunchItem> items) {
     end_word();
     entries_.push_back(entry);
   }
+}
+
+void FindIndex::set_options(const FindOptions& options) {
+  if (options == options_) return;
+  options_ = options;
+  spellings_.clear();
+  entries_.clear();
+  units_.clear();
+  words_.clear();
 }
 
 bool FindIndex::matches(std::size_t item, std::u32string_view key, bool from_any_unit) const {
@@ -252,7 +274,7 @@ bool FindIndex::matches(std::size_t item, std::u32string_view key, bool from_any
     switch (unit.kind) {
       case Kind::han:
         for (const std::uint16_t s : han_syllables(table_, unit.value)) {
-          take(syllable_text(table_, s));
+          for (const std::string& spelling : spellings(s)) take(std::string_view(spelling));
         }
         take(static_cast<char32_t>(unit.value));
         break;

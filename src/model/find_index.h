@@ -11,17 +11,19 @@
 
 #include "model/han_readings.h"
 #include "model/launch_item.h"
+#include "model/pinyin_spellings.h"
 
 namespace tessarin {
 
 // How well an item matches: not at all, from a later character or word, or from its start.
 enum class FindRank : std::uint8_t { none, later, start };
 
-// A typed text as it is compared: ASCII letters in lower case, full-width Latin letters, digits
+// A typed text as it is compared (with the Microsoft double-pinyin scheme ";" is kept too, as it
+// types a final there): ASCII letters in lower case, full-width Latin letters, digits
 // and signs as their ASCII forms, Latin letters without their accents (é as e, with a combining
 // accent too; ß as ss), other letters in lower case; blanks, punctuation, symbols (emoji among
 // them), marks and format characters left out.
-std::u32string make_find_key(std::string_view typed);
+std::u32string make_find_key(std::string_view typed, const FindOptions& options = {});
 
 // The longest key that can match anything; longer keys match nothing.
 inline constexpr std::size_t kMaxFindKey = 63;
@@ -33,12 +35,17 @@ inline constexpr std::size_t kMaxFindKey = 63;
 // a unit when it is a row of non-empty starts of the spellings of that unit and the ones after
 // it, one each: a Chinese character is spelled by any of its readings or by itself, a word by
 // its letters. So full pinyin (weixin), initials (wx), a mix (weix) and the name itself match.
+// The options change the spellings of the readings (fuzzy pinyin, a double-pinyin scheme's codes).
 class FindIndex {
  public:
   explicit FindIndex(const HanReadingTable& table = kHanReadings) : table_(table) {}
 
   // Reads every item's name; forgets the names read before.
   void build(std::span<const LaunchItem> items);
+  // Reads names as options say from the next build on; forgets the names read before when the
+  // options change.
+  void set_options(const FindOptions& options);
+  const FindOptions& options() const { return options_; }
   std::size_t size() const { return entries_.size(); }
   // How item number item matches key (from make_find_key).
   FindRank rank(std::size_t item, std::u32string_view key) const;
@@ -57,9 +64,17 @@ class FindIndex {
   };
 
   void add_unit(Entry& entry, Unit unit);
+  // The characters unit's spellings begin with, as mask bits; spells a Chinese character's
+  // readings first when they are not yet.
+  std::uint64_t unit_mask(const Unit& unit);
+  // The spellings of syllable number s under options_ (spelled before: see unit_mask).
+  const std::vector<std::string>& spellings(std::uint16_t s) const { return spellings_[s]; }
   bool matches(std::size_t item, std::u32string_view key, bool from_any_unit) const;
 
   const HanReadingTable& table_;
+  FindOptions options_;
+  // By syllable number: its spellings, empty until a name holds it.
+  std::vector<std::vector<std::string>> spellings_;
   std::vector<Entry> entries_;
   std::vector<Unit> units_;
   std::string words_;

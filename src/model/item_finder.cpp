@@ -14,7 +14,7 @@ void ItemFinder::set_items(std::span<const LaunchItem> items) {
 
 ItemFinder::Level ItemFinder::make_level(std::string typed) const {
   Level level{std::move(typed), {}, {}};
-  level.key = make_find_key(level.typed);
+  level.key = make_find_key(level.typed, index_.options());
   if (level.key.empty()) return level;
   // A longer key finds only items that the shorter one found: only those are asked again. (A
   // key that is not the last one lengthened, as when a combining mark typed alone joins the

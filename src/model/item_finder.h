@@ -18,6 +18,12 @@ class ItemFinder {
 
   // Reads the names of a new list (once per change of the list) and ends any find.
   void set_items(std::span<const LaunchItem> items);
+  // How Chinese characters are typed from now on: reads the list's names again; ends any find.
+  void set_options(const FindOptions& options, std::span<const LaunchItem> items) {
+    index_.set_options(options);
+    set_items(items);
+  }
+  const FindOptions& options() const { return index_.options(); }
 
   // A find is in force while its text is not empty.
   bool active() const { return !levels_.empty(); }

@@ -40,6 +40,12 @@ LauncherOptions load_options(const std::filesystem::path& file, bool* too_large)
     }
     read_flag(value, "hide_after_open", options.hide_after_open);
     read_flag(value, "close_to_tray", options.close_to_tray);
+    read_flag(value, "fuzzy_pinyin", options.find.fuzzy_pinyin);
+    if (const auto it = value.find("double_pinyin"); it != value.end() && it->is_string()) {
+      if (const auto scheme = double_pinyin_named(it->get_ref<const std::string&>())) {
+        options.find.double_pinyin = *scheme;
+      }
+    }
   } catch (const std::exception&) {
     options = LauncherOptions{};
   }
@@ -48,9 +54,13 @@ LauncherOptions load_options(const std::filesystem::path& file, bool* too_large)
 
 platform::Status write_options(const std::filesystem::path& file, const LauncherOptions& options) {
   const auto flag = [](bool on) { return on ? "true" : "false"; };
-  const std::string bytes = "{\r\n  \"hotkey\": " + json_quote(chord_text(options.hotkey)) +
-                            ",\r\n  \"hide_after_open\": " + flag(options.hide_after_open) +
-                            ",\r\n  \"close_to_tray\": " + flag(options.close_to_tray) + "\r\n}";
+  const std::string bytes =
+      "{\r\n  \"hotkey\": " + json_quote(chord_text(options.hotkey)) +
+      ",\r\n  \"hide_after_open\": " + flag(options.hide_after_open) +
+      ",\r\n  \"close_to_tray\": " + flag(options.close_to_tray) +
+      ",\r\n  \"fuzzy_pinyin\": " + flag(options.find.fuzzy_pinyin) +
+      ",\r\n  \"double_pinyin\": " + json_quote(double_pinyin_name(options.find.double_pinyin)) +
+      "\r\n}";
   return platform::write_file_safely(file, bytes);
 }
 

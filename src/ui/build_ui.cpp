@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/texts.h"
+#include "platform/desktop/input_method.h"
 #include "ui/app_launcher.h"
 #include "ui/check_box_images.h"
 #include "ui/start_trace.h"
@@ -198,6 +199,9 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   // The scroll bar is packed first so that a narrow window cuts the list, never the scroll bar.
   tcl.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
   tcl.call({"pack", listbox, "-side", "left", "-fill", "both", "-expand", 1});
+  // Typing finds: the list's keys bypass the input method, whatever mode it is in, so a
+  // Chinese input method left on does not compose them; the prompts keep it.
+  platform::keep_input_method_off(tcl, listbox);
 
   // List gestures. Tk's binding order does the dispatch: the widget's own bindings run before
   // the Listbox class bindings, the most specific event pattern wins, and "break" skips the

@@ -13,16 +13,17 @@ namespace tessarin {
 
 namespace {
 
-// The dialog answers {ok hotkey hide login tray} or {cancel}. While the hotkey field records,
-// it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which answers
-// the chord's text or "" while it is no chord yet (a modifier alone); Escape stops recording.
-// A chord that ::tessarin::chord_refusal refuses (an input method's switch) is not taken: the
-// note under the field says why and recording goes on. hotkey_info holds the default chord,
-// the note for a hotkey that is not available now (shown until another is chosen), and whether
-// the dialog follows the Windows key's presses itself (where Tk's state has no bit for it).
+// The dialog answers {ok hotkey hide login tray fuzzy scheme} or {cancel}. While the hotkey field
+// records, it has the keyboard focus and each key press goes to ::tessarin::chord_of_key, which
+// answers the chord's text or "" while it is no chord yet (a modifier alone); Escape stops
+// recording. A chord that ::tessarin::chord_refusal refuses (an input method's switch) is not
+// taken: the note under the field says why and recording goes on. hotkey_info holds the default
+// chord, the note for a hotkey that is not available now (shown until another is chosen), and
+// whether the dialog follows the Windows key's presses itself (where Tk's state has no bit for
+// it).
 constexpr const char* kSettingsProc = R"tcl(
-proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray scale
-        hotkey_info} {
+proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide login tray fuzzy scheme
+        scale hotkey_info} {
     set w .tessarin_settings
     dict with texts {}
     dict with hotkey_info {}
@@ -43,6 +44,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     set ::tessarin::settings::hide $hide
     set ::tessarin::settings::login $login
     set ::tessarin::settings::tray $tray
+    set ::tessarin::settings::fuzzy $fuzzy
+    set ::tessarin::settings::scheme $scheme
     ::tessarin::settings::show_hotkey
     set previous_focus [focus]
     toplevel $w
@@ -80,6 +83,22 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     if {$offer_tray} {
         checkbutton $w.tray -text $tray_text -variable ::tessarin::settings::tray -anchor w
     }
+    labelframe $w.find -text $find_frame
+    checkbutton $w.find.fuzzy -text $fuzzy_text -variable ::tessarin::settings::fuzzy -anchor w
+    label $w.find.fuzzy_hint -text $fuzzy_hint -foreground #666666 -justify left \
+        -wraplength $wrap -anchor w
+    frame $w.find.scheme
+    label $w.find.scheme.label -text $scheme_text
+    pack $w.find.scheme.label -side left
+    foreach {value text} [list off $scheme_off xiaohe $scheme_xiaohe ziranma $scheme_ziranma \
+            microsoft $scheme_microsoft] {
+        radiobutton $w.find.scheme.$value -text $text -value $value \
+            -variable ::tessarin::settings::scheme
+        pack $w.find.scheme.$value -side left -padx [list 0 $gap]
+    }
+    pack $w.find.fuzzy -fill x -padx $gap
+    pack $w.find.fuzzy_hint -fill x -padx [list [expr {$gap * 4}] $gap]
+    pack $w.find.scheme -fill x -padx $gap -pady $gap
     frame $w.buttons
     button $w.buttons.ok -text $ok -width 8 -default active \
         -command {set ::tessarin::settings::answer ok}
@@ -88,6 +107,7 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     pack $w.hotkey -fill x -padx $margin -pady [list $margin $gap]
     pack $w.hide $w.login -fill x -padx $margin
     if {$offer_tray} {pack $w.tray -fill x -padx $margin}
+    pack $w.find -fill x -padx $margin -pady [list $gap 0]
     pack $w.buttons -pady [list $margin $margin]
     pack $w.buttons.ok $w.buttons.cancel -side left -padx $gap
     bind $w <Return> {set ::tessarin::settings::answer ok}
@@ -111,7 +131,8 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
     if {$previous_focus ne "" && [winfo exists $previous_focus]} {focus $previous_focus}
     if {$::tessarin::settings::answer ne "ok"} {return [list cancel]}
     return [list ok $::tessarin::settings::hotkey $::tessarin::settings::hide \
-        $::tessarin::settings::login $::tessarin::settings::tray]
+        $::tessarin::settings::login $::tessarin::settings::tray $::tessarin::settings::fuzzy \
+        $::tessarin::settings::scheme]
 }
 # Whether the dialog no longer exists; once the main window is gone Tk refuses even to tell.
 proc ::tessarin::settings::gone {w} {
@@ -195,7 +216,7 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
     return chord && switches_input_method(*chord) ? texts::hotkey_switches_input_method(args[0])
                                                   : std::string();
   });
-  const std::vector<tk::Obj> texts = {
+  std::vector<tk::Obj> texts = {
       "title",     texts::kSettingsTitle, "frame",      texts::kHotkeyFrame,
       "none",      texts::kHotkeyNone,    "record",     texts::kHotkeyRecord,
       "clear",     texts::kHotkeyClear,   "recording",  texts::kHotkeyRecording,
@@ -216,19 +237,30 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
       "unavailable_mark", texts::kHotkeyUnavailableMark, "unavailable_note",   note,
       "follow_win",       bits.super == 0 ? "1" : "0",
   };
-  const tk::Obj answer =
-      interp.call({"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
-                   offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
-                   current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
-                   std::to_string(ScreenSizes(interp).scale()), tk::Obj::list(hotkey_info)});
+  // The find choices' texts.
+  for (const char* text :
+       {"find_frame", texts::kFindFrame, "fuzzy_text", texts::kFuzzyPinyin, "fuzzy_hint",
+        texts::kFuzzyPinyinHint, "scheme_text", texts::kDoublePinyin, "scheme_off",
+        texts::kDoublePinyinOff, "scheme_xiaohe", texts::kDoublePinyinXiaohe, "scheme_ziranma",
+        texts::kDoublePinyinZiranma, "scheme_microsoft", texts::kDoublePinyinMicrosoft}) {
+    texts.emplace_back(text);
+  }
+  const tk::Obj answer = interp.call(
+      {"::tessarin::settings_dialog", tk::Obj::list(texts), chord_text(current.hotkey),
+       offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
+       current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
+       current.find.fuzzy_pinyin ? 1 : 0, double_pinyin_name(current.find.double_pinyin),
+       std::to_string(ScreenSizes(interp).scale())});
   const auto parts = interp.split_list(answer.str());
-  if (!parts || parts->size() != 5 || parts->front() != "ok") return std::nullopt;
+  if (!parts || parts->size() != 7 || parts->front() != "ok") return std::nullopt;
   const auto flag = [&interp](const std::string& text) { return interp.to_bool(tk::Obj(text)); };
   SettingsChoice choice;
   choice.hotkey = parse_chord(parts->at(1)).value_or(current.hotkey);
   choice.hide_after_open = flag(parts->at(2));
   choice.start_at_login = flag(parts->at(3));
   choice.close_to_tray = flag(parts->at(4));
+  choice.find.fuzzy_pinyin = flag(parts->at(5));
+  choice.find.double_pinyin = double_pinyin_named(parts->at(6)).value_or(DoublePinyin::off);
   return choice;
 }
 

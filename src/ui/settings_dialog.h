@@ -1,10 +1,11 @@
-// The 设置 dialog: the hotkey (recorded by pressing it), hiding after an open, starting at log-in
-// and, where a tray exists, closing to the tray.
+// The 设置 dialog: the hotkey (recorded by pressing it), hiding after an open, starting at log-in,
+// where a tray exists closing to the tray, and how typing finds Chinese names.
 #pragma once
 
 #include <optional>
 
 #include "model/hotkey_chord.h"
+#include "model/pinyin_spellings.h"
 #include "tk/interp.h"
 
 namespace tessarin {
@@ -14,6 +15,7 @@ struct SettingsChoice {
   bool hide_after_open = true;
   bool start_at_login = false;
   bool close_to_tray = false;
+  FindOptions find{};
 };
 
 struct SettingsOffers {

@@ -66,6 +66,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
       dialogs_(dialogs),
       options_file_(window.launcher().item_file().parent_path() / kOptionsFileName),
       options_(load_options(options_file_, &options_too_large_)) {
+  window_.launcher().set_find_options(options_.find);
   interp_.create_command("::tessarin::open_settings", [this](const auto&) {
     open_settings();
     return std::string();
@@ -236,7 +237,8 @@ void SummonWindow::open_settings() {
   const SettingsChoice current{.hotkey = options_.hotkey,
                                .hide_after_open = options_.hide_after_open,
                                .start_at_login = platform::autostart_enabled(list),
-                               .close_to_tray = options_.close_to_tray};
+                               .close_to_tray = options_.close_to_tray,
+                               .find = options_.find};
   const auto choice = ask_settings(
       interp_, current,
       {.hotkey = hotkey_ != nullptr,
@@ -246,6 +248,10 @@ void SummonWindow::open_settings() {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;
     options_.close_to_tray = choice->close_to_tray;
+    if (choice->find != options_.find) {
+      options_.find = choice->find;
+      window_.launcher().set_find_options(options_.find);
+    }
     if (options_too_large_) {
       // Not read at start, so left as it is: the choice holds for this run only.
       dialogs_.show_error(texts::kSaveFailedTitle,

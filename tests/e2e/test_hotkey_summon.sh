@@ -15,23 +15,8 @@ start_app
 start_tk_reader
 trap finish_with_reader EXIT
 
-xterm -geometry 80x24+200+200 -title "front terminal" &
-PRIVATE_PIDS+=($!)
-# Under a window manager the top-level windows are its frames: xdotool finds the terminal inside.
-XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
-  fail "the terminal did not appear"
-
-state() { tk_read 'wm state .'; }
-list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
-sent_back() { [[ "$(state)" == iconic ]]; }
-terminal_in_front() {
-  activate_window "$XTERM_WINDOW"
-  [[ -z "$(tk_read 'focus')" ]]
-}
-summon() {
-  xdotool key ctrl+alt+space
-  wait_until 10 list_focused || fail "the hotkey did not bring the list forward (state $(state), focus '$(tk_read focus)')"
-}
+# shellcheck source=summon_helpers.sh
+source "$(dirname "$0")/summon_helpers.sh"
 
 wait_until 20 terminal_in_front || fail "the terminal did not take the focus"
 
@@ -81,8 +66,10 @@ xdotool key ctrl+comma
 wait_until 20 focused_titled "设置" || fail "Ctrl+, did not open 设置"
 tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
 wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
-# From 确定 back over the two check boxes, 恢复默认 and 不使用 to 录制….
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+# From 确定 back over the find choices (four schemes, fuzzy pinyin), the two check boxes,
+# 恢复默认 and 不使用 to 录制….
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \
+  shift+Tab shift+Tab space
 wait_until 10 tk_is 'set ::tessarin::settings::recording' 1 || fail "录制… did not start recording"
 xdotool key ctrl+alt+k
 wait_until 10 tk_is 'set ::tessarin::settings::shown' Ctrl+Alt+K || fail "the chord was not recorded"

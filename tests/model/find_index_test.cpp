@@ -195,6 +195,91 @@ TEST(FindIndex, MatchesNamesPinyinAndInitialsFromTheStartOrLater) {
   }
 }
 
+// The options, through the index and the finder: what each one adds and what it takes away.
+struct OptionsCase {
+  FindOptions options;
+  std::string name;
+  std::string typed;
+  FindRank rank;
+};
+
+TEST(FindIndex, FuzzyAndDoublePinyinFindAsTheUserTypes) {
+  using enum FindRank;
+  constexpr FindOptions kFuzzy{.fuzzy_pinyin = true};
+  constexpr FindOptions kXiaohe{.double_pinyin = DoublePinyin::xiaohe};
+  constexpr FindOptions kZiranma{.double_pinyin = DoublePinyin::ziranma};
+  constexpr FindOptions kMicrosoft{.double_pinyin = DoublePinyin::microsoft};
+  const std::vector<OptionsCase> cases = {
+      // Fuzzy pinyin: the accent's spelling finds, also where the next character follows.
+      {{}, "张三", "zangsan", none},
+      {kFuzzy, "张三", "zangsan", start},
+      {kFuzzy, "张三", "zhansan", start},
+      {kFuzzy, "张三", "zhangshan", start},
+      {kFuzzy, "南京", "lanjing", start},
+      {kFuzzy, "南京", "nanjin", start},
+      {kFuzzy, "南京", "lj", start},
+      {kFuzzy, "微信", "wx", start},
+      {kFuzzy, "微信", "weixing", start},
+      {kFuzzy, "微信", "weixinn", none},
+      {kFuzzy, "南京", "ranjing", none},
+      // Double pinyin: a character's two keys, or its first one; the character itself.
+      {kXiaohe, "微信", "wwxb", start},
+      {kXiaohe, "微信", "wx", start},
+      {kXiaohe, "微信", "wwx", start},
+      {kXiaohe, "微信", "xb", later},
+      {kXiaohe, "微信", "微xb", start},
+      {kXiaohe, "中国", "vsgo", start},
+      {kXiaohe, "爱奇艺", "aiqiyi", start},
+      // ...and full pinyin no longer: the keys mean the scheme's codes.
+      {kXiaohe, "微信", "weixin", none},
+      {kXiaohe, "中国", "zg", none},
+      {kXiaohe, "中国", "vg", start},
+      {kZiranma, "微信", "wzxn", start},
+      {kZiranma, "微信", "wwxb", none},
+      {kZiranma, "英雄", "yyxs", start},
+      {kMicrosoft, "微信", "wzxn", start},
+      {kMicrosoft, "英雄", "y;xs", start},
+      {kMicrosoft, "爱奇艺", "olqiyi", start},
+      // ";" is a key there, in a name too; elsewhere it only separates.
+      {kMicrosoft, "a;b", "a;b", start},
+      {kMicrosoft, "a;b", "ab", none},
+      {{}, "a;b", "a;b", start},
+      {kXiaohe, "英雄", "y;xs", start},  // yxs: y of yk, xs
+      // Latin words are spelled by their letters whatever the options.
+      {kXiaohe, "Visual Studio Code", "vsc", start},
+      {kMicrosoft, "WeChat", "wechat", start},
+      // Both options: the codes of the fuzzy spellings.
+      {{.fuzzy_pinyin = true, .double_pinyin = DoublePinyin::xiaohe}, "张三", "zhsj", start},
+      {{.fuzzy_pinyin = true, .double_pinyin = DoublePinyin::xiaohe}, "张三", "vjuj", start},
+  };
+  for (const OptionsCase& c : cases) {
+    FindIndex index;
+    index.set_options(c.options);
+    const std::vector<LaunchItem> items = {{c.name, "file", "/x"}};
+    index.build(items);
+    EXPECT_EQ(index.rank(0, make_find_key(c.typed, c.options)), c.rank)
+        << c.name << " / " << c.typed << " fuzzy " << c.options.fuzzy_pinyin << " scheme "
+        << static_cast<int>(c.options.double_pinyin);
+  }
+}
+
+TEST(ItemFinder, OptionsApplyToTheListAndEndTheFind) {
+  const std::vector<LaunchItem> items = {{"记事本", "file", "/a"}, {"微信", "file", "/b"}};
+  ItemFinder finder;
+  finder.set_items(items);
+  EXPECT_EQ(finder.type("w", 0), 1);
+  EXPECT_EQ(finder.type("z", 1), std::nullopt);  // "wz" is no full pinyin of 微
+  finder.set_options({.double_pinyin = DoublePinyin::ziranma}, items);
+  EXPECT_FALSE(finder.active());
+  for (const char* key : {"w", "z", "x", "n"}) EXPECT_EQ(finder.type(key, 0), 1) << key;
+  EXPECT_EQ(finder.text(), "wzxn");
+  // Back to full pinyin: the same keys find nothing past "w".
+  finder.set_options({}, items);
+  EXPECT_EQ(finder.type("w", 0), 1);
+  finder.type("z", 1);
+  EXPECT_FALSE(finder.matched());
+}
+
 TEST(FindIndex, ManyReadingsAndLongNamesStayLinear) {
   // 60 characters of several readings each and a key that almost matches: the reach of each
   // unit is one set of positions, never a tree of choices.

@@ -26,6 +26,7 @@ TEST_F(OptionsFileTest, MissingFileGivesTheDefaultsAndWritesNothing) {
   EXPECT_EQ(chord_text(options.hotkey), "Ctrl+Alt+Space");
   EXPECT_TRUE(options.hide_after_open);
   EXPECT_FALSE(options.close_to_tray);
+  EXPECT_EQ(options.find, FindOptions{});  // full pinyin only
   EXPECT_FALSE(fs::exists(file_));
 }
 
@@ -34,7 +35,13 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption) {
       {},
       {HotkeyChord{}, false, true},  // no hotkey at all
       {*parse_chord("Win+Shift+`"), true, true},
-      {*parse_chord("Ctrl+Alt+\\"), false, false},  // a key that JSON escapes
+      {*parse_chord("Alt+F1"), true, false, {true, DoublePinyin::xiaohe}},
+      {*parse_chord("Alt+F2"), true, false, {false, DoublePinyin::ziranma}},
+      {*parse_chord("Alt+F3"), true, false, {true, DoublePinyin::microsoft}},
+      {*parse_chord("Ctrl+Alt+\\"),
+       false,
+       false,
+       {true, DoublePinyin::off}},  // a key that JSON escapes
   };
   for (const LauncherOptions& options : cases) {
     ASSERT_TRUE(write_options(file_, options).ok());
@@ -42,7 +49,33 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption) {
   }
   EXPECT_EQ(read_bytes(file_),
             "{\r\n  \"hotkey\": \"Ctrl+Alt+\\\\\",\r\n  \"hide_after_open\": false,\r\n"
-            "  \"close_to_tray\": false\r\n}");
+            "  \"close_to_tray\": false,\r\n  \"fuzzy_pinyin\": true,\r\n"
+            "  \"double_pinyin\": \"off\"\r\n}");
+}
+
+// Files written before the find options, and find options of other kinds or names.
+TEST_F(OptionsFileTest, FindOptionsDefaultWhereMissingOrDamaged) {
+  struct Case {
+    std::string bytes;
+    FindOptions find;
+    bool hide_after_open;
+  };
+  const std::vector<Case> cases = {
+      {"{\"hotkey\": \"Alt+K\", \"hide_after_open\": false, \"close_to_tray\": false}", {}, false},
+      {"{\"fuzzy_pinyin\": true}", {true, DoublePinyin::off}, true},
+      {"{\"double_pinyin\": \"microsoft\"}", {false, DoublePinyin::microsoft}, true},
+      {"{\"fuzzy_pinyin\": 1, \"double_pinyin\": \"xiaohe\"}", {false, DoublePinyin::xiaohe}, true},
+      {"{\"fuzzy_pinyin\": true, \"double_pinyin\": \"Xiaohe\"}", {true, DoublePinyin::off}, true},
+      {"{\"double_pinyin\": \"sogou\", \"hide_after_open\": false}", {}, false},
+      {"{\"double_pinyin\": 2}", {}, true},
+      {"{\"double_pinyin\": null, \"fuzzy_pinyin\": \"true\"}", {}, true},
+  };
+  for (const Case& c : cases) {
+    write_bytes(file_, c.bytes);
+    const LauncherOptions options = load_options(file_);
+    EXPECT_EQ(options.find, c.find) << c.bytes;
+    EXPECT_EQ(options.hide_after_open, c.hide_after_open) << c.bytes;
+  }
 }
 
 TEST_F(OptionsFileTest, DamagedContentGivesDefaultsWhereItIsDamaged) {

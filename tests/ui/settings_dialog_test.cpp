@@ -93,6 +93,45 @@ TEST(SettingsDialogTest, OffersWhatTheDesktopHasAndAnswersTheChoice) {
   }
 }
 
+// The find choices start as they are and answer what the user clicks, the other choices kept.
+TEST(SettingsDialogTest, FindChoicesStartFromTheCurrentOnesAndAnswerTheClicks) {
+  struct Case {
+    FindOptions current;
+    std::string shown;   // the fuzzy box and the scheme as the dialog starts
+    std::string clicks;  // the buttons clicked, under .tessarin_settings.find
+    FindOptions answer;
+  };
+  const std::vector<Case> cases = {
+      {{}, "0 off", "", {}},
+      {{}, "0 off", "fuzzy scheme.xiaohe", {true, DoublePinyin::xiaohe}},
+      {{}, "0 off", "scheme.ziranma", {false, DoublePinyin::ziranma}},
+      {{true, DoublePinyin::microsoft}, "1 microsoft", "scheme.off", {true, DoublePinyin::off}},
+      {{false, DoublePinyin::xiaohe},
+       "0 xiaohe",
+       "scheme.microsoft fuzzy",
+       {true, DoublePinyin::microsoft}},
+  };
+  tk::Interp interp;
+  interp.eval_fixed("update");
+  for (const Case& c : cases) {
+    interp.set_var("::clicks", c.clicks);
+    when_dialog_waits(interp, R"(
+      set shown [list $::tessarin::settings::fuzzy $::tessarin::settings::scheme]
+      foreach button $::clicks {.tessarin_settings.find.$button invoke}
+      .tessarin_settings.buttons.ok invoke
+      set shown
+    )");
+    const SettingsChoice current{
+        .hotkey = default_hotkey(), .hide_after_open = false, .find = c.current};
+    const auto choice = ask_settings(interp, current, {});
+    EXPECT_EQ(interp.get_var("::seen").str(), c.shown) << c.clicks;
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->find, c.answer) << c.clicks;
+    EXPECT_FALSE(choice->hide_after_open);
+    EXPECT_EQ(choice->hotkey, default_hotkey());
+  }
+}
+
 TEST(SettingsDialogTest, RecordsTheChordThatIsPressed) {
   struct Case {
     std::string presses;  // calls of the field's key handler: keysym and Tk's state
