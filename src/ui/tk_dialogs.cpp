@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "ui/programs_dialog.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -153,6 +154,11 @@ std::vector<std::string> TkDialogs::ask_open_files(const std::string& title,
                                                    const std::vector<FileFilter>& filters) {
   return interp_.split_list(open_file_dialog(title, filters, true).str())
       .value_or(std::vector<std::string>());
+}
+
+std::vector<std::size_t> TkDialogs::ask_programs(const std::string& title,
+                                                const std::vector<ProgramChoice>& programs) {
+  return tessarin::ask_programs(interp_, title, programs);
 }
 
 }  // namespace tessarin

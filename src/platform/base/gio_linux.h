@@ -35,6 +35,9 @@ struct Functions {
   decltype(&g_key_file_load_from_file) key_file_load_from_file;
   decltype(&g_key_file_get_string) key_file_get_string;
   decltype(&g_key_file_get_locale_string) key_file_get_locale_string;
+  decltype(&g_key_file_get_boolean) key_file_get_boolean;
+  decltype(&g_key_file_get_string_list) key_file_get_string_list;
+  decltype(&g_strfreev) strfreev;
   decltype(&g_content_type_guess) content_type_guess;
   decltype(&g_content_type_equals) content_type_equals;
   decltype(&g_content_type_is_a) content_type_is_a;
