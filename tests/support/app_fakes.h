@@ -37,6 +37,9 @@ class FakeDialogs : public Dialogs {
   std::deque<std::vector<std::string>> files_answers;  // for the dialog of several files
   // For the dialog of programs: the names of the programs to choose, as offered.
   std::deque<std::vector<std::string>> program_answers;
+  // Where set, the dialog of programs is this one (the real dialog, say) instead of the answers.
+  std::function<std::vector<std::size_t>(const std::string&, const std::vector<ProgramChoice>&)>
+      programs_dialog;
   // Runs while each dialog is open, after it was recorded.
   std::function<void(const ShownDialog&)> on_show;
 
@@ -72,6 +75,7 @@ class FakeDialogs : public Dialogs {
   std::vector<std::size_t> ask_programs(const std::string& title,
                                         const std::vector<ProgramChoice>& programs) override {
     record({"programs", title, "", std::nullopt, {}, programs});
+    if (programs_dialog) return programs_dialog(title, programs);
     std::vector<std::size_t> chosen;
     for (const std::string& name : next(program_answers, std::vector<std::string>())) {
       for (std::size_t i = 0; i < programs.size(); ++i) {
