@@ -268,7 +268,7 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
             "#666666", "-anchor", "w"});
   add_installed_button = ".list_frame.add_installed";
   tcl.call({"button", add_installed_button, "-text", texts::kAddInstalledEntry, "-background",
-            "lightgreen", "-pady", 0, "-command", "::tessarin::add_installed_programs"});
+            "#c9f2c9", "-pady", 0, "-command", "::tessarin::add_installed_programs"});
   tcl.call({"pack", add_installed_button, "-in", add_row, "-side", "right"});
   tcl.call({"pack", ".list_frame.drop_hint", "-in", add_row, "-side", "left", "-fill", "x",
             "-expand", 1});
