@@ -17,8 +17,8 @@ void Launcher::add_installed_programs() {
   if (busy()) return;
   const CommandScope scope(*this);
   std::vector<platform::InstalledProgram> programs = platform::installed_programs();
-  if (programs.empty()) return dialogs_.show_info(texts::kAddInstalledTitle,
-                                                  texts::kNoInstalledPrograms);
+  if (programs.empty())
+    return dialogs_.show_info(texts::kAddInstalledTitle, texts::kNoInstalledPrograms);
   // By name regardless of letter case, then by folder; the path keeps the order fixed.
   const auto order = [](const platform::InstalledProgram& program) {
     return std::make_tuple(to_lower(program.name), to_lower(program.group), program.path);

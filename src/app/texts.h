@@ -80,8 +80,9 @@ inline constexpr const char* kAddDoneTitle = "添加完成";
 // The advice an empty list shows, with the key that summons the window where there is one.
 inline std::string empty_list_hint(const std::string& summon_key) {
   std::string text =
-      "列表还是空的。\n\n把快捷方式、程序或网址快捷方式拖到这里，\n或点击下方的“添加已安装的程序…”、"
-      "“添加快捷方式/程序”或“添加网址”，\n也可以在这里单击右键。";
+      "列表还是空的。\n\n把快捷方式、程序或网址快捷方式拖到这里，\n"
+      "或点击下方的“添加已安装的程序…”、“添加快捷方式/程序”或“添加网址”，\n"
+      "也可以在这里单击右键。";
   if (!summon_key.empty()) text += "\n\n随时呼出本窗口：" + summon_key;
   return text;
 }

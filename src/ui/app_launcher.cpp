@@ -86,8 +86,8 @@ void AppLauncher::show_items(const std::vector<LaunchItem>& items, std::optional
     interp.call(insert);
     interp.call({"place", "forget", empty_hint});
   } else {
-    interp.call({"place", empty_hint, "-in", listbox, "-relx", "0.5", "-rely", "0.5", "-anchor",
-                 "center"});
+    interp.call(
+        {"place", empty_hint, "-in", listbox, "-relx", "0.5", "-rely", "0.5", "-anchor", "center"});
   }
   if (select) {
     select_row(*select);

@@ -16,8 +16,11 @@ namespace tessarin {
 
 namespace {
 
-// The dialog answers ok or cancel. Each change of the find text runs ::tessarin::programs::find,
-// each change of the list's selection ::tessarin::programs::pick; both fill the rows themselves.
+// The dialog answers ok or cancel. Each change of the find text runs ::tessarin::programs::find;
+// a press on a row, or Space (Ctrl+Space in the find box) on the row at the list's cursor, runs
+// ::tessarin::programs::toggle, which chooses the row's program or lets it go. The choice is kept
+// in C++ and the list's selection only shows it: any other change of the selection (the list's
+// own keys) is put back by ::tessarin::programs::show_choice.
 constexpr const char* kProgramsProc = R"tcl(
 namespace eval ::tessarin::programs {}
 proc ::tessarin::programs::dialog {texts scale} {
@@ -55,13 +58,22 @@ proc ::tessarin::programs::dialog {texts scale} {
     pack $w.chosen $w.hint -side bottom -fill x -padx $margin
     pack $w.rows -fill both -expand 1 -padx $margin -pady $gap
     pack $w.buttons.add $w.buttons.cancel -side left -padx $gap
-    bind $w.rows.list <<ListboxSelect>> ::tessarin::programs::pick
+    bind $w.rows.list <ButtonPress-1> {
+        ::tessarin::programs::toggle [%W nearest %y]
+        focus %W
+        break
+    }
+    bind $w.rows.list <space> {::tessarin::programs::toggle [%W index active]; break}
+    bind $w.rows.list <<ListboxSelect>> ::tessarin::programs::show_choice
     trace add variable ::tessarin::programs::typed write ::tessarin::programs::typed_changed
     # Up and Down in the find box move through the rows, Space there chooses the row at the
     # cursor of the list; Enter adds, Escape cancels.
     bind $w.find <Down> {::tessarin::programs::step 1; break}
     bind $w.find <Up> {::tessarin::programs::step -1; break}
-    bind $w.find <Control-space> {::tessarin::programs::toggle_active; break}
+    bind $w.find <Control-space> {
+        ::tessarin::programs::toggle [.tessarin_programs.rows.list index active]
+        break
+    }
     bind $w <Return> {set ::tessarin::programs::answer ok}
     bind $w <KP_Enter> {set ::tessarin::programs::answer ok}
     bind $w <Escape> {set ::tessarin::programs::answer cancel}
@@ -97,17 +109,6 @@ proc ::tessarin::programs::step {by} {
     if {$row < 0 || $row >= [$list size]} return
     $list activate $row
     $list see $row
-}
-proc ::tessarin::programs::toggle_active {} {
-    set list .tessarin_programs.rows.list
-    set row [$list index active]
-    if {$row < 0 || $row >= [$list size]} return
-    if {[$list selection includes $row]} {
-        $list selection clear $row
-    } else {
-        $list selection set $row
-    }
-    ::tessarin::programs::pick
 }
 )tcl";
 
@@ -150,32 +151,34 @@ struct DialogState {
                       "-selectforeground", "#888888", "-selectbackground",
                       interp->call({kList, "cget", "-background"})});
       }
-      if (chosen[shown[row]]) interp->call({kList, "selection", "set", static_cast<int>(row)});
     }
     if (!shown.empty()) interp->call({kList, "activate", 0});
-    show_count();
+    show_choice();
   }
 
-  // Takes the selection of the rows shown as the choice among them; a program in the list is
-  // never chosen.
-  void pick() {
+  // Chooses the program on row, or lets it go; a program in the list is never chosen.
+  void toggle(int row) {
+    if (row < 0 || row >= static_cast<int>(shown.size())) return;
+    const std::size_t program = shown[static_cast<std::size_t>(row)];
+    if (!programs[program].in_list) chosen[program] = !chosen[program];
+    interp->call({kList, "activate", row});
+    show_choice();
+  }
+
+  // The list's selection as the choice: the chosen programs among the rows shown.
+  void show_choice() {
+    interp->call({kList, "selection", "clear", 0, "end"});
     for (std::size_t row = 0; row < shown.size(); ++row) {
-      const int r = static_cast<int>(row);
-      const bool selected = interp->to_bool(interp->call({kList, "selection", "includes", r}));
-      if (selected && programs[shown[row]].in_list) {
-        interp->call({kList, "selection", "clear", r});
-        continue;
-      }
-      chosen[shown[row]] = selected;
+      if (chosen[shown[row]]) interp->call({kList, "selection", "set", static_cast<int>(row)});
     }
     show_count();
   }
 
   void show_count() {
     const auto count = static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
-    const std::string text = shown.empty() ? std::string(texts::kProgramsNoMatch) + "  " +
-                                                 texts::programs_chosen(count)
-                                           : texts::programs_chosen(count);
+    const std::string text =
+        shown.empty() ? std::string(texts::kProgramsNoMatch) + "  " + texts::programs_chosen(count)
+                      : texts::programs_chosen(count);
     interp->set_var("::tessarin::programs::chosen", text);
     interp->call({".tessarin_programs.buttons.add", "configure", "-state",
                   count > 0 ? "normal" : "disabled"});
@@ -199,20 +202,31 @@ std::vector<std::size_t> ask_programs(tk::Interp& interp, const std::string& tit
     state->find(args.empty() ? std::string() : args.front());
     return std::string();
   });
-  interp.create_command("::tessarin::programs::pick", [state](const auto&) {
-    state->pick();
+  interp.create_command("::tessarin::programs::toggle", [state](const auto& args) {
+    int row = -1;
+    try {
+      row = args.empty() ? -1 : std::stoi(args.front());
+    } catch (const std::exception&) {
+      row = -1;  // never a row
+    }
+    state->toggle(row);
+    return std::string();
+  });
+  interp.create_command("::tessarin::programs::show_choice", [state](const auto&) {
+    state->show_choice();
     return std::string();
   });
   const std::vector<tk::Obj> words = {
-      "title", title,           "find",   texts::kProgramsFindCaption,
-      "hint",  texts::kProgramsHint, "add", texts::kProgramsAdd,
+      "title",  title,
+      "find",   texts::kProgramsFindCaption,
+      "hint",   texts::kProgramsHint,
+      "add",    texts::kProgramsAdd,
       "cancel", texts::kCancel,
   };
-  const std::string answer =
-      interp
-          .call({"::tessarin::programs::dialog", tk::Obj::list(words),
-                 std::to_string(ScreenSizes(interp).scale())})
-          .str();
+  const std::string answer = interp
+                                 .call({"::tessarin::programs::dialog", tk::Obj::list(words),
+                                        std::to_string(ScreenSizes(interp).scale())})
+                                 .str();
   std::vector<std::size_t> chosen;
   if (answer != "ok") return chosen;
   for (std::size_t i = 0; i < programs.size(); ++i) {

@@ -182,14 +182,15 @@ std::vector<std::string> TkDialogs::choose_files(const std::string& title,
   for (const FileFilter& filter : filters) {
     types.push_back(tk::Obj::list({filter.label, extensions_of(filter.patterns)}));
   }
-  std::vector<tk::Obj> command = {"tk_getOpenFile", "-parent", ".", "-title", title, "-filetypes",
-                                  tk::Obj::list(types), "-multiple", multiple ? 1 : 0};
+  std::vector<tk::Obj> command = {
+      "tk_getOpenFile", "-parent",       ".", "-title", title, "-filetypes", tk::Obj::list(types),
+      "-multiple",      multiple ? 1 : 0};
   if (!folder.empty()) {
     command.insert(command.end(), {"-initialdir", folder});
   }
   const ScreenSizes sizes(interp_);
-  interp_.call({"after", "idle", tk::Obj::list({"::tessarin::size_file_dialog", sizes.px(640),
-                                                sizes.px(440), 0})});
+  interp_.call({"after", "idle",
+                tk::Obj::list({"::tessarin::size_file_dialog", sizes.px(640), sizes.px(440), 0})});
   const std::string chosen = interp_.call(command).str();
   // With -multiple the dialog answers a list of paths, empty when cancelled.
   if (multiple) return interp_.split_list(chosen).value_or(std::vector<std::string>());
@@ -239,7 +240,7 @@ std::vector<std::string> TkDialogs::ask_open_files(const std::string& title,
 }
 
 std::vector<std::size_t> TkDialogs::ask_programs(const std::string& title,
-                                                const std::vector<ProgramChoice>& programs) {
+                                                 const std::vector<ProgramChoice>& programs) {
   return tessarin::ask_programs(interp_, title, programs);
 }
 

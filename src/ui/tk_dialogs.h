@@ -36,7 +36,7 @@ class TkDialogs : public Dialogs {
   std::string message_box(const std::string& title, const std::string& text, const char* icon,
                           const char* type);
   tk::Interp& interp_;
-  tk::OffThreadCalls calls_;            // the desktop's dialog waits on a thread of its own
+  tk::OffThreadCalls calls_;             // the desktop's dialog waits on a thread of its own
   bool desktop_chooser_failed_ = false;  // it did not answer once: Tk's dialog from then on
 };
 

@@ -32,8 +32,8 @@ std::map<std::string, std::string> found() {
 class InstalledProgramsTest : public FolderTest {
  protected:
   void SetUp() override {
-    for (const char* folder : {"home/applications/sub", "system/applications/nested",
-                               "other/applications"}) {
+    for (const char* folder :
+         {"home/applications/sub", "system/applications/nested", "other/applications"}) {
       std::filesystem::create_directories(folder_ / folder);
     }
     data_home_.set((folder_ / "home").c_str());
@@ -41,9 +41,7 @@ class InstalledProgramsTest : public FolderTest {
     desktop_.set("XFCE:GNOME");
     language_.set("zh_CN");
   }
-  void put(const std::string& file, const std::string& text) {
-    write_bytes(folder_ / file, text);
-  }
+  void put(const std::string& file, const std::string& text) { write_bytes(folder_ / file, text); }
   EnvironmentValue data_home_{"XDG_DATA_HOME"};
   EnvironmentValue data_dirs_{"XDG_DATA_DIRS"};
   EnvironmentValue desktop_{"XDG_CURRENT_DESKTOP"};

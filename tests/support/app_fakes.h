@@ -19,9 +19,9 @@ struct ShownDialog {
   std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file",
                      // "open_files", "programs"
   std::string title;
-  std::string text;                    // the message, or the prompt of a text prompt
-  std::optional<std::string> initial;  // the initial value of a text prompt
-  std::vector<FileFilter> filters;     // the filters of a file-open dialog
+  std::string text;                          // the message, or the prompt of a text prompt
+  std::optional<std::string> initial;        // the initial value of a text prompt
+  std::vector<FileFilter> filters;           // the filters of a file-open dialog
   std::vector<ProgramChoice> programs = {};  // the programs offered to choose from
 };
 

@@ -37,8 +37,16 @@ proc ::act_in_dialog {} {
             click {
                 lassign [$list bbox $value] x y width height
                 set y [expr {$y + $height / 2}]
-                event generate $list <ButtonPress-1> -x 10 -y $y -time [incr ::time 1000]
-                event generate $list <ButtonRelease-1> -x 10 -y $y -time [incr ::time 20]
+                if {[tk windowingsystem] eq "win32"} {
+                    # Tk's Windows port keeps a generated press as the real button state, and a
+                    # later look at the real pointer presses again where it rests: the row's
+                    # press binding runs as the press would run it.
+                    set script [string map [list %W $list %y $y] [bind $list <ButtonPress-1>]]
+                    catch {uplevel #0 $script}
+                } else {
+                    event generate $list <ButtonPress-1> -x 10 -y $y -time [incr ::time 1000]
+                    event generate $list <ButtonRelease-1> -x 10 -y $y -time [incr ::time 20]
+                }
                 update
             }
             rows {lappend ::seen [$list get 0 end]}
@@ -115,8 +123,8 @@ TEST_F(ProgramsDialogTest, SeveralChosenAtOnceAreAddedOnceEachWithOneSummary) {
   EXPECT_EQ(own_rows(seen[4]), all);
   EXPECT_EQ(seen[5], texts::programs_chosen(2));
 
-  const std::vector<LaunchItem> expected = {terminal_item, {"微信", "file", wechat},
-                                            {"文本编辑器", "file", editor}};
+  const std::vector<LaunchItem> expected = {
+      terminal_item, {"微信", "file", wechat}, {"文本编辑器", "file", editor}};
   EXPECT_EQ(app_->items(), expected);
   EXPECT_EQ(read_bytes("shortcuts.json"), format_item_file(expected));
   ASSERT_EQ(dialogs_.shown.size(), 2u);
@@ -132,8 +140,8 @@ TEST_F(ProgramsDialogTest, CancelOrNothingChosenChangesNothing) {
   start_with({});
   const std::string before = read_bytes("shortcuts.json");
   // Nothing chosen: the add button rests, so the dialog can only be cancelled.
-  for (const char* steps : {"{click 0} {click 1} {answer cancel}",
-                            "state {click 0} {click 0} state {answer cancel}"}) {
+  for (const char* steps :
+       {"{click 0} {click 1} {answer cancel}", "state {click 0} {click 0} state {answer cancel}"}) {
     SCOPED_TRACE(steps);
     dialogs_.shown.clear();
     add_with_steps(steps);

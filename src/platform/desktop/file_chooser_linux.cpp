@@ -152,8 +152,7 @@ FileChooserAnswer ask_portal(const gio::BusFunctions& bus, const gio::PortalFunc
   p.variant_builder_unref(options);
   GVariant* reply = bus.dbus_connection_call_sync(
       connection.get(), kPortal, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
-      arguments, variant_type("(o)"), G_DBUS_CALL_FLAGS_NONE, kPortalStartTimeoutMs, nullptr,
-      &raw);
+      arguments, variant_type("(o)"), G_DBUS_CALL_FLAGS_NONE, kPortalStartTimeoutMs, nullptr, &raw);
   FileChooserAnswer answer;
   if (reply == nullptr) {
     // No portal, or one without a file chooser behind it.

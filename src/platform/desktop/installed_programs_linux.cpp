@@ -43,9 +43,8 @@ std::optional<std::string> shown_name(const gio::Functions& g, const std::string
   if (!g.key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
     return std::nullopt;
   }
-  const gio::CharPtr type(
-      g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE,
-                            nullptr));
+  const gio::CharPtr type(g.key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                                G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
   if (!type || std::string(type.get()) != G_KEY_FILE_DESKTOP_TYPE_APPLICATION) return std::nullopt;
   if (flag(g, keys.get(), G_KEY_FILE_DESKTOP_KEY_HIDDEN) ||
       flag(g, keys.get(), G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY)) {
