@@ -8,7 +8,7 @@
 #include "app/launcher.h"
 #include "app/texts.h"
 #include "model/item_rules.h"
-#include "model/text.h"
+#include "model/name_order.h"
 #include "platform/desktop/installed_programs.h"
 
 namespace tessarin {
@@ -19,9 +19,11 @@ void Launcher::add_installed_programs() {
   std::vector<platform::InstalledProgram> programs = platform::installed_programs();
   if (programs.empty())
     return dialogs_.show_info(texts::kAddInstalledTitle, texts::kNoInstalledPrograms);
-  // By name regardless of letter case, then by folder; the path keeps the order fixed.
+  // By name (Chinese by its pinyin, regardless of letter case), then by folder; the name and the
+  // path keep the order fixed where those are the same.
   const auto order = [](const platform::InstalledProgram& program) {
-    return std::make_tuple(to_lower(program.name), to_lower(program.group), program.path);
+    return std::make_tuple(name_sort_key(program.name), name_sort_key(program.group), program.name,
+                           program.path);
   };
   std::sort(programs.begin(), programs.end(),
             [&order](const auto& a, const auto& b) { return order(a) < order(b); });

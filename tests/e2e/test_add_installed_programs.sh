@@ -32,7 +32,7 @@ xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
 wait_for_dialog "添加已安装的程序"
 expect_shown "programs dialog" programs "添加已安装的程序" ""
 rows() { tk_read '.tessarin_programs.rows.list get 0 end'; }
-[[ "$(rows)" == "微信 {终端  （已在列表中）} 网易云音乐" ]] || fail "the rows offered: $(rows)"
+[[ "$(rows)" == "网易云音乐 微信 {终端  （已在列表中）}" ]] || fail "the rows offered: $(rows)"
 
 # Initials, one key at a time as a user types them; Ctrl+Space chooses, BackSpace takes back.
 type_into_dialog "wyy"
@@ -47,7 +47,8 @@ answer_dialog Return
 wait_for_dialog "添加完成"
 expect_shown "summary" info "添加完成" "已添加 2 个项目"
 answer_dialog Return
-expected='[["我的终端", "file", "'"$apps"'/terminal.desktop"], ["微信", "file", "'"$apps"'/wechat.desktop"], ["网易云音乐", "file", "'"$apps"'/music.desktop"]]'
+# In the dialog's order, which is by pinyin.
+expected='[["我的终端", "file", "'"$apps"'/terminal.desktop"], ["网易云音乐", "file", "'"$apps"'/music.desktop"], ["微信", "file", "'"$apps"'/wechat.desktop"]]'
 wait_until 10 items_are_json "$expected" || fail "item file: $(cat "$WORK/shortcuts.json")"
 
 app_running || fail "the program exited"
