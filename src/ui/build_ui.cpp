@@ -165,15 +165,7 @@ void AppLauncher::_enable_drops(platform::DropSource& drops) {
   const bool accepted = drops.accept_drops(listbox, [this](std::vector<std::string> paths) {
     launcher_->on_files_dropped(std::move(paths));
   });
-  if (!accepted) {
-    drop_hint_var.set(texts::kDropHintUnavailable);
-    return;
-  }
-  // The empty list's advice lies over the list: a drop there is a drop on the list. (Where the
-  // whole window is one target, this second call is refused and not needed.)
-  static_cast<void>(drops.accept_drops(empty_hint, [this](std::vector<std::string> paths) {
-    launcher_->on_files_dropped(std::move(paths));
-  }));
+  if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
 void AppLauncher::_build_ui(const platform::Opener& opener) {
