@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@ enum class Answer { yes, no, cancel };
 struct FileFilter {
   std::string label;
   std::string patterns;  // blank-separated, e.g. "*.exe *.lnk"
+};
+
+// One entry of a list of programs to choose from.
+struct ProgramChoice {
+  std::string name;      // what finding by typing reads
+  std::string group;     // the menu folder, shown after the name; empty for none
+  bool in_list = false;  // already in the list: shown marked, and never chosen
 };
 
 // The modal dialogs of the program, all over the main window.
@@ -32,6 +40,11 @@ class Dialogs {
   // dialog gives them, none when cancelled.
   virtual std::vector<std::string> ask_open_files(const std::string& title,
                                                   const std::vector<FileFilter>& filters) = 0;
+  // Shows programs in the order given for several to be chosen at once, with finding by typing
+  // as the list finds; the numbers of the chosen ones (never one in_list), in that order, none
+  // when cancelled.
+  virtual std::vector<std::size_t> ask_programs(const std::string& title,
+                                                const std::vector<ProgramChoice>& programs) = 0;
 };
 
 }  // namespace tessarin

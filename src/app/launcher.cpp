@@ -279,8 +279,7 @@ void Launcher::on_double_click(int row, bool over_row) {
 bool Launcher::on_context_menu(int row) {
   if (busy()) return false;
   end_find();
-  if (!is_row(row)) return false;
-  view_.select_row(row);
+  if (is_row(row)) view_.select_row(row);
   return true;
 }
 

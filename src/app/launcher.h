@@ -93,7 +93,8 @@ class Launcher {
   bool on_left_button_release(int row, bool over_row = true);
   bool ctrl_click_launch(int row, bool over_row = true);
   void on_double_click(int row, bool over_row = true);
-  // Selects the row under a right-button press; true when the pop-up menu should open.
+  // Selects the row under a right-button press (none in an empty list); true when the pop-up
+  // menu should open, which it does but while a command waits for the user.
   bool on_context_menu(int row);
 
   // Commands of the buttons and the pop-up menu.
@@ -101,6 +102,9 @@ class Launcher {
   void launch_selected_item();
   void add_file_item();
   void add_url_item();
+  // Offers the programs installed for this user (the menus' entries), sorted by name, those in
+  // the list marked; the chosen ones are added as a drop adds files, with one summary.
+  void add_installed_programs();
   void edit_selected_item();
   void remove_selected_item();
   void move_selected_up();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/base/status.h"
@@ -168,6 +169,29 @@ inline std::string chosen_file_missing_message(const std::string& path) {
 inline constexpr const char* kTkFileDoesNotExist = "文件“%1$s”不存在。";
 // The title of the summary after several files were chosen at once in the add dialog.
 inline constexpr const char* kAddDoneTitle = "添加完成";
+// The advice an empty list shows, with the key that summons the window where there is one.
+inline std::string empty_list_hint(const std::string& summon_key) {
+  std::string text =
+      "列表还是空的。\n\n把快捷方式、程序或网址快捷方式拖到这里，\n"
+      "或点击下方的“添加已安装的程序…”、“添加快捷方式/程序”或“添加网址”，\n"
+      "也可以在这里单击右键。";
+  if (!summon_key.empty()) text += "\n\n随时呼出本窗口：" + summon_key;
+  return text;
+}
+// The dialog of the programs installed for this user.
+inline constexpr const char* kAddFileEntry = "添加快捷方式/程序…";
+inline constexpr const char* kAddUrlEntry = "添加网址…";
+inline constexpr const char* kAddInstalledEntry = "添加已安装的程序…";
+inline constexpr const char* kAddInstalledTitle = "添加已安装的程序";
+inline constexpr const char* kNoInstalledPrograms = "没有找到已安装的程序。";
+inline constexpr const char* kProgramsFindCaption = "查找（可输入拼音或首字母）：";
+inline constexpr const char* kProgramsInList = "（已在列表中）";
+inline constexpr const char* kProgramsHint = "单击选择或取消选择，可同时选择多个程序。";
+inline constexpr const char* kProgramsAdd = "添加";
+inline constexpr const char* kProgramsNoMatch = "没有匹配的程序。";
+inline std::string programs_chosen(std::size_t chosen) {
+  return "已选择 " + std::to_string(chosen) + " 个程序";
+}
 
 inline std::string confirm_remove_question(const std::string& name) {
   return "确定要移除这个项目吗？\n\n" + name;

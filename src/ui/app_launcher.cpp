@@ -36,6 +36,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
       detail_type_var(interp, bound_name("detail_type_var")),
       detail_path_var(interp, bound_name("detail_path_var")),
       drop_hint_var(interp, bound_name("drop_hint_var")),
+      empty_hint_var(interp, bound_name("empty_hint_var")),
       sizes_(interp),
       off_thread_calls_(interp) {
   interp.eval_fixed("namespace eval ::tessarin {}");
@@ -48,6 +49,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   detail_type_var.set(texts::kNothingSelectedValue);
   detail_path_var.set(texts::kNothingSelectedValue);
   drop_hint_var.set(texts::kDropHint);
+  empty_hint_var.set(texts::empty_list_hint(""));
   _build_ui(opener);
   list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
   _enable_drops(drops);
@@ -82,12 +84,20 @@ void AppLauncher::show_items(const std::vector<LaunchItem>& items, std::optional
     insert.reserve(items.size() + 3);
     for (const LaunchItem& item : items) insert.emplace_back(make_display_text(item));
     interp.call(insert);
+    interp.call({"place", "forget", empty_hint});
+  } else {
+    interp.call(
+        {"place", empty_hint, "-in", listbox, "-relx", "0.5", "-rely", "0.5", "-anchor", "center"});
   }
   if (select) {
     select_row(*select);
   } else {
     update_detail();
   }
+}
+
+void AppLauncher::show_summon_key(const std::string& chord) {
+  empty_hint_var.set(texts::empty_list_hint(chord));
 }
 
 void AppLauncher::select_row(int row) {

@@ -53,6 +53,9 @@ class AppLauncher : public ListView {
   void copy_text(const std::string& text) override;
   void item_opened() override;
 
+  // The key that summons the window, as the empty list's advice names it; empty for none.
+  void show_summon_key(const std::string& chord);
+
   // The window's close button: closes the window, which ends the program, once the list may
   // close (asking first while it is not saved).
   void request_close();
@@ -84,11 +87,15 @@ class AppLauncher : public ListView {
   tk::Variable detail_type_var;
   tk::Variable detail_path_var;
   tk::Variable drop_hint_var;
+  tk::Variable empty_hint_var;  // the empty list's advice
   std::string single_click_check;
+  std::string mode_frame = ".mode_frame";  // the row of the mode's check box and status
   std::string list_frame = ".list_frame";  // the list's labelled frame, made by _build_ui
   std::string listbox;
+  std::string empty_hint;  // the label of the empty list's advice, over the list
   std::string add_file_button;
   std::string add_url_button;
+  std::string add_installed_button;
   std::string edit_button;
   std::string remove_button;
   std::string launch_all_button;

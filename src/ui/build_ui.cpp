@@ -28,6 +28,16 @@ const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
 // The pop-up menu's entries whose state follows the selected item.
 constexpr const char* kShowInFolderLabel = texts::kMenuShowInFolder;
 constexpr const char* kRunAsAdministratorLabel = texts::kMenuRunAsAdministrator;
+// The entries that act on the selected item, resting while the list is empty.
+constexpr const char* kItemMenuLabels[] = {texts::kMenuOpen,     texts::kMenuEdit,
+                                           texts::kMoveUpButton, texts::kMoveDownButton,
+                                           texts::kMenuRemove,   texts::kMenuCopyPath};
+
+constexpr std::pair<const char*, const char*> kAddMenuEntries[] = {
+    {texts::kAddFileEntry, "::tessarin::add_file_item"},
+    {texts::kAddUrlEntry, "::tessarin::add_url_item"},
+    {texts::kAddInstalledEntry, "::tessarin::add_installed_programs"},
+};
 
 struct ButtonDef {
   std::string AppLauncher::*field;  // null for buttons held in no field
@@ -51,6 +61,7 @@ void AppLauncher::_register_commands() {
   simple("launch_all_items", &Launcher::launch_all_items);
   simple("add_file_item", &Launcher::add_file_item);
   simple("add_url_item", &Launcher::add_url_item);
+  simple("add_installed_programs", &Launcher::add_installed_programs);
   simple("edit_selected_item", &Launcher::edit_selected_item);
   simple("remove_selected_item", &Launcher::remove_selected_item);
   simple("move_selected_up", &Launcher::move_selected_up);
@@ -132,10 +143,15 @@ void AppLauncher::_register_commands() {
           return std::string(consumed ? "1" : "0");
         });
   }
+  // The menu opens on an empty list too, to add the first items; its item entries then rest.
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
     if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {
+      const bool any = !launcher_->items().empty();
       const MenuOffers offers = launcher_->menu_offers();
       const auto state = [](bool offered) { return offered ? "normal" : "disabled"; };
+      for (const char* label : kItemMenuLabels) {
+        interp.call({context_menu, "entryconfigure", label, "-state", state(any)});
+      }
       interp.call({context_menu, "entryconfigure", kShowInFolderLabel, "-state",
                    state(offers.show_in_folder)});
       if (launcher_->offers_run_as_administrator()) {
@@ -239,10 +255,27 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   };
   for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
 
+  // The advice of an empty list, centred over it in the list's own colours; shown by show_items
+  // while the list is empty. A right press on it opens the list's menu.
+  empty_hint = ".list_frame.list_inner.empty_hint";
+  tcl.call({"label", empty_hint, "-textvariable", empty_hint_var.name(), "-foreground", "#777777",
+            "-background", tcl.call({listbox, "cget", "-background"}), "-justify", "center",
+            "-wraplength", sizes_.px(520)});
+  tcl.call({"bind", empty_hint, "<Button-3>", "::tessarin::show_context_menu 0 %X %Y"});
+  // Below the list, the drop hint with the button that adds installed programs at its right: the
+  // two ways of filling the list without typing a path, side by side.
+  const std::string add_row = ".list_frame.add_row";
+  tcl.call({"frame", add_row});
+  tcl.call({"pack", add_row, "-side", "bottom", "-before", ".list_frame.list_inner", "-fill", "x",
+            "-padx", sizes_.px(8), "-pady", sizes_.pad(0, 4)});
   tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var.name(), "-foreground",
             "#666666", "-anchor", "w"});
-  tcl.call({"pack", ".list_frame.drop_hint", "-side", "bottom", "-before", ".list_frame.list_inner",
-            "-fill", "x", "-padx", sizes_.px(8), "-pady", sizes_.pad(0, 4)});
+  add_installed_button = ".list_frame.add_installed";
+  tcl.call({"button", add_installed_button, "-text", texts::kAddInstalledEntry, "-background",
+            "#c9f2c9", "-pady", 0, "-command", "::tessarin::add_installed_programs"});
+  tcl.call({"pack", add_installed_button, "-in", add_row, "-side", "right"});
+  tcl.call({"pack", ".list_frame.drop_hint", "-in", add_row, "-side", "left", "-fill", "x",
+            "-expand", 1});
 
   // The detail panel: a fixed 110 pixels high (at 96 DPI) whatever its labels need.
   tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", sizes_.px(110)});
@@ -367,6 +400,11 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   if (opener.can_run_as_administrator()) {
     tcl.call({context_menu, "add", "command", "-label", kRunAsAdministratorLabel, "-command",
               "::tessarin::run_selected_as_administrator"});
+  }
+  // Adding, which an empty list needs first.
+  tcl.call({context_menu, "add", "separator"});
+  for (const auto& [label, command] : kAddMenuEntries) {
+    tcl.call({context_menu, "add", "command", "-label", label, "-command", command});
   }
 }
 

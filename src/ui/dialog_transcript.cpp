@@ -67,4 +67,10 @@ std::vector<std::string> DialogTranscript::ask_open_files(const std::string& tit
   return shown_.ask_open_files(title, filters);
 }
 
+std::vector<std::size_t> DialogTranscript::ask_programs(
+    const std::string& title, const std::vector<ProgramChoice>& programs) {
+  record("programs", title, "");
+  return shown_.ask_programs(title, programs);
+}
+
 }  // namespace tessarin

@@ -22,6 +22,8 @@ class DialogTranscript : public Dialogs {
                                         const std::optional<std::string>& initial) override;
   std::optional<std::string> ask_open_file(const std::string& title,
                                            const std::vector<FileFilter>& filters) override;
+  std::vector<std::size_t> ask_programs(const std::string& title,
+                                        const std::vector<ProgramChoice>& programs) override;
   std::vector<std::string> ask_open_files(const std::string& title,
                                           const std::vector<FileFilter>& filters) override;
 

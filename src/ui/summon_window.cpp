@@ -88,6 +88,11 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   interp_.call({window_.context_menu, "add", "separator"});
   interp_.call({window_.context_menu, "add", "command", "-label", texts::kSettingsMenuEntry,
                 "-command", "::tessarin::open_settings", "-accelerator", "Ctrl+,"});
+  // And a button at the mode row's right end, for a user who knows neither the key nor the menu.
+  const std::string settings_button = window_.mode_frame + ".settings";
+  interp_.call({"button", settings_button, "-text", texts::kSettingsMenuEntry, "-command",
+                "::tessarin::open_settings"});
+  interp_.call({"pack", settings_button, "-side", "right"});
 
   // The open runs inside a command of the list: the window goes back once it has ended.
   interp_.create_command("::tessarin::summon_item_opened", [this](const auto&) {
@@ -207,6 +212,7 @@ void SummonWindow::send_back() {
 }
 
 void SummonWindow::take_hotkey() {
+  window_.show_summon_key("");
   if (!hotkey_ || options_.hotkey.empty()) {
     if (hotkey_) static_cast<void>(hotkey_->take({}));
     return;
@@ -214,6 +220,7 @@ void SummonWindow::take_hotkey() {
   const platform::Status taken = hotkey_->take(options_.hotkey);
   if (taken.ok()) {
     unavailable_hotkey_ = {};
+    window_.show_summon_key(chord_text(options_.hotkey));
     return;
   }
   // The same chord refused again (after 设置, which lets go of it while open) is not told twice.

@@ -2,10 +2,14 @@
 // main window.
 #include "ui/tk_dialogs.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/texts.h"
+#include "platform/desktop/file_chooser.h"
+#include "ui/programs_dialog.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -166,6 +170,30 @@ proc ::tessarin::give_title_room {w title frame_buttons} {
 }
 )tcl";
 
+// Tk's own file dialog (X11) opens small: once it exists it is given a size in 96-DPI pixels
+// grown by the display's scale, as the main window's is.
+constexpr const char* kSizeFileDialogProc = R"tcl(
+proc ::tessarin::size_file_dialog {width height tries} {
+    set w .__tk_filedialog
+    if {![winfo exists $w]} {
+        if {$tries < 100} {
+            after 20 [list ::tessarin::size_file_dialog $width $height [incr tries]]
+        }
+        return
+    }
+    wm geometry $w ${width}x${height}
+}
+)tcl";
+
+// The patterns of "*.exe *.lnk" one by one; "*.*" as "*".
+std::vector<std::string> patterns_of(const std::string& patterns) {
+  std::vector<std::string> words;
+  std::istringstream in(patterns);
+  std::string word;
+  while (in >> word) words.push_back(word == "*.*" ? "*" : word);
+  return words;
+}
+
 // "*.exe *.lnk" as tk_getOpenFile's extension list {.exe .lnk}; "*" and "*.*" as "*".
 tk::Obj extensions_of(const std::string& patterns) {
   std::vector<tk::Obj> extensions;
@@ -185,7 +213,7 @@ tk::Obj extensions_of(const std::string& patterns) {
 
 }  // namespace
 
-TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp) {
+TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp), calls_(interp) {
   interp_.eval_fixed("namespace eval ::tessarin {}");
   interp_.eval_fixed(kPromptProc);
   drawn_by_tk_ = interp_.eval_fixed("tk windowingsystem").str() == "x11";
@@ -200,6 +228,7 @@ TkDialogs::TkDialogs(tk::Interp& interp) : interp_(interp) {
   interp_.call({"namespace", "eval", "::tk",
                 tk::Obj::list({"::msgcat::mcset", "", "File \"%1$s\"  does not exist.",
                                texts::kTkFileDoesNotExist})});
+  interp_.eval_fixed(kSizeFileDialogProc);
 }
 
 std::string TkDialogs::message_box(const std::string& title, const std::string& text,
@@ -249,28 +278,88 @@ std::optional<std::string> TkDialogs::ask_string(const std::string& title,
   return parts->back();
 }
 
-tk::Obj TkDialogs::open_file_dialog(const std::string& title,
-                                    const std::vector<FileFilter>& filters, bool multiple) {
+std::vector<std::string> TkDialogs::choose_files(const std::string& title,
+                                                 const std::vector<FileFilter>& filters,
+                                                 bool multiple) {
+  const std::string folder = platform::file_dialog_start_folder();
+  if (platform::has_desktop_file_chooser() && !desktop_chooser_failed_) {
+    platform::FileChooserRequest request{.parent_window = parent_window_id(),
+                                         .title = title,
+                                         .filters = {},
+                                         .multiple = multiple,
+                                         .folder = folder};
+    for (const FileFilter& filter : filters) {
+      request.filters.push_back({filter.label, patterns_of(filter.patterns)});
+    }
+    const platform::FileChooserAnswer answer = ask_desktop_chooser(request);
+    if (answer.outcome != platform::FileChooserAnswer::Outcome::unavailable) return answer.paths;
+    // Not asked again in this run: a desktop without one would keep the user waiting each time.
+    desktop_chooser_failed_ = true;
+  }
   std::vector<tk::Obj> types;
   for (const FileFilter& filter : filters) {
     types.push_back(tk::Obj::list({filter.label, extensions_of(filter.patterns)}));
   }
-  return interp_.call({"tk_getOpenFile", "-parent", ".", "-title", title, "-filetypes",
-                       tk::Obj::list(types), "-multiple", multiple ? 1 : 0});
+  std::vector<tk::Obj> command = {
+      "tk_getOpenFile", "-parent",       ".", "-title", title, "-filetypes", tk::Obj::list(types),
+      "-multiple",      multiple ? 1 : 0};
+  if (!folder.empty()) {
+    command.insert(command.end(), {"-initialdir", folder});
+  }
+  const ScreenSizes sizes(interp_);
+  interp_.call({"after", "idle",
+                tk::Obj::list({"::tessarin::size_file_dialog", sizes.px(640), sizes.px(440), 0})});
+  const std::string chosen = interp_.call(command).str();
+  // With -multiple the dialog answers a list of paths, empty when cancelled.
+  if (multiple) return interp_.split_list(chosen).value_or(std::vector<std::string>());
+  if (chosen.empty()) return {};
+  return {chosen};
+}
+
+// The desktop's name of the main window: its frame's X window id in hex, without "0x".
+std::string TkDialogs::parent_window_id() {
+  std::string id = interp_.call({"wm", "frame", "."}).str();
+  if (id.starts_with("0x")) id.erase(0, 2);
+  return "x11:" + id;
+}
+
+// Runs the dialog off the window's thread and the event loop until it has answered, as Tk's own
+// dialogs run it while they wait.
+platform::FileChooserAnswer TkDialogs::ask_desktop_chooser(
+    const platform::FileChooserRequest& request) {
+  struct Wait {
+    platform::FileChooserAnswer answer;
+    bool done = false;
+  };
+  // Shared with the call's thread, which may outlive a wait that ends early.
+  auto wait = std::make_shared<Wait>();
+  auto answer = std::make_shared<platform::FileChooserAnswer>();
+  const std::string done_var = "::tessarin::file_chooser_done";
+  calls_.run([request, answer] { *answer = platform::choose_files_on_desktop(request); },
+             [this, wait, answer, done_var] {
+               wait->answer = *answer;
+               wait->done = true;
+               interp_.set_var(done_var, 1);
+             });
+  while (!wait->done) interp_.call({"vwait", done_var});
+  return wait->answer;
 }
 
 std::optional<std::string> TkDialogs::ask_open_file(const std::string& title,
                                                     const std::vector<FileFilter>& filters) {
-  const std::string path = open_file_dialog(title, filters, false).str();
-  if (path.empty()) return std::nullopt;
-  return path;
+  std::vector<std::string> paths = choose_files(title, filters, false);
+  if (paths.empty() || paths.front().empty()) return std::nullopt;
+  return paths.front();
 }
 
-// With -multiple the dialog answers a list of paths, empty when cancelled.
 std::vector<std::string> TkDialogs::ask_open_files(const std::string& title,
                                                    const std::vector<FileFilter>& filters) {
-  return interp_.split_list(open_file_dialog(title, filters, true).str())
-      .value_or(std::vector<std::string>());
+  return choose_files(title, filters, true);
+}
+
+std::vector<std::size_t> TkDialogs::ask_programs(const std::string& title,
+                                                 const std::vector<ProgramChoice>& programs) {
+  return tessarin::ask_programs(interp_, title, programs);
 }
 
 }  // namespace tessarin

@@ -1,7 +1,10 @@
+// The program's dialogs drawn by Tk, and the desktop's own file dialog where it has one.
 #pragma once
 
 #include "app/dialogs.h"
+#include "platform/desktop/file_chooser.h"
 #include "tk/interp.h"
+#include "tk/off_thread_calls.h"
 
 namespace tessarin {
 
@@ -20,16 +23,23 @@ class TkDialogs : public Dialogs {
                                            const std::vector<FileFilter>& filters) override;
   std::vector<std::string> ask_open_files(const std::string& title,
                                           const std::vector<FileFilter>& filters) override;
+  std::vector<std::size_t> ask_programs(const std::string& title,
+                                        const std::vector<ProgramChoice>& programs) override;
 
  private:
-  // Runs tk_getOpenFile (the event loop runs until it closes) and answers its result.
-  tk::Obj open_file_dialog(const std::string& title, const std::vector<FileFilter>& filters,
-                           bool multiple);
+  // Shows the desktop's file dialog where there is one that answers, else Tk's (the event loop
+  // runs until it closes), opened in the user's home folder; the chosen paths, none on cancel.
+  std::vector<std::string> choose_files(const std::string& title,
+                                        const std::vector<FileFilter>& filters, bool multiple);
+  platform::FileChooserAnswer ask_desktop_chooser(const platform::FileChooserRequest& request);
+  std::string parent_window_id();
   std::string message_box(const std::string& title, const std::string& text, const char* icon,
                           const char* type);
   tk::Interp& interp_;
   // Whether Tk draws the message boxes itself (X11) rather than the system.
   bool drawn_by_tk_ = false;
+  tk::OffThreadCalls calls_;             // the desktop's dialog waits on a thread of its own
+  bool desktop_chooser_failed_ = false;  // it did not answer once: Tk's dialog from then on
 };
 
 }  // namespace tessarin

@@ -15,6 +15,11 @@ echo "not a program" >"$pick/notes.txt"
 write_items "old=$pick/old.sh"
 write_settings false
 export TESSARIN_DIALOG_TRANSCRIPT="$WORK/dialogs.txt"
+# No session bus, so no desktop portal: Tk's own dialog, which opens in the home folder (the
+# test's own), never in the working folder.
+unset DBUS_SESSION_BUS_ADDRESS
+export HOME="$WORK/home"
+mkdir -p "$HOME"
 start_app
 start_tk_reader
 locate_button "#90ee90"
@@ -28,6 +33,14 @@ open_add_dialog() {
 
 # Four files typed as a list of names: added in that order, not in the dialog's sorted order.
 open_add_dialog
+folder="$(tk_read 'set ::tk::dialog::file::__tk_filedialog(selectPath)')"
+[[ "$folder" == "$HOME" ]] || fail "the dialog opened in $folder, not in the home folder $HOME"
+# Sized for the display as the main window is: 640 x 440 pixels at 96 DPI grown by its scale.
+scale="$(tk_read 'expr {max(1.0, round([tk scaling] / (96 / 72.0) * 4) / 4.0)}')"
+dialog_size() { tk_read 'list [winfo width .__tk_filedialog] [winfo height .__tk_filedialog]'; }
+expected_size="$(tk_read "list [expr {round(640 * $scale)}] [expr {round(440 * $scale)}]")"
+wait_until 10 eval '[[ "$(dialog_size)" == "$expected_size" ]]' ||
+  fail "the dialog's size $(dialog_size), not $expected_size"
 type_into_dialog "\"$pick/zeta.sh\" \"$pick/old.sh\" \"$pick/notes.txt\" \"$pick/alpha.sh\""
 answer_dialog Return
 wait_for_dialog "添加完成"

@@ -17,11 +17,12 @@ namespace tessarin::testing {
 // One dialog the program showed.
 struct ShownDialog {
   std::string kind;  // "info", "error", "yes_no", "yes_no_cancel", "string", "open_file",
-                     // "open_files"
+                     // "open_files", "programs"
   std::string title;
-  std::string text;                    // the message, or the prompt of a text prompt
-  std::optional<std::string> initial;  // the initial value of a text prompt
-  std::vector<FileFilter> filters;     // the filters of a file-open dialog
+  std::string text;                          // the message, or the prompt of a text prompt
+  std::optional<std::string> initial;        // the initial value of a text prompt
+  std::vector<FileFilter> filters;           // the filters of a file-open dialog
+  std::vector<ProgramChoice> programs = {};  // the programs offered to choose from
 };
 
 // Answers questions from scripts and records every dialog. An empty script cancels: no, cancel,
@@ -34,6 +35,11 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> string_answers;
   std::deque<std::optional<std::string>> file_answers;
   std::deque<std::vector<std::string>> files_answers;  // for the dialog of several files
+  // For the dialog of programs: the names of the programs to choose, as offered.
+  std::deque<std::vector<std::string>> program_answers;
+  // Where set, the dialog of programs is this one (the real dialog, say) instead of the answers.
+  std::function<std::vector<std::size_t>(const std::string&, const std::vector<ProgramChoice>&)>
+      programs_dialog;
   // Runs while each dialog is open, after it was recorded.
   std::function<void(const ShownDialog&)> on_show;
 
@@ -65,6 +71,18 @@ class FakeDialogs : public Dialogs {
                                           const std::vector<FileFilter>& filters) override {
     record({"open_files", title, "", std::nullopt, filters});
     return next(files_answers, std::vector<std::string>());
+  }
+  std::vector<std::size_t> ask_programs(const std::string& title,
+                                        const std::vector<ProgramChoice>& programs) override {
+    record({"programs", title, "", std::nullopt, {}, programs});
+    if (programs_dialog) return programs_dialog(title, programs);
+    std::vector<std::size_t> chosen;
+    for (const std::string& name : next(program_answers, std::vector<std::string>())) {
+      for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (programs[i].name == name) chosen.push_back(i);
+      }
+    }
+    return chosen;
   }
 
  private:

@@ -228,7 +228,8 @@ TEST_F(GestureTest, GesturesOnAnEmptyListDoNothing) {
   release(10);
   press(10, "<Control-ButtonPress-1>");
   release(10);
-  EXPECT_FALSE(right_press_shows_menu(10));
+  // The menu opens, to add the first items; it opens nothing by itself.
+  EXPECT_TRUE(right_press_shows_menu(10));
   EXPECT_TRUE(opener_.opened.empty());
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_EQ(selected(), std::nullopt);

@@ -35,15 +35,49 @@ TEST_F(MenuKeysTest, TheMenuListsItsEntriesWithTheirKeys) {
   const std::vector<std::string> common = {"打开|Enter",      "编辑|F2",        "上移|Ctrl+Up",
                                            "下移|Ctrl+Down",  "移除|Delete",    "-",
                                            "打开所在文件夹|", "复制路径|Ctrl+C"};
-  EXPECT_EQ(menu_entries(*interp_, app_->context_menu), common);
-  // Where the system can run programs as administrator, the menu ends with that entry.
+  const std::vector<std::string> adding = {"-", "添加快捷方式/程序…|", "添加网址…|",
+                                           "添加已安装的程序…|"};
+  std::vector<std::string> without_administrator = common;
+  without_administrator.insert(without_administrator.end(), adding.begin(), adding.end());
+  EXPECT_EQ(menu_entries(*interp_, app_->context_menu), without_administrator);
+  // Where the system can run programs as administrator, the item entries end with that one.
   app_.reset();
   interp_.reset();
   opener_.administrator = true;
   start_with(kItems, /*single_click=*/false);
   std::vector<std::string> with_administrator = common;
   with_administrator.push_back("以管理员身份运行|");
+  with_administrator.insert(with_administrator.end(), adding.begin(), adding.end());
   EXPECT_EQ(menu_entries(*interp_, app_->context_menu), with_administrator);
+}
+
+// On an empty list the menu opens too: its item entries rest, adding works; once the list has
+// items again the item entries work again.
+TEST_F(MenuKeysTest, TheMenuOfAnEmptyListOffersAdding) {
+  opener_.administrator = true;
+  start_with({}, /*single_click=*/false);
+  ASSERT_TRUE(right_press_shows_menu(10));
+  const auto state = [this](const char* label) {
+    return tcl({app_->context_menu, "entrycget", label, "-state"}).str();
+  };
+  for (const char* label :
+       {"打开", "编辑", "上移", "下移", "移除", "打开所在文件夹", "复制路径", "以管理员身份运行"}) {
+    EXPECT_EQ(state(label), "disabled") << label;
+  }
+  for (const char* label : {"添加快捷方式/程序…", "添加网址…", "添加已安装的程序…"}) {
+    EXPECT_EQ(state(label), "normal") << label;
+  }
+  dialogs_.string_answers = {"https://a.example/", "A"};
+  tcl({app_->context_menu, "invoke", "添加网址…"});
+  ASSERT_EQ(app_->items().size(), 1u);
+  // A window of its own for the next press: the menu's grab ends only with the event loop.
+  app_.reset();
+  interp_.reset();
+  start();
+  ASSERT_TRUE(right_press_shows_menu(row_y(0)));
+  for (const char* label : {"打开", "编辑", "移除", "复制路径"}) {
+    EXPECT_EQ(state(label), "normal") << label;
+  }
 }
 
 TEST_F(MenuKeysTest, EntriesFollowTheItemUnderTheRightPress) {

@@ -159,6 +159,38 @@ TEST_F(WindowTest, RefreshOfAnEmptyListSelectsNothing) {
   EXPECT_EQ(detail(), kNothingSelected);
 }
 
+// While the list is empty its advice lies centred over it, naming the summon key where there is
+// one; it goes with the first item and comes back with the last one's removal.
+TEST_F(WindowTest, AnEmptyListSaysHowToFillIt) {
+  start_with({});
+  const auto hint_shown = [this] {
+    return tcl({"winfo", "manager", app_->empty_hint}).str() == "place" &&
+           tcl({"winfo", "ismapped", app_->empty_hint}).str() == "1";
+  };
+  EXPECT_TRUE(hint_shown());
+  EXPECT_EQ(tcl({"place", "info", app_->empty_hint}).str(),
+            "-in " + app_->listbox +
+                " -x 0 -relx 0.5 -y 0 -rely 0.5 -width {} -relwidth {} -height {} -relheight {} "
+                "-anchor center -bordermode inside");
+  EXPECT_EQ(app_->empty_hint_var.get(), texts::empty_list_hint(""));
+  EXPECT_EQ(app_->empty_hint_var.get().find("Ctrl+Alt+Space"), std::string::npos);
+  app_->show_summon_key("Ctrl+Alt+Space");
+  EXPECT_NE(app_->empty_hint_var.get().find("Ctrl+Alt+Space"), std::string::npos);
+  for (const char* entry : {"拖到这里", "添加已安装的程序", "添加快捷方式/程序", "右键"}) {
+    EXPECT_NE(app_->empty_hint_var.get().find(entry), std::string::npos) << entry;
+  }
+
+  dialogs_.string_answers = {"https://a.example/", "A"};
+  app_->launcher().add_url_item();
+  tcl({"update"});
+  EXPECT_FALSE(hint_shown());
+  dialogs_.yes_no_answers = {true};
+  app_->launcher().remove_selected_item();
+  tcl({"update"});
+  EXPECT_TRUE(app_->items().empty());
+  EXPECT_TRUE(hint_shown());
+}
+
 TEST_F(WindowTest, UserClickUpdatesTheDetailPanelThroughTheListsNotification) {
   start_with_names("ABC", /*single_click=*/false);
   click_row(2);

@@ -68,6 +68,9 @@ void load() {
   TESSARIN_RESOLVE(key_file_load_from_file)
   TESSARIN_RESOLVE(key_file_get_string)
   TESSARIN_RESOLVE(key_file_get_locale_string)
+  TESSARIN_RESOLVE(key_file_get_boolean)
+  TESSARIN_RESOLVE(key_file_get_string_list)
+  TESSARIN_RESOLVE(strfreev)
   TESSARIN_RESOLVE(content_type_guess)
   TESSARIN_RESOLVE(content_type_equals)
   TESSARIN_RESOLVE(content_type_is_a)
@@ -115,6 +118,52 @@ void load_bus() {
 const BusFunctions* bus_functions() {
   std::call_once(bus_loading, load_bus);
   return bus_loaded;
+}
+
+namespace {
+
+std::once_flag portal_loading;
+PortalFunctions portal_resolved;
+const PortalFunctions* portal_loaded = nullptr;
+
+void load_portal() {
+  if (bus_functions() == nullptr) return;
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  PortalFunctions& f = portal_resolved;
+  bool complete = true;
+#define TESSARIN_RESOLVE(name) complete = resolve(handle, "g_" #name, f.name) && complete;
+  TESSARIN_RESOLVE(dbus_connection_get_unique_name)
+  TESSARIN_RESOLVE(dbus_connection_signal_subscribe)
+  TESSARIN_RESOLVE(dbus_connection_signal_unsubscribe)
+  TESSARIN_RESOLVE(main_context_new)
+  TESSARIN_RESOLVE(main_context_unref)
+  TESSARIN_RESOLVE(main_context_push_thread_default)
+  TESSARIN_RESOLVE(main_context_pop_thread_default)
+  TESSARIN_RESOLVE(main_context_iteration)
+  TESSARIN_RESOLVE(timeout_source_new)
+  TESSARIN_RESOLVE(source_set_callback)
+  TESSARIN_RESOLVE(source_attach)
+  TESSARIN_RESOLVE(source_destroy)
+  TESSARIN_RESOLVE(source_unref)
+  TESSARIN_RESOLVE(variant_new)
+  TESSARIN_RESOLVE(variant_get)
+  TESSARIN_RESOLVE(variant_lookup)
+  TESSARIN_RESOLVE(variant_builder_new)
+  TESSARIN_RESOLVE(variant_builder_add)
+  TESSARIN_RESOLVE(variant_builder_unref)
+  TESSARIN_RESOLVE(variant_new_boolean)
+  TESSARIN_RESOLVE(variant_new_bytestring)
+  TESSARIN_RESOLVE(filename_from_uri)
+#undef TESSARIN_RESOLVE
+  if (complete) portal_loaded = &portal_resolved;
+}
+
+}  // namespace
+
+const PortalFunctions* portal_functions() {
+  std::call_once(portal_loading, load_portal);
+  return portal_loaded;
 }
 
 }  // namespace tessarin::platform::gio

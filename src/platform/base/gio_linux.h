@@ -37,6 +37,9 @@ struct Functions {
   decltype(&g_key_file_load_from_file) key_file_load_from_file;
   decltype(&g_key_file_get_string) key_file_get_string;
   decltype(&g_key_file_get_locale_string) key_file_get_locale_string;
+  decltype(&g_key_file_get_boolean) key_file_get_boolean;
+  decltype(&g_key_file_get_string_list) key_file_get_string_list;
+  decltype(&g_strfreev) strfreev;
   decltype(&g_content_type_guess) content_type_guess;
   decltype(&g_content_type_equals) content_type_equals;
   decltype(&g_content_type_is_a) content_type_is_a;
@@ -88,5 +91,35 @@ struct BusFunctions {
 // Loads the library through library() and resolves the functions above the first time it is
 // called; null when the library could not be loaded or lacks one of them.
 const BusFunctions* bus_functions();
+
+// The calls of a request to a desktop portal: its signal answer, waited for in a main context of
+// the calling thread's own, and the values of its messages.
+struct PortalFunctions {
+  decltype(&g_dbus_connection_get_unique_name) dbus_connection_get_unique_name;
+  decltype(&g_dbus_connection_signal_subscribe) dbus_connection_signal_subscribe;
+  decltype(&g_dbus_connection_signal_unsubscribe) dbus_connection_signal_unsubscribe;
+  decltype(&g_main_context_new) main_context_new;
+  decltype(&g_main_context_unref) main_context_unref;
+  decltype(&g_main_context_push_thread_default) main_context_push_thread_default;
+  decltype(&g_main_context_pop_thread_default) main_context_pop_thread_default;
+  decltype(&g_main_context_iteration) main_context_iteration;
+  decltype(&g_timeout_source_new) timeout_source_new;
+  decltype(&g_source_set_callback) source_set_callback;
+  decltype(&g_source_attach) source_attach;
+  decltype(&g_source_destroy) source_destroy;
+  decltype(&g_source_unref) source_unref;
+  decltype(&g_variant_new) variant_new;
+  decltype(&g_variant_get) variant_get;
+  decltype(&g_variant_lookup) variant_lookup;
+  decltype(&g_variant_builder_new) variant_builder_new;
+  decltype(&g_variant_builder_add) variant_builder_add;
+  decltype(&g_variant_builder_unref) variant_builder_unref;
+  decltype(&g_variant_new_boolean) variant_new_boolean;
+  decltype(&g_variant_new_bytestring) variant_new_bytestring;
+  decltype(&g_filename_from_uri) filename_from_uri;
+};
+
+// As bus_functions, for the functions above.
+const PortalFunctions* portal_functions();
 
 }  // namespace tessarin::platform::gio

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/launchable_files.h"
+#include "platform/base/desktop_entry_linux.h"
 #include "platform/base/gio_linux.h"
 #include "platform/base/paths.h"
 #include "platform/drop/drop_files.h"
@@ -36,12 +37,7 @@ std::optional<std::string> own_display_name(const std::string& path) {
   if (!g->key_file_load_from_file(keys.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) {
     return std::nullopt;
   }
-  // A null locale asks for the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), falling
-  // back to the untranslated Name. GLib hands out UTF-8 only.
-  const gio::CharPtr name(g->key_file_get_locale_string(
-      keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
-  if (!name) return std::nullopt;
-  return std::string(name.get());
+  return desktop_entry_name(*g, keys.get());
 }
 
 std::string native_program_patterns() {

@@ -1,0 +1,32 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end tests that need a session bus of their own, after lib.sh: start_bus
+# starts one, and the bus with every program it started is ended when the test ends.
+BUS_PID=""
+# Ends the private bus and the programs it started (Thunar and its settings daemon, which the bus
+# leaves to run on their own), each by the process id the bus knows it by.
+stop_bus() {
+  local rc=$? name pid
+  if [[ -n "$BUS_PID" ]]; then
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.ListNames 2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"' || true); do
+      pid="$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        awk '/uint32/ {print $2}' || true)"
+      if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+    done
+    kill "$BUS_PID" 2>/dev/null || true
+    BUS_PID=""
+  fi
+  return $rc
+}
+trap 'cleanup; stop_bus' EXIT
+
+# start_bus CONFIG: a session bus of its own; sets DBUS_SESSION_BUS_ADDRESS and BUS_PID.
+start_bus() {
+  local info
+  info="$(dbus-daemon --config-file="$1" --fork --print-address=1 --print-pid=1)" ||
+    fail "cannot start a session bus"
+  DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$info")"
+  BUS_PID="$(sed -n 2p <<<"$info")"
+  export DBUS_SESSION_BUS_ADDRESS
+}
