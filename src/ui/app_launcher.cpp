@@ -50,8 +50,17 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   drop_hint_var.set(texts::kDropHint);
   _build_ui(opener);
   list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
-  _enable_drops(drops);
-  trace_start_step("menu and drop target");
+  trace_start_step("menu");
+  // The list becomes a drop target once the event loop is first idle, right after the window is
+  // mapped and before any event reaches it: registering makes the window exist, and one made
+  // before it is mapped is made again inside its frame (on Windows a window of the system's
+  // more, moved and drawn again).
+  interp.create_command("::tessarin::enable_drops", [this, &drops](const auto&) {
+    _enable_drops(drops);
+    trace_start_step("drop target");
+    return std::string();
+  });
+  interp.eval_fixed("after idle ::tessarin::enable_drops");
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
   trace_start_step("list read and shown");
@@ -66,6 +75,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
 }
 
 AppLauncher::~AppLauncher() {
+  interp.eval_fixed("after cancel ::tessarin::enable_drops");
   if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
 }
 

@@ -26,10 +26,12 @@ inline constexpr const char* kProjectAddress = "https://github.com/tessarin/tess
 class AppLauncher : public ListView {
  public:
   // Builds the window on the interpreter's main window "." and starts the list in folder (the
-  // working directory when empty), which reads and writes the two files there.
+  // working directory when empty), which reads and writes the two files there. The list accepts
+  // drops from drops once the event loop is first idle; drops must outlive the window.
   AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
               platform::DropSource& drops, const std::filesystem::path& folder = {});
-  // Cancels the find's pending timer, whose command would reach this window.
+  // Cancels the find's pending timer and the pending drop target, whose commands would reach
+  // this window.
   ~AppLauncher() override;
   AppLauncher(const AppLauncher&) = delete;
   AppLauncher& operator=(const AppLauncher&) = delete;
