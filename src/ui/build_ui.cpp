@@ -132,6 +132,7 @@ void AppLauncher::_register_commands() {
         });
   }
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
+    _finish_window();
     if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {
       const MenuOffers offers = launcher_->menu_offers();
       const auto state = [](bool offered) { return offered ? "normal" : "disabled"; };
@@ -154,7 +155,7 @@ void AppLauncher::_enable_drops(platform::DropSource& drops) {
   if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
-void AppLauncher::_build_ui(const platform::Opener& opener) {
+void AppLauncher::_build_ui() {
   _register_commands();
   auto& tcl = interp;
 
@@ -326,36 +327,35 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   // early, and nothing changes its size later).
   tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W"});
   trace_start_step("compact layout");
+}
 
-  // The pop-up menu of the list.
-  context_menu = ".context_menu";
-  tcl.call({"menu", context_menu, "-tearoff", 0});
-  struct MenuEntry {
-    const char* label;
-    const char* command;
-    const char* accelerator;  // the key shown at the entry's right edge
-  };
-  const std::vector<MenuEntry> menu_entries = {
+// The pop-up menu of the list, with the entries others added meanwhile at its end.
+void AppLauncher::_build_menu(const platform::Opener& opener) {
+  interp.call({"menu", context_menu, "-tearoff", 0});
+  std::vector<MenuEntry> entries = {
       {"打开", "::tessarin::launch_selected_item", "Enter"},
       {"编辑", "::tessarin::edit_selected_item", "F2"},
       {"上移", "::tessarin::move_selected_up", "Ctrl+Up"},
       {"下移", "::tessarin::move_selected_down", "Ctrl+Down"},
       {"移除", "::tessarin::remove_selected_item", "Delete"},
-      {nullptr, nullptr, nullptr},  // a separator
+      {},  // a separator
       {kShowInFolderLabel, "::tessarin::show_selected_in_folder", ""},
       {"复制路径", "::tessarin::copy_selected_path", "Ctrl+C"},
   };
-  for (const auto& [label, command, accelerator] : menu_entries) {
-    if (label == nullptr) {
-      tcl.call({context_menu, "add", "separator"});
-      continue;
-    }
-    tcl.call({context_menu, "add", "command", "-label", label, "-command", command, "-accelerator",
-              accelerator});
-  }
   if (opener.can_run_as_administrator()) {
-    tcl.call({context_menu, "add", "command", "-label", kRunAsAdministratorLabel, "-command",
-              "::tessarin::run_selected_as_administrator"});
+    entries.push_back({kRunAsAdministratorLabel, "::tessarin::run_selected_as_administrator", ""});
+  }
+  for (const MenuEntry& entry : entries) _add_menu_entry(entry);
+  for (const MenuEntry& entry : extra_menu_entries_) _add_menu_entry(entry);
+  menu_built_ = true;
+}
+
+void AppLauncher::_add_menu_entry(const MenuEntry& entry) {
+  if (entry.label.empty()) {
+    interp.call({context_menu, "add", "separator"});
+  } else {
+    interp.call({context_menu, "add", "command", "-label", entry.label, "-command", entry.command,
+                 "-accelerator", entry.accelerator});
   }
 }
 

@@ -67,9 +67,8 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   interp_.eval_fixed(kFocusWhenMapped);
   interp_.eval_fixed(R"(bind . <Destroy> {+::tessarin::summon_let_go %W})");
   interp_.eval_fixed("bind . <Control-comma> ::tessarin::open_settings");
-  interp_.call({window_.context_menu, "add", "separator"});
-  interp_.call({window_.context_menu, "add", "command", "-label", texts::kSettingsMenuEntry,
-                "-command", "::tessarin::open_settings", "-accelerator", "Ctrl+,"});
+  window_.add_menu_entry({});
+  window_.add_menu_entry({texts::kSettingsMenuEntry, "::tessarin::open_settings", "Ctrl+,"});
 
   // The open runs inside a command of the list: the window goes back once it has ended.
   interp_.create_command("::tessarin::summon_item_opened", [this](const auto&) {
