@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Prints where the start's time goes, step by step, from the program's own trace of its starts
 (TESSARIN_START_TRACE) and the watcher's samples of the same starts:
-    trace.py TRACE SAMPLES
+    trace.py [--own-clock] TRACE SAMPLES
 TRACE holds one line a step ("step<TAB>wall ns<TAB>CPU ns"), each start beginning with "main";
 SAMPLES the watcher's lines of the same starts in the same order (clock.fork_ns, clock.idle_ns and
 start_cpu_ms). Each step's cost is its time since the step before: "before main" from the fork
 (the system's start of the process, loading and relocating the libraries), and "shown and idle"
 from the last step to the idle moment (mapping, geometry, the first redraw: Tk's event loop).
+With --own-clock the program's steady clock is not the watcher's (under Wine): the wall-clock
+time before main and after the last step is given as one row, the total less the traced steps.
 """
 import statistics
 import sys
@@ -37,8 +39,12 @@ def watcher_samples(path):
 
 
 def main():
-    starts = starts_of_trace(sys.argv[1])
-    watched = watcher_samples(sys.argv[2])
+    args = sys.argv[1:]
+    own_clock = bool(args) and args[0] == "--own-clock"
+    if own_clock:
+        args = args[1:]
+    starts = starts_of_trace(args[0])
+    watched = watcher_samples(args[1])
     if not starts or len(starts) != len(watched):
         sys.exit(f"trace.py: {len(starts)} traced starts against {len(watched)} watched ones")
     order = [step for step, _, _ in starts[0]]
@@ -56,6 +62,13 @@ def main():
         costs["shown and idle"][1].append(idle_cpu_ms - previous_cpu / 1e6)
         costs["total"][0].append((idle_ns - fork_ns) / 1e6)
         costs["total"][1].append(idle_cpu_ms)
+        if own_clock:
+            traced = (steps[-1][1] - steps[0][1]) / 1e6
+            costs["before main"][0][-1] = float("nan")
+            costs["shown and idle"][0][-1] = (idle_ns - fork_ns) / 1e6 - traced
+    if own_clock:
+        costs["shown and idle (wall: with before main)"] = costs.pop("shown and idle")
+        costs["total"] = costs.pop("total")
     print(f"{'step of the start (median of ' + str(len(starts)) + ' starts)':46} {'wall ms':>8} {'CPU ms':>8}")
     for step, (wall, cpu) in costs.items():
         print(f"{step:46} {statistics.median(wall):8.2f} {statistics.median(cpu):8.2f}")

@@ -38,6 +38,7 @@
 // several rounds, and X events are handled before idle callbacks.
 // Every wait has a deadline; when one passes, the watcher ends the program and says what it
 // waited for. Samples are printed as "figure<TAB>variant<TAB>value" lines.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
@@ -100,15 +101,21 @@ class Watch {
     g_program = pid_;
   }
 
-  // Waits for the first top-level window mapped, then for the idle moment (see above).
+  // Waits for the first top-level window of the program mapped, then for the idle moment (see
+  // above).
   void wait_until_idle() {
     window_ = 0;
     const long long mapped_by = deadline_in(kMapTimeoutMs);
     while (window_ == 0) {
       XEvent event = next_event(mapped_by, "the program's window to be mapped");
-      // Menus and other override-redirect windows are not the program's window.
+      // Menus and other override-redirect windows are not the program's window, nor one that
+      // says it belongs to another process: under Wine, explorer maps its own tray window (with
+      // no tray on the display) when the session's first tray icon comes, often while the
+      // program starts.
       if (event.type == MapNotify && event.xmap.event == root_ && !event.xmap.override_redirect) {
-        window_ = client_of(event.xmap.window);
+        const Window client = client_of(event.xmap.window);
+        const std::optional<long> owner = window_pid(client);
+        if (!owner || *owner == pid_) window_ = client;
       }
     }
     // Pings back to back; after each answer, the program's CPU time. A cycle (one answer to the
@@ -403,6 +410,23 @@ class Watch {
     int x, y, width, height;
     bool has_children;
   };
+
+  // The process a window says it belongs to (_NET_WM_PID), when it says so.
+  std::optional<long> window_pid(Window window) {
+    const Atom net_wm_pid = XInternAtom(display_, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(display_, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &left, &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32 && items == 1) {
+      pid = *reinterpret_cast<long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+  }
 
   // The program's own window inside a window manager's frame: the one that carries WM_STATE;
   // the window itself where no window manager runs.

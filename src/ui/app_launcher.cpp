@@ -50,10 +50,24 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   detail_path_var.set(texts::kNothingSelectedValue);
   drop_hint_var.set(texts::kDropHint);
   empty_hint_var.set(texts::empty_list_hint(""));
-  _build_ui(opener);
+  _build_ui();
   list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
-  _enable_drops(drops);
-  trace_start_step("menu and drop target");
+  // The pop-up menu and the drop target are made once the event loop is first idle, right after
+  // the window is mapped and before any event reaches it: the first window shows neither, and
+  // registering a drop target makes the window exist, which before it is mapped means making it
+  // again inside its frame (on Windows one more window of the system's, moved and drawn again).
+  finish_window_ = [this, &opener, &drops] {
+    this->interp.eval_fixed("after cancel ::tessarin::finish_window");
+    _build_menu(opener);
+    trace_start_step("menu");
+    _enable_drops(drops);
+    trace_start_step("drop target");
+  };
+  interp.create_command("::tessarin::finish_window", [this](const auto&) {
+    _finish_window();
+    return std::string();
+  });
+  interp.eval_fixed("after idle ::tessarin::finish_window");
   launcher_ = std::make_unique<Launcher>(dialogs, opener, *this, folder);
   launcher_->start();
   trace_start_step("list read and shown");
@@ -68,6 +82,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
 }
 
 AppLauncher::~AppLauncher() {
+  interp.eval_fixed("after cancel ::tessarin::finish_window");
   if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
 }
 
@@ -160,6 +175,18 @@ bool AppLauncher::let_events_run() {
 void AppLauncher::copy_text(const std::string& text) {
   interp.call({"clipboard", "clear"});
   interp.call({"clipboard", "append", "--", text});
+}
+
+void AppLauncher::_finish_window() {
+  if (const auto finish = std::exchange(finish_window_, nullptr)) finish();
+}
+
+void AppLauncher::add_menu_entry(MenuEntry entry) {
+  if (menu_built_) {
+    _add_menu_entry(entry);
+  } else {
+    extra_menu_entries_.push_back(std::move(entry));
+  }
 }
 
 void AppLauncher::item_opened() {

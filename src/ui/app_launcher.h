@@ -1,6 +1,7 @@
 // The main window: its widgets and bindings, showing the list that a Launcher keeps.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +29,13 @@ inline constexpr const char* kDropOverBackground = "#dcecff";
 class AppLauncher : public ListView {
  public:
   // Builds the window on the interpreter's main window "." and starts the list in folder (the
-  // working directory when empty), which reads and writes the two files there.
+  // working directory when empty), which reads and writes the two files there. The pop-up menu
+  // is made, and the list accepts drops from drops, once the event loop is first idle; opener and
+  // drops must outlive the window.
   AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
               platform::DropSource& drops, const std::filesystem::path& folder = {});
-  // Cancels the find's pending timer, whose command would reach this window.
+  // Cancels the find's pending timer and the pending menu and drop target, whose commands would
+  // reach this window.
   ~AppLauncher() override;
   AppLauncher(const AppLauncher&) = delete;
   AppLauncher& operator=(const AppLauncher&) = delete;
@@ -55,6 +59,14 @@ class AppLauncher : public ListView {
 
   // The key that summons the window, as the empty list's advice names it; empty for none.
   void show_summon_key(const std::string& chord);
+  // An entry of the pop-up menu; an empty label is a separator.
+  struct MenuEntry {
+    std::string label;
+    std::string command;
+    std::string accelerator;  // the key shown at the entry's right edge
+  };
+  // Adds entry at the end of the pop-up menu, now or once the menu is made.
+  void add_menu_entry(MenuEntry entry);
 
   // The window's close button: closes the window, which ends the program, once the list may
   // close (asking first while it is not saved).
@@ -100,8 +112,8 @@ class AppLauncher : public ListView {
   std::string remove_button;
   std::string launch_all_button;
   std::string open_button;
-  std::string context_menu;
-  std::vector<std::string> detail_values;  // the labels of the detail panel's name, type, path
+  std::string context_menu = ".context_menu";  // made once the event loop is first idle
+  std::vector<std::string> detail_values;      // the labels of the detail panel's name, type, path
   std::unique_ptr<Tooltip> tooltip;
   std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
   // Set by whoever sends a summoned window back: an item was opened; Escape was pressed on the
@@ -110,8 +122,12 @@ class AppLauncher : public ListView {
   std::function<void()> on_escape_without_find;
 
  private:
+  void _build_ui();
   // The menu has the entry to run as administrator where opener can.
-  void _build_ui(const platform::Opener& opener);
+  void _build_menu(const platform::Opener& opener);
+  void _add_menu_entry(const MenuEntry& entry);
+  // Makes the menu and the drop target, the first time only.
+  void _finish_window();
   void _register_commands();
   void _enable_drops(platform::DropSource& drops);
 
@@ -122,8 +138,11 @@ class AppLauncher : public ListView {
   std::unique_ptr<platform::FileChangeWatch> item_file_watch_;
   // After the launcher: gone first, so that no answer reaches a launcher that is gone.
   tk::OffThreadCalls off_thread_calls_;
-  std::string find_timer_;              // the pending "after" that ends the find, if any
-  std::vector<bool> detail_shortened_;  // per detail value: shown shortened
+  std::string find_timer_;               // the pending "after" that ends the find, if any
+  std::vector<bool> detail_shortened_;   // per detail value: shown shortened
+  std::function<void()> finish_window_;  // makes the menu and the drop target; null once done
+  bool menu_built_ = false;
+  std::vector<MenuEntry> extra_menu_entries_;  // added before the menu was made
 };
 
 }  // namespace tessarin

@@ -145,6 +145,7 @@ void AppLauncher::_register_commands() {
   }
   // The menu opens on an empty list too, to add the first items; its item entries then rest.
   interp.create_command("::tessarin::show_context_menu", [this](const auto& args) {
+    _finish_window();
     if (launcher_->on_context_menu(nearest_row(to_int(arg(args, 0))))) {
       const bool any = !launcher_->items().empty();
       const MenuOffers offers = launcher_->menu_offers();
@@ -177,7 +178,7 @@ void AppLauncher::_enable_drops(platform::DropSource& drops) {
   if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
 }
 
-void AppLauncher::_build_ui(const platform::Opener& opener) {
+void AppLauncher::_build_ui() {
   _register_commands();
   auto& tcl = interp;
 
@@ -370,41 +371,38 @@ void AppLauncher::_build_ui(const platform::Opener& opener) {
   // early, and nothing changes its size later).
   tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W"});
   trace_start_step("compact layout");
+}
 
-  // The pop-up menu of the list.
-  context_menu = ".context_menu";
-  tcl.call({"menu", context_menu, "-tearoff", 0});
-  struct MenuEntry {
-    const char* label;
-    const char* command;
-    const char* accelerator;  // the key shown at the entry's right edge
-  };
-  const std::vector<MenuEntry> menu_entries = {
+// The pop-up menu of the list, with the entries others added meanwhile at its end.
+void AppLauncher::_build_menu(const platform::Opener& opener) {
+  interp.call({"menu", context_menu, "-tearoff", 0});
+  std::vector<MenuEntry> entries = {
       {texts::kMenuOpen, "::tessarin::launch_selected_item", "Enter"},
       {texts::kMenuEdit, "::tessarin::edit_selected_item", "F2"},
       {texts::kMoveUpButton, "::tessarin::move_selected_up", "Ctrl+Up"},
       {texts::kMoveDownButton, "::tessarin::move_selected_down", "Ctrl+Down"},
       {texts::kMenuRemove, "::tessarin::remove_selected_item", "Delete"},
-      {nullptr, nullptr, nullptr},  // a separator
+      {},  // a separator
       {kShowInFolderLabel, "::tessarin::show_selected_in_folder", ""},
       {texts::kMenuCopyPath, "::tessarin::copy_selected_path", "Ctrl+C"},
   };
-  for (const auto& [label, command, accelerator] : menu_entries) {
-    if (label == nullptr) {
-      tcl.call({context_menu, "add", "separator"});
-      continue;
-    }
-    tcl.call({context_menu, "add", "command", "-label", label, "-command", command, "-accelerator",
-              accelerator});
-  }
   if (opener.can_run_as_administrator()) {
-    tcl.call({context_menu, "add", "command", "-label", kRunAsAdministratorLabel, "-command",
-              "::tessarin::run_selected_as_administrator"});
+    entries.push_back({kRunAsAdministratorLabel, "::tessarin::run_selected_as_administrator", ""});
   }
   // Adding, which an empty list needs first.
-  tcl.call({context_menu, "add", "separator"});
-  for (const auto& [label, command] : kAddMenuEntries) {
-    tcl.call({context_menu, "add", "command", "-label", label, "-command", command});
+  entries.push_back({});
+  for (const auto& [label, command] : kAddMenuEntries) entries.push_back({label, command, ""});
+  for (const MenuEntry& entry : entries) _add_menu_entry(entry);
+  for (const MenuEntry& entry : extra_menu_entries_) _add_menu_entry(entry);
+  menu_built_ = true;
+}
+
+void AppLauncher::_add_menu_entry(const MenuEntry& entry) {
+  if (entry.label.empty()) {
+    interp.call({context_menu, "add", "separator"});
+  } else {
+    interp.call({context_menu, "add", "command", "-label", entry.label, "-command", entry.command,
+                 "-accelerator", entry.accelerator});
   }
 }
 

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "platform/process/cpu_time.h"
 
 namespace tessarin {
 
@@ -26,8 +27,7 @@ void trace_start_step(const char* step) {
   const long long wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
                              std::chrono::steady_clock::now().time_since_epoch())
                              .count();
-  // std::clock() counts the process's CPU time (on Windows, the time since it started).
-  const long long cpu = static_cast<long long>(std::clock()) * (1000000000LL / CLOCKS_PER_SEC);
+  const long long cpu = platform::process_cpu_nanoseconds();
   std::fprintf(file, "%s\t%lld\t%lld\n", step, wall, cpu);
   std::fflush(file);
 }

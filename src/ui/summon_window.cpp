@@ -85,9 +85,8 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   keep_keyboard_home(interp_, window_.listbox);
   interp_.eval_fixed(R"(bind . <Destroy> {+::tessarin::summon_let_go %W})");
   interp_.eval_fixed("bind . <Control-comma> ::tessarin::open_settings");
-  interp_.call({window_.context_menu, "add", "separator"});
-  interp_.call({window_.context_menu, "add", "command", "-label", texts::kSettingsMenuEntry,
-                "-command", "::tessarin::open_settings", "-accelerator", "Ctrl+,"});
+  window_.add_menu_entry({});
+  window_.add_menu_entry({texts::kSettingsMenuEntry, "::tessarin::open_settings", "Ctrl+,"});
   // And a button at the mode row's right end, for a user who knows neither the key nor the menu.
   const std::string settings_button = window_.mode_frame + ".settings";
   interp_.call({"button", settings_button, "-text", texts::kSettingsMenuEntry, "-command",
@@ -105,7 +104,31 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   };
   window_.on_escape_without_find = [this] { handle(SummonEvent::escape_without_find); };
 
+  // The window's close button hides the window where the tray can bring it back. Before the tray
+  // is taken, a close takes it first, so that the answer is the same as later.
+  interp_.create_command("::tessarin::close_window", [this](const auto&) {
+    take_system_parts();
+    if (options_.close_to_tray && tray_) {
+      send_back();
+    } else {
+      window_.request_close();
+    }
+    return std::string();
+  });
   trace_start_step("options and settings entry");
+  // Nothing the first window shows needs them: taken once the event loop is idle for the first
+  // time (the window mapped and laid out), or earlier by whatever needs them.
+  interp_.create_command("::tessarin::take_summon_parts", [this](const auto&) {
+    take_system_parts();
+    return std::string();
+  });
+  interp_.eval_fixed("after idle ::tessarin::take_summon_parts");
+}
+
+void SummonWindow::take_system_parts() {
+  if (parts_taken_ || !interp_.main_window_exists()) return;
+  parts_taken_ = true;
+  interp_.eval_fixed("after cancel ::tessarin::take_summon_parts");
   hotkey_ = platform::make_global_hotkey(interp_, [this] { handle(SummonEvent::hotkey); });
   take_hotkey();
   trace_start_step("hotkey");
@@ -149,27 +172,20 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
        .labels = {.show_window = texts::kTrayShowWindow,
                   .open_settings = texts::kTraySettings,
                   .quit = texts::kTrayQuit}});
-  if (tray_) {
-    // In place of the window's own close command.
-    interp_.create_command("::tessarin::close_window", [this](const auto&) {
-      if (options_.close_to_tray && tray_) {
-        send_back();
-      } else {
-        window_.request_close();
-      }
-      return std::string();
-    });
-  }
   trace_start_step("tray");
 }
 
 SummonWindow::~SummonWindow() {
+  // The parts are never taken once this is gone.
+  parts_taken_ = true;
+  interp_.eval_fixed("after cancel ::tessarin::take_summon_parts");
   window_.on_item_opened = nullptr;
   window_.on_escape_without_find = nullptr;
   let_go();
 }
 
 void SummonWindow::let_go() {
+  parts_taken_ = true;  // a window that is going takes nothing any more
   hotkey_.reset();
   tray_.reset();
 }
@@ -237,6 +253,7 @@ void SummonWindow::take_hotkey() {
 
 void SummonWindow::open_settings() {
   if (window_.launcher().busy() || !interp_.main_window_exists()) return;
+  take_system_parts();  // the dialog offers what the hotkey and the tray can do
   if (interp_.call({"winfo", "exists", ".tessarin_settings"}).str() == "1") return;
   // The held chord would never reach the dialog while it records a new one.
   if (hotkey_) static_cast<void>(hotkey_->take({}));

@@ -17,9 +17,10 @@ namespace tessarin {
 
 class SummonWindow {
  public:
-  // Reads the options file beside window's list, takes the hotkey (telling the user once, from
-  // the event loop, when another program holds it), puts up the tray icon where there is a tray,
-  // and adds 设置 to the pop-up menu and to Ctrl+, .
+  // Reads the options file beside window's list and adds 设置 to the pop-up menu and to Ctrl+, .
+  // Once the event loop is first idle (or sooner, when the window's close or 设置 needs them),
+  // takes the hotkey (telling the user once, from the event loop, when another program holds it)
+  // and puts up the tray icon where there is a tray.
   SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dialogs);
   ~SummonWindow();
   SummonWindow(const SummonWindow&) = delete;
@@ -36,6 +37,8 @@ class SummonWindow {
   // Takes the chord of the options; a failure is told in a box once the event loop is idle, once
   // for each chord that fails (the 设置 dialog shows it as not available from then on).
   void take_hotkey();
+  // Takes the hotkey and puts up the tray icon, the first time only.
+  void take_system_parts();
   // Gives up the hotkey and the tray icon while the window's display is still there.
   void let_go();
 
@@ -49,6 +52,7 @@ class SummonWindow {
   std::unique_ptr<platform::GlobalHotkey> hotkey_;
   HotkeyChord unavailable_hotkey_;  // the chord last refused and told so; empty: none
   std::unique_ptr<platform::Tray> tray_;
+  bool parts_taken_ = false;  // the hotkey and the tray were taken, or never will be
 };
 
 }  // namespace tessarin

@@ -44,6 +44,7 @@ TEST_F(DropTest, FailedRegistrationShowsTheFallbackHintAndNoBox) {
   drops_ = platform::make_drop_source(*interp_);
   tcl({"rename", "::tkdnd::drop_target", ""});
   app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
+  tcl({"update"});  // the list becomes a drop target once the event loop is idle
   EXPECT_EQ(app_->drop_hint_var.get(), "支持拖入列表区（当前环境未启用拖拽库，仍可用“添加”按钮）");
   EXPECT_EQ(tcl({"bind", app_->listbox, "<<Drop:DND_Files>>"}).str(), "");
   EXPECT_TRUE(dialogs_.shown.empty());
