@@ -104,7 +104,7 @@ TEST(AutostartLinuxTest, AProgramPathALogInStartCannotTakeIsNamedByItsCharacter)
 // GLib itself takes the entry for programs and folders with awkward names.
 TEST(AutostartLinuxTest, GLibLoadsTheEntry) {
   const auto& gio = platform::gio::library();
-  if (gio.functions == nullptr) GTEST_SKIP() << gio.failure;
+  if (gio.functions == nullptr) GTEST_SKIP() << gio.failure.reason;
   TempFolder temp;
   for (const std::string name :
        {"plain", "my apps", "快捷", "a\"b", "$HOME `x`", "back\\slash", "single'quote"}) {
