@@ -250,7 +250,7 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
        offers.hotkey ? 1 : 0, offers.tray ? 1 : 0, current.hide_after_open ? 1 : 0,
        current.start_at_login ? 1 : 0, current.close_to_tray ? 1 : 0,
        current.find.fuzzy_pinyin ? 1 : 0, double_pinyin_name(current.find.double_pinyin),
-       std::to_string(ScreenSizes(interp).scale())});
+       std::to_string(ScreenSizes(interp).scale()), tk::Obj::list(hotkey_info)});
   const auto parts = interp.split_list(answer.str());
   if (!parts || parts->size() != 7 || parts->front() != "ok") return std::nullopt;
   const auto flag = [&interp](const std::string& text) { return interp.to_bool(tk::Obj(text)); };

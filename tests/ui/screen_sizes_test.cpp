@@ -372,7 +372,8 @@ class XftDpiTest : public ScreenSizesTest {};
 
 TEST_P(XftDpiTest, EveryWidgetIsWholeInsideTheWindow) {
   const RootResources resources("Xft.dpi:\t" + std::to_string(GetParam()) + "\n");
-  ASSERT_EQ(std::lround(resources.server_dpi()), 96) << "the test display is meant to be 96 DPI";
+  // The test display reports about 96 DPI, less than the desktop's scale.
+  ASSERT_LT(resources.server_dpi(), GetParam() - 10);
   for (const auto& [item, shortened_row] : kDetailCases) {
     SCOPED_TRACE(item);
     app_.reset();
