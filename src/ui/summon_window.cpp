@@ -26,7 +26,9 @@ namespace {
 // runs there (however it was started), else the one in the working directory.
 platform::LoginList login_list_here() {
   std::error_code error;
-  const std::filesystem::path here = std::filesystem::absolute(std::filesystem::current_path());
+  // A working folder that was removed meanwhile gives no folder: the entry is then refused.
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  if (error) return {false, {}};
   const std::filesystem::path data = platform::find_user_data_folder();
   if (!data.empty() && std::filesystem::equivalent(here, data, error)) return {true, {}};
   return {false, here};

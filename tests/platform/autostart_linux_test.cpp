@@ -99,6 +99,8 @@ TEST(AutostartLinuxTest, AProgramPathALogInStartCannotTakeIsNamedByItsCharacter)
     EXPECT_EQ(platform::autostart_entry_text(c.path, data).has_value(), c.character.empty());
   }
   EXPECT_FALSE(platform::autostart_entry_text("/usr/bin/tessarin", {false, "/a\nb"}).has_value());
+  // No folder (the working folder was removed): nothing that would start the right list.
+  EXPECT_FALSE(platform::autostart_entry_text("/usr/bin/tessarin", {false, {}}).has_value());
 }
 
 // GLib itself takes the entry for programs and folders with awkward names.

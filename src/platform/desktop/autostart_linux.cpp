@@ -104,7 +104,10 @@ std::string unstartable_character(const std::string& executable) {
 std::optional<std::string> autostart_entry_text(const std::string& executable,
                                                 const LoginList& list) {
   if (!unstartable_character(executable).empty()) return std::nullopt;
-  if (!list.data_folder && !control_character(list.folder.string()).empty()) return std::nullopt;
+  if (!list.data_folder &&
+      (list.folder.empty() || !control_character(list.folder.string()).empty())) {
+    return std::nullopt;
+  }
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Tessarin\n"

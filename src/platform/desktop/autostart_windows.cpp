@@ -114,6 +114,9 @@ AutostartChange set_autostart(bool enabled, const LoginList& list) {
   }
   const std::wstring self = module_path();
   if (self.empty()) return {system_failure(GetLastError())};
+  if (!list.data_folder && list.folder.empty()) {
+    return {Status::failure("the list's folder cannot be found", Problem::list_folder_unfit)};
+  }
   // A running exe cannot be deleted, but it can be moved away: its old path then starts nothing.
   if (GetFileAttributesW(self.c_str()) == INVALID_FILE_ATTRIBUTES) {
     const std::string path = to_utf8(self);
