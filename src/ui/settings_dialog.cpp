@@ -71,6 +71,9 @@ proc ::tessarin::settings_dialog {texts hotkey offer_hotkey offer_tray hide logi
         grid $w.hotkey.note - - - -sticky w -padx $gap -pady [list 0 $gap]
         bind $w.hotkey.value <KeyPress> {::tessarin::settings::key %K %s; break}
         bind $w.hotkey.value <KeyRelease> {::tessarin::settings::release %K; break}
+        # A release that went to another window (the Start menu opened by Win alone) is not
+        # seen: leaving the field forgets the Win key.
+        bind $w.hotkey.value <FocusOut> {set ::tessarin::settings::win_held 0}
         set ::tessarin::settings::recording_text $recording
     } else {
         label $w.hotkey.advice -text $advice -justify left -wraplength $wrap
@@ -155,6 +158,7 @@ proc ::tessarin::settings::choose {chord} {
 }
 proc ::tessarin::settings::record {} {
     set ::tessarin::settings::recording 1
+    set ::tessarin::settings::win_held 0
     set ::tessarin::settings::shown $::tessarin::settings::recording_text
     focus .tessarin_settings.hotkey.value
 }

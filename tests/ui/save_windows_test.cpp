@@ -4,10 +4,9 @@
 #include <windows.h>
 
 #include "app/texts.h"
-#include "support/gui_fixture.h"
 #include "platform/base/paths.h"
-#include "platform/base/wide_text_windows.h"
 #include "storage/item_file.h"
+#include "support/gui_fixture.h"
 #include "windows/file_holder.h"
 
 namespace tessarin::testing {
@@ -30,8 +29,9 @@ TEST_F(WindowsSaveTest, AHeldItemFileIsSavedOnceLetGoOrReportedWithItsFullPath) 
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].title, "保存失败");
   const std::string full = platform::path_to_utf8(std::filesystem::absolute("shortcuts.json"));
-  EXPECT_EQ(dialogs_.shown[0].text, "无法保存项目列表：\n" + full + "\n\n原因：" +
-                                        platform::windows_error(ERROR_SHARING_VIOLATION).message());
+  // The sharing violation in the program's own words, whatever language the system speaks.
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "无法保存项目列表：\n" + full + "\n\n原因：文件正被其他程序使用");
   EXPECT_EQ(names(), "BAC");
   EXPECT_EQ(read_bytes("shortcuts.json"), old_bytes);
   EXPECT_EQ(dir_.names(), (std::set<std::string>{"launcher_settings.json", "shortcuts.json"}));
