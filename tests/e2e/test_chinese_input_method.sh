@@ -2,7 +2,8 @@
 # fcitx5 with pinyin (INPUT_METHOD=ibus: ibus with libpinyin, as test_chinese_input_method_ibus
 # runs it). Summoned from a terminal, "wx" Enter opens 微信 once and the window goes back, with no
 # candidate window in the way: the list's keys bypass the input method. The name prompt of a
-# rename still composes: "tengxun" and space give 腾讯, which is saved.
+# rename still composes: "tengxun" and space give 腾讯, which is saved; with fcitx5 this comes
+# after the input method was restarted under the program.
 # The input method keeps its state under HOME and the XDG folders: all of them are in the test's
 # folder.
 set -euo pipefail
@@ -71,6 +72,7 @@ ActiveByDefault=True
 ShareInputState=All
 CONFIG
   fcitx5 --disable=wayland,waylandim,notificationitem >"$WORK/fcitx5.log" 2>&1 &
+  FCITX_PID=$!
   PRIVATE_PIDS+=($!)
   fcitx_ready() {
     xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=fcitx' &&
@@ -133,6 +135,19 @@ wait_until 5 status_is "查找：wy" || fail "typing found nothing the second ti
 xdotool key Return
 expect_runs "记事本=0 微信=1 网页=1"
 wait_until 10 sent_back || fail "the window stayed after the second open (state $(state))"
+
+# fcitx5 restarted under the running program: Tk connects to the new one, and the list still
+# takes its keys directly.
+if [[ "$INPUT_METHOD" == fcitx5 ]]; then
+  kill "$FCITX_PID"
+  wait "$FCITX_PID" 2>/dev/null || true
+  mv "$WORK/fcitx5.log" "$WORK/fcitx5.first.log"
+  start_fcitx5
+  summon_from_terminal
+  xdotool type --delay 100 wx
+  wait_until 5 status_is "查找：wx" || fail "typing found nothing after the restart: $(status_text)"
+  xdotool key Escape
+fi
 
 # A rename: the name prompt composes with the input method, the list still finds by letters.
 summon_from_terminal

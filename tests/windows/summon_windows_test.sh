@@ -146,13 +146,14 @@ dialog_keys_reach() {
   wait_until 10 has_keyboard "$DIALOG" || fail "the keys do not reach the dialog: they go to $(keyboard_holder)"
 }
 # toggle_login: opens 设置 with Ctrl+, and ticks or unticks 开机时自动启动 with the keyboard: the
-# dialog opens with the keyboard (no click into it needed) on 确定, the box before it is the tray's and the one before that
-# is 开机时自动启动; Return confirms.
+# dialog opens with the keyboard (no click into it needed) on 确定; before it come the find
+# choices (the four double-pinyin schemes and fuzzy pinyin), then the tray's box and
+# 开机时自动启动; Return confirms.
 toggle_login() {
   xdotool key ctrl+comma
   wait_for_dialog "设置"
   dialog_keys_reach
-  xdotool key shift+Tab shift+Tab space Return
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space Return
   wait_until 10 dialog_gone || fail "设置 did not close after Return"
 }
 run_value_is() { [[ "$(run_value | tr '[:upper:]' '[:lower:]')" == "$(tr '[:upper:]' '[:lower:]' <<<"$1")" ]]; }
