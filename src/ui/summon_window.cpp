@@ -118,7 +118,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   if (tray_) {
     // In place of the window's own close command.
     interp_.create_command("::tessarin::close_window", [this](const auto&) {
-      if (options_.close_to_tray && tray_) {
+      if (options_.close_to_tray && tray_shown()) {
         send_back();
       } else {
         window_.request_close();
@@ -169,11 +169,17 @@ void SummonWindow::bring_forward() {
   interp_.call({"::tessarin::summon_focus", window_.listbox});
 }
 
+// A tray has shown the icon during this run (also one that started after the program): the
+// icon can bring back a hidden window.
+bool SummonWindow::tray_shown() const {
+  return tray_ && tray_->seen_tray();
+}
+
 // Minimised, or hidden where the tray icon brings it back.
 void SummonWindow::send_back() {
   if (window_.launcher().busy()) return;  // a dialog waits for the user over the window
   window_.launcher().end_find();
-  interp_.call({"wm", tray_ ? "withdraw" : "iconify", "."});
+  interp_.call({"wm", tray_shown() ? "withdraw" : "iconify", "."});
 }
 
 void SummonWindow::take_hotkey() {
@@ -202,7 +208,7 @@ void SummonWindow::open_settings() {
                                .start_at_login = platform::autostart_enabled(),
                                .close_to_tray = options_.close_to_tray};
   const auto choice =
-      ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_ != nullptr});
+      ask_settings(interp_, current, {.hotkey = hotkey_ != nullptr, .tray = tray_shown()});
   if (choice) {
     options_.hotkey = choice->hotkey;
     options_.hide_after_open = choice->hide_after_open;

@@ -33,6 +33,7 @@ class SummonWindow {
   void bring_forward();
   void send_back();
   bool window_in_front();
+  bool tray_shown() const;
   // Takes the chord of the options; a failure is told in a box once the event loop is idle.
   void take_hotkey();
   // Gives up the hotkey and the tray icon while the window's display is still there.
