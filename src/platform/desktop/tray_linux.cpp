@@ -2,7 +2,7 @@
 // system tray by XEmbed whenever one runs (also one that starts after the program, or anew after
 // a tray ended). It shows the program's icon at the size the tray gives it; a left click shows or
 // hides the window, a right click opens a Tk menu, and the pointer resting on it shows a tooltip.
-#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,11 +14,50 @@
 
 namespace tessarin::platform {
 
-// The program's icon as PNG bytes (generated at build time from packaging/tessarin.svg).
-extern const unsigned char kTrayIconPng[];
-extern const std::size_t kTrayIconPng_size;
+// The program's icon as PNG bytes at a few sizes (generated at build time from
+// packaging/tessarin.svg).
+#define TESSARIN_TRAY_ICON(size)                   \
+  extern const unsigned char kTrayIconPng##size[]; \
+  extern const std::size_t kTrayIconPng##size##_size;
+TESSARIN_TRAY_ICON(16)
+TESSARIN_TRAY_ICON(22)
+TESSARIN_TRAY_ICON(24)
+TESSARIN_TRAY_ICON(32)
+TESSARIN_TRAY_ICON(48)
+TESSARIN_TRAY_ICON(64)
+TESSARIN_TRAY_ICON(128)
+#undef TESSARIN_TRAY_ICON
 
 namespace {
+
+struct RenderedIcon {
+  int size;
+  const unsigned char* png;
+  const std::size_t& bytes;
+};
+// From the smallest up.
+const RenderedIcon kRenderedIcons[] = {
+    {16, kTrayIconPng16, kTrayIconPng16_size},    {22, kTrayIconPng22, kTrayIconPng22_size},
+    {24, kTrayIconPng24, kTrayIconPng24_size},    {32, kTrayIconPng32, kTrayIconPng32_size},
+    {48, kTrayIconPng48, kTrayIconPng48_size},    {64, kTrayIconPng64, kTrayIconPng64_size},
+    {128, kTrayIconPng128, kTrayIconPng128_size},
+};
+
+// The program's icon at size x size pixels: the one rendered at that size, or else the next
+// larger one scaled down (the largest scaled up for a tray bigger than all). Empty where Tk
+// cannot read the picture.
+tk::Pixels icon_at(tk::Interp& interp, int size) {
+  const RenderedIcon* source = &kRenderedIcons[std::size(kRenderedIcons) - 1];
+  for (const RenderedIcon& icon : kRenderedIcons) {
+    if (icon.size >= size) {
+      source = &icon;
+      break;
+    }
+  }
+  const tk::Pixels pixels = tk::read_png(interp, source->png, source->bytes);
+  if (pixels.width == size && pixels.height == size) return pixels;
+  return scale_icon(pixels, size);
+}
 
 constexpr const char* kIcon = ".tessarin_tray";
 constexpr const char* kImage = "::tessarin::tray::image";
@@ -132,7 +171,6 @@ class TktrayIcon final : public Tray {
  public:
   TktrayIcon(tk::Interp& interp, const std::string& tooltip, TrayActions actions)
       : interp_(interp), tooltip_(tooltip), actions_(std::move(actions)) {
-    icon_ = tk::read_png(interp_, kTrayIconPng, kTrayIconPng_size);
     interp_.eval_fixed(kScript);
     interp_.set_var("::tessarin::tray::tooltip", tooltip_);
     interp_.set_var("::tessarin::tray::entries",
@@ -177,11 +215,12 @@ class TktrayIcon final : public Tray {
   // The icon's picture at size x size pixels; tktray asks the tray for the picture's size.
   void show_at(int size) {
     shown_size_ = size;
-    if (icon_.argb.empty()) {
+    const tk::Pixels pixels = icon_at(interp_, size);
+    if (pixels.argb.empty()) {
       interp_.call({"image", "create", "photo", kImage, "-width", size, "-height", size});
       return;  // no picture: the icon shows the tray's background, and still answers clicks
     }
-    tk::put_photo(interp_, kImage, scale_icon(icon_, size));
+    tk::put_photo(interp_, kImage, pixels);
   }
 
   // The window in the tray has the size `width` x `height`: it is in a tray, and a picture of the
@@ -216,7 +255,6 @@ class TktrayIcon final : public Tray {
   tk::Interp& interp_;
   std::string tooltip_;
   TrayActions actions_;
-  tk::Pixels icon_;
   int shown_size_ = 0;
   mutable bool seen_tray_ = false;
 };
