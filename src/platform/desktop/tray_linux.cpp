@@ -217,10 +217,15 @@ class TktrayIcon final : public Tray {
     shown_size_ = size;
     const tk::Pixels pixels = icon_at(interp_, size);
     if (pixels.argb.empty()) {
+      // No picture: the icon shows the tray's background, and still answers clicks.
       interp_.call({"image", "create", "photo", kImage, "-width", size, "-height", size});
-      return;  // no picture: the icon shows the tray's background, and still answers clicks
+    } else {
+      tk::put_photo(interp_, kImage, pixels);
     }
-    tk::put_photo(interp_, kImage, pixels);
+    // Tk asks the X server for every level of each colour of a photo's palette on its first
+    // display, one request at a time: its full palette of 256 levels cost 15 ms of the start.
+    // 32 levels, dithered, are more than an icon of a few dozen pixels shows.
+    interp_.call({kImage, "configure", "-palette", "32/32/32"});
   }
 
   // The window in the tray has the size `width` x `height`: it is in a tray, and a picture of the
