@@ -12,7 +12,9 @@ start_app_closing_to_tray
 # tray's choice, and closes it again.
 settings_offer_tray() {
   tk_read 'after idle {::tessarin::tray::pick settings}' >/dev/null
-  settings_shown() { [[ "$(tk_read 'winfo ismapped .tessarin_settings')" == 1 ]]; }
+  settings_shown() {
+    [[ "$(tk_read 'expr {[winfo exists .tessarin_settings] && [winfo ismapped .tessarin_settings]}')" == 1 ]]
+  }
   wait_until 10 settings_shown || fail "设置 did not open"
   local offered
   offered="$(tk_read 'winfo exists .tessarin_settings.tray')"
