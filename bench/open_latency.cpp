@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
       {"executable", [&] { return opener->open_target(recorder).ok(); }},
       {"desktop_file", [&] { return opener->open_target(entry).ok(); }},
       {"document", [&] { return opener->open_target(document).ok(); }},
-      {"web_address", [&] { return opener->open_web_address("https://example.com/a?b=c"); }},
+      {"web_address", [&] { return opener->open_web_address("https://example.com/a?b=c").ok(); }},
   };
 
   // Run 0 is the first open of each kind in the process, which pays for loading what GIO reads

@@ -44,7 +44,7 @@ class NoOpener final : public tessarin::platform::Opener {
   tessarin::platform::Status open_target(const std::string&) override {
     throw std::runtime_error("an item was opened during the bench");
   }
-  bool open_web_address(const std::string&) override {
+  tessarin::platform::Status open_web_address(const std::string&) override {
     throw std::runtime_error("an item was opened during the bench");
   }
   tessarin::platform::Status show_in_folder(const std::string&) override {

@@ -110,7 +110,7 @@ SummonWindow::SummonWindow(tk::Interp& interp, AppLauncher& window, Dialogs& dia
   // is taken, a close takes it first, so that the answer is the same as later.
   interp_.create_command("::tessarin::close_window", [this](const auto&) {
     take_system_parts();
-    if (options_.close_to_tray && tray_) {
+    if (options_.close_to_tray && tray_shown()) {
       send_back();
     } else {
       window_.request_close();
@@ -222,11 +222,17 @@ void SummonWindow::bring_forward() {
   interp_.call({"::tessarin::summon_focus", window_.listbox});
 }
 
+// A tray has shown the icon during this run (also one that started after the program): the
+// icon can bring back a hidden window.
+bool SummonWindow::tray_shown() const {
+  return tray_ && tray_->seen_tray();
+}
+
 // Minimised, or hidden where the tray icon brings it back.
 void SummonWindow::send_back() {
   if (window_.launcher().busy()) return;  // a dialog waits for the user over the window
   window_.launcher().end_find();
-  interp_.call({"wm", tray_ ? "withdraw" : "iconify", "."});
+  interp_.call({"wm", tray_shown() ? "withdraw" : "iconify", "."});
 }
 
 void SummonWindow::take_hotkey() {
@@ -268,7 +274,7 @@ void SummonWindow::open_settings() {
   const auto choice = ask_settings(
       interp_, current,
       {.hotkey = hotkey_ != nullptr,
-       .tray = tray_ != nullptr,
+       .tray = tray_shown(),
        .unavailable_hotkey = !options_.hotkey.empty() && options_.hotkey == unavailable_hotkey_});
   if (choice) {
     options_.hotkey = choice->hotkey;

@@ -34,6 +34,7 @@ class SummonWindow {
   void bring_forward();
   void send_back();
   bool window_in_front();
+  bool tray_shown() const;
   // Takes the chord of the options; a failure is told in a box once the event loop is idle, once
   // for each chord that fails (the 设置 dialog shows it as not available from then on).
   void take_hotkey();

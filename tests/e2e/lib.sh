@@ -84,16 +84,31 @@ make_target() {
   printf '%s' "$path"
 }
 
+# write_list FILE TYPE NAME PATH [TYPE NAME PATH ...]: an item list in FILE, one item per three
+# words, in order. Every text is written as JSON text (quotes, backslashes and control characters
+# escaped; other characters kept as UTF-8), whatever it holds.
+write_list() {
+  python3 - "$@" <<'PY'
+import json, sys
+out, words = sys.argv[1], sys.argv[2:]
+if len(words) % 3:
+    sys.exit("write_list: the items come in threes: TYPE NAME PATH")
+items = [{"name": words[i + 1], "type": words[i], "path": words[i + 2]}
+         for i in range(0, len(words), 3)]
+open(out, "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
+PY
+}
+
 # write_items NAME[=PATH] ...: shortcuts.json with one "file" item per name, in order; an item
 # without a path gets a target of its own that leaves a marker when it runs.
 write_items() {
-  local entries=() item name path
+  local words=() item name path
   for item in "$@"; do
     name="${item%%=*}"
     if [[ "$item" == *=* ]]; then path="${item#*=}"; else path="$(make_target "$name")"; fi
-    entries+=("{\"name\": \"$name\", \"type\": \"file\", \"path\": \"$path\"}")
+    words+=(file "$name" "$path")
   done
-  (IFS=,; echo "[${entries[*]}]") >"$WORK/shortcuts.json"
+  write_list "$WORK/shortcuts.json" "${words[@]}"
 }
 
 # marker_count NAME: how many times the target NAME has run.

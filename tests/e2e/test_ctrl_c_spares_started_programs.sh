@@ -18,17 +18,13 @@ printf '[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.com/link\n' >
 chmod +x "$WORK/app.desktop"
 printf 'some text\n' >"$WORK/letter.txt"
 printf '[InternetShortcut]\r\nURL=https://example.com/shortcut\r\n' >"$WORK/site.url"
-python3 - "$WORK/shortcuts.json" "$WORK" <<'PY'
-import json, sys
-out, d = sys.argv[1:]
-json.dump([{"name": "程序", "type": "file", "path": d + "/program.sh"},
-           {"name": "应用", "type": "file", "path": d + "/app.desktop"},
-           {"name": "链接", "type": "file", "path": d + "/link.desktop"},
-           {"name": "文档", "type": "file", "path": d + "/letter.txt"},
-           {"name": "站点", "type": "url_file", "path": d + "/site.url"},
-           {"name": "网址", "type": "url", "path": "https://example.com/address"}],
-          open(out, "w", encoding="utf-8"), ensure_ascii=False)
-PY
+write_list "$WORK/shortcuts.json" \
+  file 程序 "$WORK/program.sh" \
+  file 应用 "$WORK/app.desktop" \
+  file 链接 "$WORK/link.desktop" \
+  file 文档 "$WORK/letter.txt" \
+  url_file 站点 "$WORK/site.url" \
+  url 网址 https://example.com/address
 write_settings true
 expected="browser,browser,browser,entry,program,viewer"
 kinds() { cut -d' ' -f1 "$started" 2>/dev/null | sort | paste -sd,; }

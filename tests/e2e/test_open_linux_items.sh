@@ -28,17 +28,13 @@ chmod +x "$WORK/entry.sh"
 printf '[Desktop Entry]\nType=Application\nName=报告\nExec=%s\n' "$WORK/entry.sh" \
   >"$items/报告.pdf.desktop"
 chmod +x "$items/工具/run.sh" "$items/工具/program" "$items/letter.txt"
-python3 - "$WORK/shortcuts.json" "$items" "$WORK/links" <<'PY'
-import json, sys
-out, items, links = sys.argv[1:]
-json.dump([{"name": "站点", "type": "url_file", "path": items + "/站点.url"},
-           {"name": "脚本", "type": "file", "path": items + "/工具/run.sh"},
-           {"name": "链接", "type": "file", "path": links + "/program"},
-           {"name": "文档", "type": "file", "path": items + "/letter.txt"},
-           {"name": "空", "type": "url_file", "path": items + "/空.url"},
-           {"name": "报告", "type": "file", "path": items + "/报告.pdf.desktop"}],
-          open(out, "w", encoding="utf-8"), ensure_ascii=False)
-PY
+write_list "$WORK/shortcuts.json" \
+  url_file 站点 "$items/站点.url" \
+  file 脚本 "$items/工具/run.sh" \
+  file 链接 "$WORK/links/program" \
+  file 文档 "$items/letter.txt" \
+  url_file 空 "$items/空.url" \
+  file 报告 "$items/报告.pdf.desktop"
 write_settings true
 if ldd "$TESSARIN" | grep -E 'lib(glib|gobject|gio|gmodule)-2\.0'; then
   fail "the program links GLib"

@@ -4,20 +4,15 @@
 # in Tcl. Answering yes each time removes exactly the clicked item, found by its verbatim path.
 source "$(dirname "$0")/lib.sh"
 
-python3 - "$WORK" <<'EOF'
-import json, sys
-work = sys.argv[1]
-items = [
-    ("[exec touch x]", "[exec touch x]"),
-    ("$env(HOME) $::tcl_version", "$env(HOME)/gone"),
-    ("{braces} } {", work + "/no {such}/ }{ gone"),
-    ('say "hi" \\ C:\\Temp\\', 'C:\\Temp\\"q"\\x.bat'),
-    ("100% %y %W [pwd]; exit", work + "/%s%d;exit"),
-]
-items = [{"name": n, "type": "file", "path": p} for n, p in items]
-json.dump(items, open(work + "/expected.json", "w", encoding="utf-8"))
-json.dump(items, open(work + "/shortcuts.json", "w", encoding="utf-8"))
-EOF
+special_items=(
+  file '[exec touch x]' '[exec touch x]'
+  file '$env(HOME) $::tcl_version' '$env(HOME)/gone'
+  file '{braces} } {' "$WORK/no {such}/ }{ gone"
+  file 'say "hi" \ C:\Temp\' 'C:\Temp\"q"\x.bat'
+  file '100% %y %W [pwd]; exit' "$WORK/%s%d;exit"
+)
+write_list "$WORK/expected.json" "${special_items[@]}"
+write_list "$WORK/shortcuts.json" "${special_items[@]}"
 
 # items_are_expected_from K: the item file holds the expected items from the K-th on, verbatim.
 items_are_expected_from() {

@@ -9,58 +9,10 @@ set -euo pipefail
 # shellcheck source=private_desktop.sh
 source "$(dirname "$0")/private_desktop.sh" "$1"
 
-if command -v stalonetray >/dev/null; then
-  stalonetray --icon-size 32 >"$WORK/tray.log" 2>&1 &
-else
-  trayer --edge top --align left --widthtype request --height 32 >"$WORK/tray.log" 2>&1 &
-fi
-PRIVATE_PIDS+=($!)
-# The tray is running once it owns the system tray's selection of the screen (an empty trayer
-# panel may show no window of its own at all).
-tray_running() {
-  python3 - <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit(2)
-sys.exit(0 if x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
-PY
-}
+start_tray
 wait_until 30 tray_running || fail "the tray did not start: $(cat "$WORK/tray.log"; xwininfo -root -tree | grep -i tray)"
 
-printf '{"hotkey": "", "hide_after_open": true, "close_to_tray": true}' >"$WORK/launcher_options.json"
-write_items 记事本
-(cd "$WORK" && exec "$TESSARIN" >"$WORK/app.out" 2>"$WORK/app.err") &
-APP_PID=$!
-# The main window: titled "Tessarin ..." as the icon is, which is told apart by its name.
-main_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null || true); do
-    [[ "$(xdotool getwindowname "$id")" == "Tessarin 快捷启动" ]] || { echo "$id"; return 0; }
-  done
-  return 1
-}
-wait_until 30 main_window >/dev/null || fail "the main window did not appear"
-APP_WINDOW="$(main_window)"
-start_tk_reader
-trap finish_with_reader EXIT
-
-# The middle of the icon on the screen, from the window that carries the tooltip as its name;
-# empty until the tray shows it.
-icon_middle() {
-  LC_ALL=C.UTF-8 xwininfo -root -tree | awk '/"Tessarin 快捷启动"/ {
-    split($(NF - 1), size, /[x+-]/); split($NF, at, /[+]/)
-    print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2); exit }'
-}
-icon_docked() { [[ -n "$(icon_middle)" ]]; }
-state_is() { [[ "$(tk_read 'wm state .')" == "$1" ]]; }
-wait_until 10 state_is normal || fail "the window is not shown at start: $(tk_read 'wm state .')"
+start_app_closing_to_tray
 # A close as soon as the window is there, while the icon may still be on its way into the tray,
 # hides the window as the options say; the icon then brings it back.
 close_window "$APP_WINDOW"

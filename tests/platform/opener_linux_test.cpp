@@ -481,7 +481,7 @@ TEST_F(OpenerTest, ApplicationsStartedThroughGioRunInASessionOfTheirOwn) {
     fs::remove(DefaultAppsSandbox::log());
     fs::remove(DefaultAppsSandbox::session_log());
     if (c.target.empty()) {
-      ASSERT_TRUE(opener_->open_web_address("tessarintest:web"));
+      ASSERT_TRUE(opener_->open_web_address("tessarintest:web").ok());
     } else {
       const platform::Status result = opener_->open_target(c.target);
       ASSERT_EQ(result.code, platform::Status::Code::ok) << result.reason;
@@ -648,7 +648,7 @@ TEST_F(OpenerTest, InternetShortcutsOpenTheirAddress) {
 }
 
 TEST_F(OpenerTest, WebAddressesGoToTheSchemesHandlerAsGiven) {
-  EXPECT_TRUE(opener_->open_web_address("tessarintest://host/a b?x=1&y=$(touch injected)"));
+  EXPECT_TRUE(opener_->open_web_address("tessarintest://host/a b?x=1&y=$(touch injected)").ok());
   EXPECT_EQ(handled(), "tessarintest://host/a b?x=1&y=$(touch injected)\n");
 
   fs::remove(DefaultAppsSandbox::log());
@@ -656,7 +656,9 @@ TEST_F(OpenerTest, WebAddressesGoToTheSchemesHandlerAsGiven) {
        std::vector<std::string>{"", "-tessarintest:x", "noschemehandler:abc", "www.example.invalid",
                                 std::string("tessarintest:a\0b", 16)}) {
     SCOPED_TRACE(address);
-    EXPECT_FALSE(opener_->open_web_address(address));
+    const platform::Status result = opener_->open_web_address(address);
+    EXPECT_EQ(result.code, platform::Status::Code::failed);
+    EXPECT_FALSE(result.reason.empty());
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(DefaultAppsSandbox::log()));

@@ -111,9 +111,9 @@ class FakeOpener : public platform::Opener {
   platform::Status open_target(const std::string& target) override {
     return answer(target, target);
   }
-  bool open_web_address(const std::string& address) override {
+  platform::Status open_web_address(const std::string& address) override {
     record("web:" + address);
-    return web_answer;
+    return web_answer ? platform::Status::success() : platform::Status::failure("no browser");
   }
   // Recorded as "folder:" and "admin:" before the target; answered as open_target.
   platform::Status show_in_folder(const std::string& target) override {

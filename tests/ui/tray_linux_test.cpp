@@ -1,7 +1,8 @@
 // Tests of the tray icon on X11 against a real tray program (stalonetray, or trayer where
-// stalonetray is not packaged): no icon without a tray; docked, shown and drawn in it; its
-// clicks, tooltip and menu; docked again in a tray that starts anew. Real pointer input through
-// xdotool; the X server is inspected from a second connection.
+// stalonetray is not packaged): an icon that waits for a tray and docks in one that starts
+// later; docked, shown and drawn in it; its clicks, tooltip and menu; docked again in a tray that
+// starts anew. Real pointer input through xdotool; the X server is inspected from a second
+// connection.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -210,8 +211,10 @@ class TrayLinux : public ::testing::Test {
            attributes.map_state == IsViewable;
   }
 
-  // The icon stands, shown, in a window of the tray program.
+  // The icon stands, shown, in a window of the tray program, and the icon knows it (tktray
+  // passes clicks on to the icon's bindings only from then on).
   bool docked() {
+    if (interp_->call({".tessarin_tray", "docked"}).str() != "1") return false;
     const Window icon = icon_window();
     if (!viewable(icon)) return false;
     Window top = icon;
@@ -223,6 +226,15 @@ class TrayLinux : public ::testing::Test {
     XFree(hint.res_name);
     XFree(hint.res_class);
     return names.find(tray_program_->args.front()) != std::string::npos;
+  }
+
+  // Waits until docked(); then runs the events that came with the docking, idle ones among
+  // them: tktray passes clicks on only once it has handled them, and a click that xdotool sends
+  // at once would otherwise be handled first.
+  bool wait_docked() {
+    if (!wait_for([this] { return docked(); })) return false;
+    wait_for([] { return true; });
+    return true;
   }
 
   struct Place {
@@ -263,7 +275,9 @@ class TrayLinux : public ::testing::Test {
   Counts counts_;
 };
 
-TEST_F(TrayLinux, AnIconOnlyWhereAnX11TrayRuns) {
+// On X11 the icon is made also while no tray runs (it docks in the first one to start), and
+// says whether a tray has shown it; under Wayland there is none.
+TEST_F(TrayLinux, AnIconOnlyUnderX11AndSeenOnlyWhereATrayRuns) {
   struct Case {
     bool tray;
     const char* wayland_display;  // null: unset
@@ -271,9 +285,10 @@ TEST_F(TrayLinux, AnIconOnlyWhereAnX11TrayRuns) {
     bool icon;
   };
   const std::vector<Case> cases = {
-      {false, nullptr, nullptr, false},    {false, nullptr, "x11", false},
-      {true, nullptr, "x11", true},        {true, "", nullptr, true},
-      {true, "wayland-0", nullptr, false}, {true, nullptr, "wayland", false},
+      {false, nullptr, nullptr, true},      {false, nullptr, "x11", true},
+      {true, nullptr, "x11", true},         {true, "", nullptr, true},
+      {true, "wayland-0", nullptr, false},  {true, nullptr, "wayland", false},
+      {false, "wayland-0", nullptr, false},
   };
   for (const Case& c : cases) {
     if (c.tray && tray_pid_ <= 0) start_tray();
@@ -281,10 +296,17 @@ TEST_F(TrayLinux, AnIconOnlyWhereAnX11TrayRuns) {
     const EnvironmentValue display("WAYLAND_DISPLAY", c.wayland_display);
     const EnvironmentValue session("XDG_SESSION_TYPE", c.session_type);
     make();
-    EXPECT_EQ(tray_ != nullptr, c.icon)
-        << "tray " << c.tray << ", WAYLAND_DISPLAY "
-        << (c.wayland_display ? c.wayland_display : "(unset)") << ", XDG_SESSION_TYPE "
-        << (c.session_type ? c.session_type : "(unset)");
+    const std::string name = std::string("tray ") + (c.tray ? "1" : "0") + ", WAYLAND_DISPLAY " +
+                             (c.wayland_display ? c.wayland_display : "(unset)") +
+                             ", XDG_SESSION_TYPE " + (c.session_type ? c.session_type : "(unset)");
+    EXPECT_EQ(tray_ != nullptr, c.icon) << name;
+    if (tray_ && c.tray) {
+      EXPECT_TRUE(wait_for([this] { return tray_->seen_tray(); })) << name;
+    } else if (tray_) {
+      // Given the time a tray would take to dock it.
+      wait_for([] { return false; }, 500ms);
+      EXPECT_FALSE(tray_->seen_tray()) << name;
+    }
     tray_.reset();
   }
 }
@@ -324,7 +346,7 @@ TEST_F(TrayLinux, DocksInTheTrayShownAndDrawnAtItsSize) {
   start_tray();
   make();
   ASSERT_NE(tray_, nullptr);
-  ASSERT_TRUE(wait_for([this] { return docked(); })) << "the icon never stood in the tray";
+  ASSERT_TRUE(wait_docked()) << "the icon never stood in the tray";
   const Window icon = icon_window();
   // The tray's own size for its icons (its height, less its border), and square.
   const auto square = [&] {
@@ -366,7 +388,7 @@ TEST_F(TrayLinux, ClicksToggleAndTheMenuRunsEachEntry) {
   start_tray();
   make();
   ASSERT_NE(tray_, nullptr);
-  ASSERT_TRUE(wait_for([this] { return docked(); }));
+  ASSERT_TRUE(wait_docked());
 
   pointer_on_icon({"click", "1"});
   ASSERT_TRUE(wait_for([this] { return counts_.toggle == 1; }));
@@ -376,7 +398,10 @@ TEST_F(TrayLinux, ClicksToggleAndTheMenuRunsEachEntry) {
   pointer_on_icon({"click", "--repeat", "2", "--delay", "80", "1", "click", "3"});
   ASSERT_TRUE(wait_for([this] { return mapped(".tessarin_tray_menu"); }));
   EXPECT_EQ(counts_, (Counts{.toggle = 2}));
-  interp_->eval_fixed(".tessarin_tray_menu unpost");
+  // A click away from the menu closes it, as a user does.
+  ASSERT_TRUE(xdotool({"mousemove", "600", "600", "click", "1"}));
+  ASSERT_TRUE(wait_for([this] { return !mapped(".tessarin_tray_menu"); }));
+  EXPECT_EQ(counts_, (Counts{.toggle = 2}));
 
   struct Entry {
     const char* label;
@@ -421,7 +446,7 @@ TEST_F(TrayLinux, TheTooltipShowsWhileThePointerRestsOnTheIcon) {
   start_tray();
   make();
   ASSERT_NE(tray_, nullptr);
-  ASSERT_TRUE(wait_for([this] { return docked(); }));
+  ASSERT_TRUE(wait_docked());
   pointer_on_icon();
   ASSERT_TRUE(wait_for([this] { return mapped(".tessarin_tray_tip"); }));
   EXPECT_EQ(interp_->call({".tessarin_tray_tip.text", "cget", "-text"}).str(), kTooltip);
@@ -433,17 +458,34 @@ TEST_F(TrayLinux, TheTooltipShowsWhileThePointerRestsOnTheIcon) {
   EXPECT_EQ(counts_, Counts{});
 }
 
+// A tray that starts after the icon was made (at log-in programs and the panel start in any
+// order) docks it; from then on the icon counts as seen, also while that tray is gone.
+TEST_F(TrayLinux, DocksInATrayThatStartsLater) {
+  make();
+  ASSERT_NE(tray_, nullptr);
+  wait_for([] { return false; }, 300ms);
+  EXPECT_FALSE(tray_->seen_tray());
+  EXPECT_FALSE(viewable(icon_window()));
+  start_tray();
+  ASSERT_TRUE(wait_docked()) << "the icon never stood in the late tray";
+  EXPECT_TRUE(tray_->seen_tray());
+  pointer_on_icon({"click", "1"});
+  ASSERT_TRUE(wait_for([&] { return counts_.toggle == 1; }));
+  stop_tray();
+  EXPECT_TRUE(tray_->seen_tray());
+}
+
 TEST_F(TrayLinux, DocksAgainInATrayStartedAnew) {
   start_tray();
   make();
   ASSERT_NE(tray_, nullptr);
-  ASSERT_TRUE(wait_for([this] { return docked(); }));
+  ASSERT_TRUE(wait_docked());
   for (int round = 1; round <= 2; ++round) {
     stop_tray();
     // Without a tray the icon stands nowhere on the screen.
     EXPECT_TRUE(wait_for([this] { return !viewable(icon_window()); })) << round;
     start_tray();
-    ASSERT_TRUE(wait_for([this] { return docked(); })) << "round " << round;
+    ASSERT_TRUE(wait_docked()) << "round " << round;
     pointer_on_icon({"click", "1"});
     ASSERT_TRUE(wait_for([&] { return counts_.toggle == round; })) << round;
     std::this_thread::sleep_for(600ms);  // the next round's click is no double click

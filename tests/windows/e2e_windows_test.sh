@@ -32,14 +32,10 @@ marker="$WORK_PARENT/marks/bat.txt"
 printf '@echo run [%%CD%%]>>"%s"\r\n' "$(windows_path "$marker")" >"$WORK_PARENT/标记.bat"
 found_marker="$WORK_PARENT/marks/jsb.txt"
 printf '@echo run>>"%s"\r\n' "$(windows_path "$found_marker")" >"$WORK_PARENT/jsb.bat"
-python3 - "$WORK/shortcuts.json" "$(windows_path "$WORK_PARENT/标记.bat")" \
-  "$(windows_path "$WORK_PARENT/gone/缺失.exe")" "$(windows_path "$WORK_PARENT/jsb.bat")" <<'PY'
-import json, sys
-items = [{"name": "标记", "type": "file", "path": sys.argv[2]},
-         {"name": "缺失", "type": "file", "path": sys.argv[3]},
-         {"name": "记事本", "type": "file", "path": sys.argv[4]}]
-open(sys.argv[1], "w", encoding="utf-8").write(json.dumps(items, ensure_ascii=False))
-PY
+write_list "$WORK/shortcuts.json" \
+  file 标记 "$(windows_path "$WORK_PARENT/标记.bat")" \
+  file 缺失 "$(windows_path "$WORK_PARENT/gone/缺失.exe")" \
+  file 记事本 "$(windows_path "$WORK_PARENT/jsb.bat")"
 write_settings true
 export TESSARIN_DIALOG_TRANSCRIPT
 TESSARIN_DIALOG_TRANSCRIPT="$(windows_path "$WORK_PARENT/dialogs.txt")"
@@ -188,8 +184,8 @@ app_running || fail "the program exited"
 cp "$WORK/shortcuts.json" "$WORK_PARENT/before_second.json"
 windows_before="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null | sort)"
 second_status=0
-(cd "$WORK" && exec timeout 60 env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 \
-  LC_ALL=zh_CN.UTF-8 wine "$exe" >"$WORK_PARENT/second.out" 2>&1) || second_status=$?
+(cd "$WORK" && exec timeout 60 env "${wine_env_locale[@]}" \
+  wine "$exe" >"$WORK_PARENT/second.out" 2>&1) || second_status=$?
 ((second_status == 0)) || fail "the second start ended with status $second_status: $(cat "$WORK_PARENT/second.out")"
 sleep 1
 windows_after="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null | sort)"

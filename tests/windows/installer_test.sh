@@ -151,7 +151,7 @@ elsewhere="$WORK_PARENT/别的 文件夹"
 mkdir -p "$elsewhere"
 read -r -a shortcut_arguments < <(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["arguments"])' \
   "$WORK_PARENT/lnk.json")
-(cd "$elsewhere" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+(cd "$elsewhere" && exec env "${wine_env_locale[@]}" \
   wine "$install_windows\\tessarin.exe" "${shortcut_arguments[@]}" >"$WORK/app.out" 2>"$WORK/app.err") &
 APP_PID=$!
 await_main_window ""
@@ -212,7 +212,7 @@ diff -r "$WORK_PARENT/data-before" "$data" || fail "the uninstaller changed $dat
 echo "ok: program, shortcut, entry and start at log-in gone, the list kept"
 
 echo "== the interactive installer, clicked through"
-(exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$setup" \
+(exec env "${wine_env_locale[@]}" wine "$setup" \
   >"$WORK/setup.out" 2>&1) &
 APP_PID=$!
 wait_for_dialog "Tessarin 安装"

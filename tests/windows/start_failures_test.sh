@@ -19,7 +19,7 @@ trap 'rc=$?; set +e; [[ -z "$HOLDER_PID" ]] || kill "$HOLDER_PID" 2>/dev/null; (
 # closes it, the start ends with status 1 and its standard error matches PATTERN.
 expect_failure_box() {
   local folder=$1 pattern=$2 status=0 box_x box_y box_w
-  (cd "$folder" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  (cd "$folder" && exec env "${wine_env_locale[@]}" \
     wine "$folder/tessarin.exe" >"$WORK_PARENT/failed.out" 2>"$WORK_PARENT/failed.err") &
   APP_PID=$!
   wait_for_dialog "启动失败"
@@ -55,8 +55,7 @@ echo "ok: a start whose Tk cannot start said so in an error box"
 
 echo "== the copy holding the folder never shows its window"
 ready="$WORK_PARENT/holder-ready"
-(cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  wine "$claim_holder" "$(windows_path "$ready")") &
+(cd "$WORK" && exec env "${wine_env_locale[@]}" wine "$claim_holder" "$(windows_path "$ready")") &
 HOLDER_PID=$!
 wait_until 30 test -e "$ready" || fail "claim_holder did not claim the folder"
 started=$SECONDS

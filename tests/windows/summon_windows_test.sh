@@ -81,7 +81,7 @@ find_notepad() {
     notepad_window="$(xdotool search --onlyvisible --name '记事本|Notepad' 2>/dev/null | head -n 1)" || true
   [[ -n "$notepad_window" ]]
 }
-(exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine notepad \
+(exec env "${wine_env_locale[@]}" wine notepad \
   >/dev/null 2>&1) &
 NOTEPAD_PID=$!
 wait_until 30 find_notepad || fail "Wine's notepad did not appear"

@@ -30,8 +30,8 @@ run_once() {
   [[ -n "$1" ]] && variable=("TCL_LIBRARY=$1")
   rm -f "$marker" "$LAYOUT_REPORT"
   before="$(main_window_ids)"
-  (cd "$WORK" && exec env "${variable[@]}" LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 \
-    LC_ALL=zh_CN.UTF-8 wine "$exe" >"$WORK_PARENT/app.out" 2>"$WORK_PARENT/app.err") &
+  (cd "$WORK" && exec env "${variable[@]}" "${wine_env_locale[@]}" \
+    wine "$exe" >"$WORK_PARENT/app.out" 2>"$WORK_PARENT/app.err") &
   APP_PID=$!
   await_main_window "$before"
   await_list

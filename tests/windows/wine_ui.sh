@@ -8,8 +8,7 @@
 # The layout report of an earlier start goes first.
 start_app() {
   rm -f "$LAYOUT_REPORT"
-  (cd "$WORK" && exec env LOCPATH="$wine_env_locale_path" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-    wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
+  (cd "$WORK" && exec env "${wine_env_locale[@]}" wine "$exe" >"$WORK/app.out" 2>"$WORK/app.err") &
   APP_PID=$!
 }
 

@@ -60,7 +60,9 @@ TEST(WithoutGio, OpensThatNeedItFailWithTheLoadersReason) {
   // A missing target is found missing before anything is loaded.
   EXPECT_EQ(opener->open_target((folder / "gone.txt").string()).code,
             platform::Status::Code::not_found);
-  EXPECT_FALSE(opener->open_web_address("https://example.com/"));
+  const platform::Status web = opener->open_web_address("https://example.com/");
+  EXPECT_EQ(web.code, platform::Status::Code::failed);
+  EXPECT_NE(web.reason.find(kMissingLibrary), std::string::npos) << web.reason;
   EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 

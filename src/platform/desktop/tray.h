@@ -26,16 +26,21 @@ struct TrayActions {
 };
 
 // While it exists, the icon stands in the tray with `tooltip`, and comes back by itself when the
-// desktop's taskbar restarts (Windows: TaskbarCreated; X11: a new tray's MANAGER message).
+// desktop's taskbar restarts (Windows: TaskbarCreated; X11: a new tray appearing, also the first
+// one to start after the program).
 // Windows: Shell_NotifyIconW on a window of our own in the Tk thread, with the program's icon.
-// X11: a small window of our own on Tk's display, embedded by the running system tray.
+// X11: tktray's icon on Tk's display, embedded by the running system tray.
 class Tray {
  public:
   virtual ~Tray() = default;
+
+  // Whether a tray has shown the icon during this run (on Windows always): from then on the
+  // icon can bring back a hidden window, also while a new tray is on its way.
+  virtual bool seen_tray() const = 0;
 };
 
-// The tray icon, or null where the desktop offers no tray (the window's close then always ends
-// the program). On X11 that is where no system tray runs at the start, and under Wayland.
+// The tray icon, or null where the desktop can have no tray (the window's close then always ends
+// the program): under Wayland, and on X11 without the tktray extension.
 std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
                                 TrayActions actions);
 

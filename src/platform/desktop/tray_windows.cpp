@@ -56,6 +56,9 @@ class WindowsTray final : public Tray {
     if (icon_ != nullptr) DestroyIcon(icon_);
   }
 
+  // The taskbar is Windows' own: a window hidden to it is never lost.
+  bool seen_tray() const override { return true; }
+
  private:
   NOTIFYICONDATAW icon_data() const {
     NOTIFYICONDATAW data{};

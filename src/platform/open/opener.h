@@ -19,8 +19,10 @@ class Opener {
   // Missing when the target or its folder does not exist; failed with the system's reason.
   virtual Status open_target(const std::string& target) = 0;
 
-  // Hands a web address to the default browser; true when the browser took it.
-  virtual bool open_web_address(const std::string& address) = 0;
+  // Hands a web address to the default browser. Failed with the reason when no browser took
+  // it, or when the address is empty, holds a NUL byte or starts with "-" (which a browser would
+  // read as an option).
+  virtual Status open_web_address(const std::string& address) = 0;
 
   // Shows the target in its folder in the file manager, selected where the system can do that.
   // Missing when the target does not exist; failed with the system's reason.

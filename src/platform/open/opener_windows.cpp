@@ -157,10 +157,12 @@ class WindowsOpener final : public Opener {
     return result;
   }
 
-  bool open_web_address(const std::string& address) override {
-    if (unusable(address) || address.front() == '-') return false;
+  Status open_web_address(const std::string& address) override {
     std::wstring wide;
-    return to_wide(address, wide) && shell_open(wide, {}) == ERROR_SUCCESS;
+    if (unusable(address) || address.front() == '-' || !to_wide(address, wide)) {
+      return Status::failure("这不是可以打开的网址");
+    }
+    return status_of(shell_open(wide, {}));
   }
 
   Status show_in_folder(const std::string& target) override {
