@@ -7,10 +7,10 @@ namespace tessarin {
 
 namespace {
 
-// A modal dialog holds the grab while it waits: it keeps the keyboard, raised above the main
-// window. Otherwise the list takes it, once the window is on the screen. With steal set (a
-// dialog just shown), the dialog takes the keyboard even from another program, and nothing else
-// is done; without, only while the keyboard is in one of the program's windows, as the system
+// A message box holds the grab while it waits: it keeps the keyboard, raised above the main
+// window. With no dialog, the list takes it, once the window is on the screen. With steal set (a
+// box just shown), the box takes the keyboard even from another program, and nothing else is
+// done; without, only while the keyboard is in one of the program's windows, as the system
 // sees it: Tk ignores the keyboard coming to a window that a grab shuts out, and no change of
 // the focus that was not the user's may take the keyboard from another program.
 constexpr const char* kKeyboardHome = R"tcl(
@@ -66,18 +66,17 @@ proc ::tessarin::kept_dialog {w} {
 # dialog of the program's own): Tk reports it on the top level itself only when the keyboard
 # comes from outside the window; a move between its widgets is reported on those.
 bind . <FocusIn> {+if {"%W" eq "."} {::tessarin::keyboard_home_later 0}}
-# The keyboard leaves a dialog: for the main window, which a click gave it while the dialog is
-# still up, or because the dialog closed.
+# The keyboard leaves a message box: for the main window, which a click gave it while the box
+# is still up, or because the box closed.
 bind all <FocusOut> {+if {[::tessarin::kept_dialog %W]} {::tessarin::keyboard_home_later 0 50}}
 # The keyboard reaches a message box from outside and Tk puts it on the box itself, where no key
 # of its buttons acts: on to its default button.
 bind Dialog <FocusIn> {+
     if {[::tessarin::kept_dialog %W] && [focus] eq "%W"} {::tessarin::keyboard_home_later 0}
 }
-# A dialog comes on the screen: Tk's message boxes on X11 set their grab and focus before they
-# are mapped, and a focus set while the program is in the background, or (under Wine) before the
-# system shows the window, does not take effect. The dialog takes the keyboard once it is up, and
-# again a moment later.
+# A message box comes on the screen: Tk's message boxes on X11 set their grab and focus before
+# they are mapped, and a focus set while the program is in the background does not take effect.
+# The box takes the keyboard once it is up, and again a moment later.
 bind all <Map> {+
     if {[::tessarin::kept_dialog %W]} {
         after idle {::tessarin::keyboard_home 1}
