@@ -7,10 +7,10 @@ namespace tessarin {
 
 namespace {
 
-// A modal dialog holds the grab while it waits: it keeps the keyboard, raised above the main
-// window. Otherwise the list takes it, once the window is on the screen. With steal set (a
-// dialog just shown), the dialog takes the keyboard even from another program, and nothing else
-// is done; without, only while the keyboard is in one of the program's windows, as the system
+// A message box holds the grab while it waits: it keeps the keyboard, raised above the main
+// window. With no dialog, the list takes it, once the window is on the screen. With steal set (a
+// box just shown), the box takes the keyboard even from another program, and nothing else is
+// done; without, only while the keyboard is in one of the program's windows, as the system
 // sees it: Tk ignores the keyboard coming to a window that a grab shuts out, and no change of
 // the focus that was not the user's may take the keyboard from another program.
 constexpr const char* kKeyboardHome = R"tcl(
@@ -19,22 +19,25 @@ proc ::tessarin::keyboard_home {steal} {
     if {!$steal && ![::tessarin::program_has_keyboard]} return
     if {$grabbed ne ""} {
         set top [winfo toplevel $grabbed]
-        if {$top ne "." && [winfo class $top] ne "Menu"} {
+        if {[::tessarin::kept_dialog $top]} {
             raise $top
             focus -force [::tessarin::dialog_focus $top]
         }
         return
     }
-    if {!$steal && [winfo ismapped .] && [winfo exists $::tessarin::keyboard_home_list]} {
-        focus -force $::tessarin::keyboard_home_list
+    if {$steal || ![winfo ismapped .] || ![winfo exists $::tessarin::keyboard_home_list]} return
+    # A dialog on its way (made, not yet holding the grab) takes the keyboard itself.
+    foreach w [winfo children .] {
+        if {[::tessarin::kept_dialog $w]} return
     }
+    focus -force $::tessarin::keyboard_home_list
 }
-# The widget of dialog top that had the keyboard last; where that is the dialog itself (a focus
-# asked for while the program was in the background may not be kept), its default button, on
-# which Return acts.
+# The widget of dialog top that had the keyboard last. Where that is a message box itself (the
+# focus it asked for while the program was in the background is not kept), its default button,
+# on which Return acts; the program's own dialogs bind their keys on the dialog itself.
 proc ::tessarin::dialog_focus {top} {
     set last [focus -lastfor $top]
-    if {$last ne $top} {return $last}
+    if {$last ne $top || [winfo class $top] ne "Dialog"} {return $last}
     set widgets [winfo children $top]
     while {[llength $widgets] > 0} {
         set widgets [lassign $widgets widget]
@@ -51,31 +54,31 @@ proc ::tessarin::keyboard_home_later {steal {delay idle}} {
     foreach pending {0 1} {after cancel [list ::tessarin::keyboard_home $pending]}
     after $delay [list ::tessarin::keyboard_home $steal]
 }
+# Whether w is one of the dialogs whose keyboard is looked after here: Tk's message boxes (class
+# Dialog on X11). The program's own prompts take the keyboard themselves when shown, Tk's file
+# dialog sets its focus itself, and menus and tooltips come and go by themselves.
+proc ::tessarin::kept_dialog {w} {
+    if {$w eq "." || ![winfo exists $w] || $w ne [winfo toplevel $w]} {return 0}
+    if {[winfo class $w] in {Menu} || [wm overrideredirect $w]} {return 0}
+    expr {[winfo class $w] eq "Dialog"}
+}
 # The main window as a whole gains the keyboard (activated by the window manager, back from a
 # dialog of the program's own): Tk reports it on the top level itself only when the keyboard
 # comes from outside the window; a move between its widgets is reported on those.
 bind . <FocusIn> {+if {"%W" eq "."} {::tessarin::keyboard_home_later 0}}
-# The keyboard leaves a dialog: for the main window, which a click gave it while the dialog is
-# still up, or because the dialog closed.
-bind all <FocusOut> {+
-    if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W]} {
-        ::tessarin::keyboard_home_later 0 50
-    }
+# The keyboard leaves a message box: for the main window, which a click gave it while the box
+# is still up, or because the box closed.
+bind all <FocusOut> {+if {[::tessarin::kept_dialog %W]} {::tessarin::keyboard_home_later 0 50}}
+# The keyboard reaches a message box from outside and Tk puts it on the box itself, where no key
+# of its buttons acts: on to its default button.
+bind Dialog <FocusIn> {+
+    if {[::tessarin::kept_dialog %W] && [focus] eq "%W"} {::tessarin::keyboard_home_later 0}
 }
-# The keyboard reaches a dialog from outside and Tk puts it on the dialog itself, where no key of
-# the dialog's own buttons acts: on to the widget it had last, or the default button.
-bind all <FocusIn> {+
-    if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W] && [focus] eq "%W"} {
-        ::tessarin::keyboard_home_later 0
-    }
-}
-# A dialog comes on the screen: Tk's message boxes on X11 set their grab and focus before they
-# are mapped, and a focus set while the program is in the background, or (under Wine) before the
-# system shows the window, does not take effect. The dialog takes the keyboard once it is up, and
-# again a moment later.
+# A message box comes on the screen: Tk's message boxes on X11 set their grab and focus before
+# they are mapped, and a focus set while the program is in the background does not take effect.
+# The box takes the keyboard once it is up, and again a moment later.
 bind all <Map> {+
-    if {"%W" ne "." && [winfo exists %W] && "%W" eq [winfo toplevel %W]
-            && [winfo class %W] ne "Menu" && ![wm overrideredirect %W]} {
+    if {[::tessarin::kept_dialog %W]} {
         after idle {::tessarin::keyboard_home 1}
         after 150 {::tessarin::keyboard_home 1}
     }

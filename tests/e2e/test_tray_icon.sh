@@ -84,7 +84,8 @@ menu_pick 设置
 settings_shown() { [[ "$(tk_read 'winfo viewable .tessarin_settings')" == 1 ]]; }
 wait_until 10 settings_shown || fail "设置 from the menu did not show its dialog (window $(tk_read 'wm state .'))"
 state_is normal || fail "the window is not shown under 设置"
-settings_keyboard() { [[ "$(tk_read focus)" == .tessarin_settings.buttons.ok ]] && has_keyboard "$(tk_read 'wm frame .tessarin_settings')"; }
+# Its keys (Return, Escape) are bound on the dialog: Tk's focus anywhere in it will do.
+settings_keyboard() { [[ "$(tk_read focus)" == .tessarin_settings* ]] && has_keyboard "$(tk_read 'wm frame .tessarin_settings')"; }
 wait_until 10 settings_keyboard ||
   fail "设置 did not take the keyboard (Tk's focus '$(tk_read focus)' last '$(tk_read 'focus -lastfor .tessarin_settings')', X's on $(keyboard_holder))"
 xdotool key Escape
