@@ -8,7 +8,9 @@ start_cpu_ms). Each step's cost is its time since the step before: "before main"
 (the system's start of the process, loading and relocating the libraries), and "shown and idle"
 from the last step to the idle moment (mapping, geometry, the first redraw: Tk's event loop).
 With --own-clock the program's steady clock is not the watcher's (under Wine): the wall-clock
-time before main and after the last step is given as one row, the total less the traced steps.
+time before main and after the last step is given as one row, the total less the traced steps;
+and as Wine counts a process's CPU time in steps of 10 ms, the mean of each step's CPU time is
+printed too (the median of such steps is mostly 0 or 10).
 """
 import statistics
 import sys
@@ -69,9 +71,12 @@ def main():
     if own_clock:
         costs["shown and idle (wall: with before main)"] = costs.pop("shown and idle")
         costs["total"] = costs.pop("total")
-    print(f"{'step of the start (median of ' + str(len(starts)) + ' starts)':46} {'wall ms':>8} {'CPU ms':>8}")
+    mean_title = f" {'CPU mean':>8}" if own_clock else ""
+    print(f"{'step of the start (median of ' + str(len(starts)) + ' starts)':46} {'wall ms':>8} {'CPU ms':>8}"
+          + mean_title)
     for step, (wall, cpu) in costs.items():
-        print(f"{step:46} {statistics.median(wall):8.2f} {statistics.median(cpu):8.2f}")
+        mean = f" {statistics.mean(cpu):8.2f}" if own_clock else ""
+        print(f"{step:46} {statistics.median(wall):8.2f} {statistics.median(cpu):8.2f}" + mean)
 
 
 main()

@@ -367,8 +367,8 @@ void AppLauncher::_build_ui() {
   });
   // Bindings of "." run for every widget in the window too: the window's own sizes count, and
   // those of the panels it holds, which they take once Tk's geometry has placed them (the window
-  // may have had its size before its widgets asked for theirs: a drop target makes it exist
-  // early, and nothing changes its size later).
+  // may have had its size before its widgets asked for theirs: a drop target registered before
+  // the window is mapped makes it exist early, and nothing changes its size later).
   tcl.call({"bind", ".", "<Configure>", "::tessarin::fit_layout %W"});
   trace_start_step("compact layout");
 }
