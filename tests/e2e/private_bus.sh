@@ -30,3 +30,25 @@ start_bus() {
   BUS_PID="$(sed -n 2p <<<"$info")"
   export DBUS_SESSION_BUS_ADDRESS
 }
+
+# start_services_bus [SERVICE_FOLDER]: a session bus of its own that starts only the services of
+# SERVICE_FOLDER (none without it), as start_bus does; its configuration in $WORK/bus.conf.
+start_services_bus() {
+  local services=""
+  [[ -n "${1:-}" ]] && services="  <servicedir>$1</servicedir>"
+  cat >"$WORK/bus.conf" <<XML
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+$services
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+  start_bus "$WORK/bus.conf"
+}

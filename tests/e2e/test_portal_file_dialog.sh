@@ -19,21 +19,7 @@ for service in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.deskto
   org.freedesktop.impl.portal.PermissionStore; do
   cp "/usr/share/dbus-1/services/$service.service" "$WORK/services/"
 done
-cat >"$WORK/bus.conf" <<XML
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <servicedir>$WORK/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-XML
-start_bus "$WORK/bus.conf"
+start_services_bus "$WORK/services"
 
 pick="$WORK/选择"
 mkdir -p "$pick"

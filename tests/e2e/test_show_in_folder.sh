@@ -25,20 +25,7 @@ stop_app
 stop_bus
 
 # No file manager on the bus: the default application for folders, a recorder.
-cat >"$WORK/bus.conf" <<'XML'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-XML
-start_bus "$WORK/bus.conf"
+start_services_bus
 mkdir -p "$WORK/data/applications" "$WORK/config"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' "$WORK/marks/recorder" >"$WORK/recorder.sh"
 chmod +x "$WORK/recorder.sh"

@@ -21,6 +21,7 @@
 #include "platform/desktop/hotkey_keys_windows.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/tray_windows_for_tests.h"
+#include "support/key_input_windows.h"
 #include "tk/interp.h"
 
 namespace tessarin::platform {
@@ -55,22 +56,7 @@ void press(const HotkeyChord& chord) {
   if (chord.alt) keys.push_back(VK_MENU);
   if (chord.shift) keys.push_back(VK_SHIFT);
   keys.push_back(static_cast<WORD>(*virtual_key_of(chord.key)));
-  std::vector<INPUT> inputs;
-  for (const WORD key : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    inputs.push_back(input);
-  }
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *key;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-            inputs.size());
+  ASSERT_EQ(testing::press_keys(keys), 2 * keys.size());
 }
 
 TEST(HotkeyKeys, KeysymsBecomeTheKeysOfTheLayout) {

@@ -7,30 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/key_input_windows.h"
 #include "tk/interp.h"
 #include "ui/settings_dialog.h"
 
 namespace tessarin {
 namespace {
 
-// Presses the virtual keys in order, then lets them go in the opposite order.
-void press_keys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (const WORD key : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    inputs.push_back(input);
-  }
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *key;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using testing::press_keys;
 
 TEST(SettingsDialogWindowsTest, RecordsChordsWithAltAndTheWindowsKeyFromRealKeys) {
   struct Case {
