@@ -29,11 +29,15 @@ stop_source() {
   SOURCE_PID=""
   return $rc
 }
+# Functions that the clean-up also runs, after the program has ended (a private session bus and
+# what it started, for one): they outlive the test otherwise, whatever exit trap is set later.
+CLEANUP_HOOKS=()
 cleanup() {
-  local rc=$?
+  local rc=$? hook
   xdotool keyup ctrl mouseup 1 2>/dev/null || true  # never leave a key or button held
   stop_source
   stop_app
+  for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
   if ((rc != 0)); then
     echo "--- program stdout ---" >&2
     cat "$WORK/app.out" >&2 2>/dev/null || true

@@ -19,7 +19,7 @@ stop_bus() {
   fi
   return $rc
 }
-trap 'cleanup; stop_bus' EXIT
+CLEANUP_HOOKS+=(stop_bus)
 
 # start_bus CONFIG: a session bus of its own; sets DBUS_SESSION_BUS_ADDRESS and BUS_PID.
 start_bus() {
