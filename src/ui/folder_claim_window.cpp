@@ -19,15 +19,17 @@ namespace {
 // raised above the main window and gets the focus back, as it had it; otherwise the keyboard goes
 // on to the list where the window keeps it there.
 constexpr const char* kBringForward = R"(apply {{} {
-  wm deiconify .
-  raise .
   set top .
   set grabbed [grab current .]
-  if {$grabbed ne ""} {
-    set top [winfo toplevel $grabbed]
-    raise $top
-  }
-  focus -force [focus -lastfor $top]
+  if {$grabbed ne ""} {set top [winfo toplevel $grabbed]}
+  # The widget that had the focus, read before the window comes back: a window restored from
+  # the task bar may first give the focus to its top level itself.
+  set target [focus -lastfor $top]
+  if {$target eq $top && [focus] ne "" && [winfo toplevel [focus]] eq $top} {set target [focus]}
+  wm deiconify .
+  raise .
+  if {$top ne "."} {raise $top}
+  focus -force $target
   if {[info commands ::tessarin::keyboard_home_later] ne ""} {::tessarin::keyboard_home_later 0}
 }})";
 
