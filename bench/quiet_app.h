@@ -32,11 +32,18 @@ class NoDialogs final : public tessarin::Dialogs {
                                           const std::vector<tessarin::FileFilter>&) override {
     fail();
   }
+  std::vector<std::size_t> ask_programs(const std::string&,
+                                        const std::vector<tessarin::ProgramChoice>&) override {
+    fail();
+  }
 };
 
 class NoDrops final : public tessarin::platform::DropSource {
  public:
-  bool accept_drops(const std::string&, tessarin::platform::DropHandler) override { return false; }
+  bool accept_drops(const std::string&, tessarin::platform::DropHandler,
+                    tessarin::platform::DropHover) override {
+    return false;
+  }
 };
 
 class NoOpener final : public tessarin::platform::Opener {

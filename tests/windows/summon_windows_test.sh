@@ -6,7 +6,7 @@
 # forward with the keyboard in it; typing wx and Enter opens the item 微信 (a batch file that
 # leaves a mark) and the window goes back (hidden: there is a tray); the hotkey twice brings the
 # window and sends it back. 开机时自动启动 ticked in 设置 (Ctrl+,) writes the Run value that
-# starts this exe with --user-data, unticked removes it; 设置 takes the keyboard by itself, and
+# starts this exe with its folder's list (--folder), unticked removes it; 设置 takes the keyboard by itself, and
 # once it closes the list has it. The tray icon stands in Wine's tray window, a left click on it
 # shows the window, and raises it where notepad covers it; its menu's 设置, chosen while the
 # window is hidden, shows the dialog with the keyboard and leaves the hotkey working; its 退出 ends
@@ -158,7 +158,8 @@ toggle_login() {
 }
 run_value_is() { [[ "$(run_value | tr '[:upper:]' '[:lower:]')" == "$(tr '[:upper:]' '[:lower:]' <<<"$1")" ]]; }
 toggle_login
-wait_until 20 run_value_is "\"$(windows_path "$exe")\" --user-data" ||
+# The program runs in its own folder, not in the data folder: the entry starts that list.
+wait_until 20 run_value_is "\"$(windows_path "$exe")\" --folder \"$(windows_path "$WORK")\"" ||
   fail "ticking 开机时自动启动 wrote '$(run_value)'"
 toggle_login
 wait_until 20 run_value_is "" || fail "unticking 开机时自动启动 left '$(run_value)'"
