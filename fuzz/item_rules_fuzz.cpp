@@ -42,8 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const LaunchItem item{name, std::string(type), path};
   const std::string display = make_display_text(item);
-  fuzz::check(display == std::string(get_type_marker(type)) + " " + name,
-              "the row text is not marker, blank, name");
+  const std::string row_start = std::string(get_type_marker(type)) + " ";
+  fuzz::check(display.starts_with(row_start), "the row text does not start with marker, blank");
+  fuzz::check(display.find_first_of("\r\n\t") == std::string::npos,
+              "the row text holds a line break or a tab");
+  if (name.find_first_of("\r\n\t") == std::string::npos) {
+    fuzz::check(display == row_start + name, "the row text is not marker, blank, name");
+  }
+  fuzz::check(!is_valid_utf8(name) || is_valid_utf8(display), "the row text is not UTF-8");
   for (const FilePathRule rule : {FilePathRule::exact, FilePathRule::windows}) {
     fuzz::check(exists_duplicate(std::span(&item, 1), item, rule),
                 "an item is no duplicate of itself");
