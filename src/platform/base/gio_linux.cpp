@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/base/loaded_symbol_linux.h"
+
 namespace tessarin::platform::gio {
 
 namespace {
@@ -18,14 +20,6 @@ Functions resolved;
 std::string loader_error() {
   const char* text = dlerror();
   return text != nullptr ? text : "";
-}
-
-// Sets target to the function symbol of the library; false when there is none.
-template <typename Function>
-bool resolve(void* handle, const char* symbol, Function& target) {
-  void* address = dlsym(handle, symbol);
-  target = reinterpret_cast<Function>(address);
-  return address != nullptr;
 }
 
 // Fills loaded. Each name appears once: the field of Functions and GLib's name of the function.
@@ -164,6 +158,36 @@ void load_portal() {
 const PortalFunctions* portal_functions() {
   std::call_once(portal_loading, load_portal);
   return portal_loaded;
+}
+
+}  // namespace tessarin::platform::gio
+
+namespace tessarin::platform::gio {
+
+namespace {
+
+std::once_flag icon_loading;
+IconFunctions icon_resolved;
+const IconFunctions* icon_loaded = nullptr;
+
+void load_icon() {
+  if (library().functions == nullptr) return;
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  IconFunctions& f = icon_resolved;
+  const bool complete =
+      resolve(handle, "g_content_type_get_icon", f.content_type_get_icon) &&
+      resolve(handle, "g_themed_icon_get_type", f.themed_icon_get_type) &&
+      resolve(handle, "g_themed_icon_get_names", f.themed_icon_get_names) &&
+      resolve(handle, "g_desktop_app_info_get_string", f.desktop_app_info_get_string);
+  if (complete) icon_loaded = &icon_resolved;
+}
+
+}  // namespace
+
+const IconFunctions* icon_functions() {
+  std::call_once(icon_loading, load_icon);
+  return icon_loaded;
 }
 
 }  // namespace tessarin::platform::gio

@@ -123,3 +123,19 @@ struct PortalFunctions {
 const PortalFunctions* portal_functions();
 
 }  // namespace tessarin::platform::gio
+
+namespace tessarin::platform::gio {
+
+// The calls that name an item's icon: a content type's themed icon names and an application's
+// Icon key.
+struct IconFunctions {
+  decltype(&g_content_type_get_icon) content_type_get_icon;
+  decltype(&g_themed_icon_get_type) themed_icon_get_type;
+  decltype(&g_themed_icon_get_names) themed_icon_get_names;
+  decltype(&g_desktop_app_info_get_string) desktop_app_info_get_string;
+};
+
+// As bus_functions, for the functions above.
+const IconFunctions* icon_functions();
+
+}  // namespace tessarin::platform::gio
