@@ -41,6 +41,8 @@ ROWS = [
     ("open a document (ms)", "open_ms.document", "opener", "spawn", None),
     ("open a web address (ms)", "open_ms.web_address", "opener", "spawn", None),
     ("  the same, first of the process (ms)", "open_first_ms.web_address", "opener", "spawn1", None),
+    ("item icons, 20 items, find and read, first (ms)", "item_icons_ms", "cold", None, None),
+    ("  the same again (ms)", "item_icons_ms", "warm", None, None),
     ("launch all, 50 items: total (ms)", "launch_all_total_ms", "program", None, None),
     ("  longest time without events (ms)", "launch_all_freeze_ms", "program", None, None),
     ("summon by the hotkey, to focus and idle (ms)", "summon_ms", "program", None, None),

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/base/xdg_folders_linux.h"
@@ -195,10 +196,10 @@ IconFile lookup_in_theme(const Theme& theme, const std::string& name, int size, 
 
 }  // namespace
 
-IconFile find_icon(const std::vector<std::string>& names, int size) {
-  const Folders places = folders();
-  const bool svg = svg_renderer_available();
-  const std::vector<std::shared_ptr<const Theme>> chain = theme_chain(places);
+namespace {
+
+IconFile lookup(const Folders& places, const std::vector<std::shared_ptr<const Theme>>& chain,
+                const std::vector<std::string>& names, int size, bool svg) {
   for (const std::string& name : names) {
     if (!plain_name(name)) continue;
     for (const std::shared_ptr<const Theme>& theme : chain) {
@@ -220,6 +221,53 @@ IconFile find_icon(const std::vector<std::string>& names, int size) {
     }
   }
   return {};
+}
+
+// What lookups found lately (nothing found too), for kRecheck: a list of twenty items asks for
+// the same few names again and again, and one lookup may look at hundreds of folders.
+struct Found {
+  IconFile file;
+  std::chrono::steady_clock::time_point when;
+};
+constexpr std::size_t kMostFound = 4096;
+std::mutex found_mutex;
+std::map<std::string, Found> found_lately;
+
+}  // namespace
+
+IconFile find_icon(const std::vector<std::string>& names, int size) {
+  const Folders places = folders();
+  const bool svg = svg_renderer_available();
+  const std::vector<std::shared_ptr<const Theme>> chain = theme_chain(places);
+  // The question and the themes as they are now: a theme whose index changed asks anew.
+  std::string question = std::to_string(size) + (svg ? "s" : "");
+  for (const std::shared_ptr<const Theme>& theme : chain) {
+    question += '\0' + theme->index_path + '\0' + std::to_string(theme->index_stamp);
+  }
+  for (const std::string& place : places.loose) question += '\0' + place;
+  for (const std::string& name : names) question += '\n' + name;
+  const auto now = std::chrono::steady_clock::now();
+  std::optional<IconFile> known;
+  {
+    std::lock_guard<std::mutex> lock(found_mutex);
+    const auto found = found_lately.find(question);
+    if (found != found_lately.end() && now - found->second.when < kRecheck) {
+      known = found->second.file;
+    }
+  }
+  if (known && known->path.empty()) return *known;
+  if (known) {
+    // The file itself is looked at every time: a picture changed on disk has a new stamp.
+    if (const std::optional<std::int64_t> stamp = regular_file_stamp(known->path)) {
+      known->stamp = *stamp;
+      return *known;
+    }
+  }
+  IconFile file = lookup(places, chain, names, size, svg);
+  std::lock_guard<std::mutex> lock(found_mutex);
+  if (found_lately.size() >= kMostFound) found_lately.clear();
+  found_lately[question] = {file, now};
+  return file;
 }
 
 namespace {
