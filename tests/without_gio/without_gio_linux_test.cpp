@@ -14,8 +14,10 @@
 
 #include "platform/base/gio_linux.h"
 #include "platform/drop/drop_files.h"
+#include "platform/icons/item_icon.h"
 #include "platform/open/opener.h"
 #include "platform/open/program_kind_linux.h"
+#include "support/environment_value_linux.h"
 #include "support/temp_folder.h"
 
 namespace tessarin {
@@ -113,6 +115,45 @@ TEST(WithoutGio, DropsAreJudgedByNameAndFirstBytes) {
   }
   EXPECT_EQ(platform::own_display_name((folder / "app.desktop").string()), std::nullopt);
   EXPECT_EQ(dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+// Icons that need GIO (a desktop entry's, a document's, the browser's) are left to the window's
+// type icons; a program's comes from the theme alone, and a missing target is still marked.
+TEST(WithoutGio, ItemIconsNeedingItAreLeftOut) {
+  testing::TempFolder folder;
+  const fs::path hicolor = folder / "data/icons/hicolor";
+  fs::create_directories(hicolor / "16x16/apps");
+  write_file(hicolor / "index.theme",
+             "[Icon Theme]\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n", kReadWrite);
+  write_file(hicolor / "16x16/apps/application-x-executable.png", "\x89PNG\r\n\x1a\nprogram",
+             kReadWrite);
+  write_file(hicolor / "16x16/apps/text-x-generic.png", "\x89PNG\r\n\x1a\ndocument", kReadWrite);
+  write_file(folder / "program",
+             "\x7f"
+             "ELF\x02\x01\x01",
+             fs::perms::owner_all);
+  write_file(folder / "notes.txt", "some text\n", kReadWrite);
+  write_file(folder / "app.desktop",
+             "[Desktop Entry]\nType=Application\nName=A\nExec=true\nIcon=text-x-generic\n",
+             kReadWrite);
+  const EnvironmentValue home("HOME", folder.path().c_str());
+  const EnvironmentValue data_home("XDG_DATA_HOME", (folder / "data").c_str());
+  const EnvironmentValue data_dirs("XDG_DATA_DIRS", (folder / "none").c_str());
+  const EnvironmentValue config_home("XDG_CONFIG_HOME", (folder / "config").c_str());
+
+  const platform::IconSource program =
+      platform::find_item_icon({"p", "file", (folder / "program").string()}, 16);
+  EXPECT_EQ(program.key, (hicolor / "16x16/apps/application-x-executable.png").string());
+  EXPECT_EQ(platform::read_item_icon(program, 16).png, "\x89PNG\r\n\x1a\nprogram");
+  for (const LaunchItem& item :
+       std::vector<LaunchItem>{{"d", "file", (folder / "notes.txt").string()},
+                               {"e", "file", (folder / "app.desktop").string()},
+                               {"w", "url", "https://example.com/"},
+                               {"s", "url_file", (folder / "site.url").string()}}) {
+    const platform::IconSource source = platform::find_item_icon(item, 16);
+    EXPECT_EQ(source.key, "") << item.name;
+    EXPECT_EQ(source.target_missing, item.type == "url_file") << item.name;
+  }
 }
 
 }  // namespace
