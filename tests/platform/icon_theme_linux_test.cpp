@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/environment_value_linux.h"
+#include "support/temp_folder.h"
 
 namespace tessarin::platform::icons {
 namespace {
@@ -76,6 +80,51 @@ TEST(IconThemeIndex, SizeRules) {
         << c.directory->path << " " << c.size << "@" << c.scale;
     EXPECT_EQ(directory_size_distance(*c.directory, c.size, c.scale), c.distance)
         << c.directory->path << " " << c.size << "@" << c.scale;
+  }
+}
+
+TEST(IconThemeIndex, TheThemeTheDesktopNames) {
+  struct Case {
+    const char* desktop;                                     // XDG_CURRENT_DESKTOP, null: unset
+    std::vector<std::pair<const char*, const char*>> files;  // below the config folders
+    const char* theme;
+  };
+  const char* gtk3 = "home/gtk-3.0/settings.ini";
+  const char* kde = "home/kdeglobals";
+  const std::vector<Case> cases = {
+      {nullptr, {{gtk3, "[Settings]\ngtk-icon-theme-name = Gtk3\n"}}, "Gtk3"},
+      {nullptr, {{"home/gtk-4.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Gtk4\n"}}, "Gtk4"},
+      {nullptr, {{"system/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Sys\n"}}, "Sys"},
+      // The user's file before the system's; KDE's own setting first on KDE only.
+      {nullptr,
+       {{gtk3, "[Settings]\ngtk-icon-theme-name=Mine\n"},
+        {"system/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Sys\n"}},
+       "Mine"},
+      {"KDE",
+       {{gtk3, "[Settings]\ngtk-icon-theme-name=Gtk\n"}, {kde, "[Icons]\nTheme=Kde\n"}},
+       "Kde"},
+      {"X-Other",
+       {{gtk3, "[Settings]\ngtk-icon-theme-name=Gtk\n"}, {kde, "[Icons]\nTheme=Kde\n"}},
+       "Gtk"},
+      // Nothing said: the desktop's own default, else none.
+      {"KDE", {}, "breeze"},
+      {"ubuntu:GNOME", {}, "Adwaita"},
+      {nullptr, {{gtk3, "[Other]\ngtk-icon-theme-name=Elsewhere\n"}}, ""},
+      // A name that would leave the theme folders counts as none.
+      {"GNOME", {{gtk3, "[Settings]\ngtk-icon-theme-name=../../x\n"}}, "Adwaita"},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    for (const auto& [file, text] : c.files) {
+      std::filesystem::create_directories((folder / file).parent_path());
+      testing::write_bytes(folder / file, text);
+    }
+    const EnvironmentValue home("HOME", (folder / "nohome").c_str());
+    const EnvironmentValue config_home("XDG_CONFIG_HOME", (folder / "home").c_str());
+    const EnvironmentValue config_dirs("XDG_CONFIG_DIRS", (folder / "system").c_str());
+    const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", c.desktop);
+    EXPECT_EQ(user_icon_theme(), c.theme) << (c.desktop ? c.desktop : "no desktop") << " "
+                                          << (c.files.empty() ? "" : c.files[0].second);
   }
 }
 

@@ -12,7 +12,6 @@
 #include "platform/base/xdg_folders_linux.h"
 #include "platform/icons/icon_files_linux.h"
 #include "platform/icons/icon_theme_linux.h"
-#include "platform/icons/key_file_text_linux.h"
 #include "platform/icons/svg_render_linux.h"
 
 namespace tessarin::platform::icons {
@@ -20,7 +19,6 @@ namespace tessarin::platform::icons {
 namespace {
 
 constexpr std::size_t kIndexLimit = 4 << 20;
-constexpr std::size_t kSettingsLimit = 1 << 20;
 // How long the list of a theme's folders that exist is trusted before it is looked at again, so
 // that a program installed meanwhile shows its icons without a restart.
 constexpr auto kRecheck = std::chrono::seconds(5);
@@ -45,12 +43,6 @@ Folders folders() {
   for (const std::string& dir : data_dirs) f.loose.push_back(dir + "/pixmaps");
   f.loose.push_back("/usr/share/pixmaps");
   return f;
-}
-
-// A name that stays inside the folder it is looked up in.
-bool plain_name(const std::string& name) {
-  return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos &&
-         name != "." && name != "..";
 }
 
 // A theme as found: the folders of that name in each place of themes, its index (from the first
@@ -201,7 +193,7 @@ namespace {
 IconFile lookup(const Folders& places, const std::vector<std::shared_ptr<const Theme>>& chain,
                 const std::vector<std::string>& names, int size, bool svg) {
   for (const std::string& name : names) {
-    if (!plain_name(name)) continue;
+    if (!plain_icon_name(name)) continue;
     for (const std::shared_ptr<const Theme>& theme : chain) {
       IconFile found = lookup_in_theme(*theme, name, size, svg);
       if (!found.path.empty()) return found;
@@ -209,7 +201,7 @@ IconFile lookup(const Folders& places, const std::vector<std::shared_ptr<const T
   }
   // Pictures outside themes have no size of their own to choose by: PNG first, as a theme's.
   for (const std::string& name : names) {
-    if (!plain_name(name)) continue;
+    if (!plain_icon_name(name)) continue;
     for (const std::string& place : places.loose) {
       for (const bool scalable : {false, true}) {
         if (scalable && !svg) continue;
@@ -268,51 +260,6 @@ IconFile find_icon(const std::vector<std::string>& names, int size) {
   if (found_lately.size() >= kMostFound) found_lately.clear();
   found_lately[question] = {file, now};
   return file;
-}
-
-namespace {
-
-// A theme name that stays inside the theme folders.
-std::string theme_name(std::string name) {
-  return plain_name(name) ? name : std::string();
-}
-
-std::string setting(const std::string& file, const char* group, const char* key) {
-  const std::optional<std::string> text = read_file_bytes(file, kSettingsLimit, true);
-  return text ? theme_name(KeyFileText(*text).value(group, key)) : std::string();
-}
-
-}  // namespace
-
-std::string user_icon_theme() {
-  const char* home = getenv("HOME");
-  std::vector<std::string> configs;
-  const std::filesystem::path config_home =
-      xdg_base_folder(getenv("XDG_CONFIG_HOME"), home, ".config");
-  if (!config_home.empty()) configs.push_back(config_home.string());
-  for (const std::string& dir : xdg_list(getenv("XDG_CONFIG_DIRS"), "/etc/xdg")) {
-    configs.push_back(dir);
-  }
-  const char* desktop = getenv("XDG_CURRENT_DESKTOP");
-  const bool kde = desktop != nullptr && std::string_view(desktop).find("KDE") != std::string::npos;
-  if (kde) {
-    for (const std::string& dir : configs) {
-      const std::string theme = setting(dir + "/kdeglobals", "Icons", "Theme");
-      if (!theme.empty()) return theme;
-    }
-  }
-  for (const std::string& dir : configs) {
-    for (const char* gtk : {"/gtk-3.0/settings.ini", "/gtk-4.0/settings.ini"}) {
-      const std::string theme = setting(dir + gtk, "Settings", "gtk-icon-theme-name");
-      if (!theme.empty()) return theme;
-    }
-  }
-  // The desktops' own defaults when nothing is set.
-  if (kde) return "breeze";
-  if (desktop != nullptr && std::string_view(desktop).find("GNOME") != std::string::npos) {
-    return "Adwaita";
-  }
-  return {};
 }
 
 }  // namespace tessarin::platform::icons

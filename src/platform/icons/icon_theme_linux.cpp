@@ -35,7 +35,7 @@ ThemeIndex parse_index_theme(std::string_view text) {
   if (theme == nullptr) return index;
   for (const std::string& parent : KeyFileText::list(*theme, "Inherits")) {
     // A theme that names itself or a path adds nothing but a loop or an escape from the folders.
-    if (parent.find('/') == std::string::npos && parent != "." && parent != "..") {
+    if (plain_icon_name(parent)) {
       index.inherits.push_back(parent);
     }
   }
@@ -62,6 +62,11 @@ ThemeIndex parse_index_theme(std::string_view text) {
     }
   }
   return index;
+}
+
+bool plain_icon_name(const std::string& name) {
+  return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos &&
+         name != "." && name != "..";
 }
 
 bool directory_matches_size(const ThemeDirectory& d, int size, int scale) {

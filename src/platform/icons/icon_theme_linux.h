@@ -34,6 +34,10 @@ struct ThemeIndex {
 // missing. Never throws on any text.
 ThemeIndex parse_index_theme(std::string_view text);
 
+// Whether name (of an icon or a theme) stays inside the folder it is looked up in: not empty, no
+// "/", not "." or "..", at most 255 bytes.
+bool plain_icon_name(const std::string& name);
+
 // Whether the pictures of directory suit size pixels at scale as they are.
 bool directory_matches_size(const ThemeDirectory& directory, int size, int scale);
 
