@@ -1,5 +1,6 @@
 // Which picture each kind of item shows, found in a private icon theme, and the picture read back.
 // A process of its own: GLib reads the XDG folders once, so they are set before its first call.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/icons/icon_theme_linux.h"
 #include "platform/icons/item_icon.h"
+#include "support/environment_value_linux.h"
 #include "support/temp_folder.h"
 
 namespace tessarin::testing {
@@ -110,7 +112,13 @@ class IconSandbox : public ::testing::Environment {
     put(root / "config/mimeapps.list",
         "[Default Applications]\nx-scheme-handler/https=tessarin-browser.desktop\n"
         "x-scheme-handler/http=tessarin-browser.desktop\n");
+    put(root / "data-home/icons/tessarin-gnome/index.theme",
+        "[Icon Theme]\nInherits=tessarin-user\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+    put(root / "data-home/icons/tessarin-gnome/16x16/apps/tessarin-sized.png", png("gnome 16"));
     fs::create_directory_symlink("/usr/share/mime", root / "data/mime");
+    // GSettings keeps what is set in memory, for this process only.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("GSETTINGS_SCHEMA_DIR", "/usr/share/glib-2.0/schemas", 1);
     fs::create_directories(root / "home");
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data-home").c_str(), 1);
@@ -333,6 +341,36 @@ TEST_F(ItemIconTest, SharedAndChangedPictures) {
   put(index, kUserIndex);
   fs::last_write_time(index, fs::last_write_time(index) + std::chrono::seconds(20));
   EXPECT_EQ(find_item_icon(late, 16).key, "");
+}
+
+// GNOME keeps its icon theme in GSettings; other desktops' settings.ini names another theme.
+TEST_F(ItemIconTest, GnomesOwnSettingNamesTheThemeOnGnome) {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE)
+             : nullptr;
+  if (schema == nullptr) GTEST_SKIP() << "GNOME's desktop settings schema is not installed";
+  g_settings_schema_unref(schema);
+  GSettings* settings = g_settings_new("org.gnome.desktop.interface");
+  ASSERT_TRUE(g_settings_set_string(settings, "icon-theme", "tessarin-gnome"));
+  g_object_unref(settings);
+
+  const LaunchItem sized = entry("sized", "tessarin-sized");
+  const std::string gnome =
+      (IconSandbox::root / "data-home/icons/tessarin-gnome/16x16/apps/tessarin-sized.png").string();
+  {
+    const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    EXPECT_EQ(platform::icons::user_icon_theme(), "tessarin-gnome");
+    EXPECT_EQ(find_item_icon(sized, 16).key, gnome);
+    // A size the theme lacks still comes from it, not from the theme it inherits: a theme's
+    // own look first.
+    EXPECT_EQ(find_item_icon(sized, 24).key, gnome);
+    EXPECT_EQ(find_item_icon(entry("vector", "tessarin-vector"), 24).key,
+              IconSandbox::user("scalable/apps/tessarin-vector.svg") + "\n24");
+  }
+  const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", "XFCE");
+  EXPECT_EQ(platform::icons::user_icon_theme(), "tessarin-user");
+  EXPECT_EQ(find_item_icon(sized, 16).key, IconSandbox::user("16x16/apps/tessarin-sized.png"));
 }
 
 TEST_F(ItemIconTest, ManyThreadsAtOnceFindWhatOneFinds) {

@@ -106,12 +106,12 @@ TEST(IconThemeIndex, TheThemeTheDesktopNames) {
       {"X-Other",
        {{gtk3, "[Settings]\ngtk-icon-theme-name=Gtk\n"}, {kde, "[Icons]\nTheme=Kde\n"}},
        "Gtk"},
-      // Nothing said: the desktop's own default, else none.
+      // Nothing said: the desktop's own default, else none. (GNOME's setting is read through
+      // GSettings: its cases are in the item icon tests, which keep GSettings in memory.)
       {"KDE", {}, "breeze"},
-      {"ubuntu:GNOME", {}, "Adwaita"},
       {nullptr, {{gtk3, "[Other]\ngtk-icon-theme-name=Elsewhere\n"}}, ""},
       // A name that would leave the theme folders counts as none.
-      {"GNOME", {{gtk3, "[Settings]\ngtk-icon-theme-name=../../x\n"}}, "Adwaita"},
+      {"KDE", {{kde, "[Icons]\nTheme=../../x\n"}}, "breeze"},
   };
   for (const Case& c : cases) {
     testing::TempFolder folder;

@@ -179,7 +179,14 @@ void load_icon() {
       resolve(handle, "g_content_type_get_icon", f.content_type_get_icon) &&
       resolve(handle, "g_themed_icon_get_type", f.themed_icon_get_type) &&
       resolve(handle, "g_themed_icon_get_names", f.themed_icon_get_names) &&
-      resolve(handle, "g_desktop_app_info_get_string", f.desktop_app_info_get_string);
+      resolve(handle, "g_desktop_app_info_get_string", f.desktop_app_info_get_string) &&
+      resolve(handle, "g_settings_schema_source_get_default",
+              f.settings_schema_source_get_default) &&
+      resolve(handle, "g_settings_schema_source_lookup", f.settings_schema_source_lookup) &&
+      resolve(handle, "g_settings_schema_has_key", f.settings_schema_has_key) &&
+      resolve(handle, "g_settings_schema_unref", f.settings_schema_unref) &&
+      resolve(handle, "g_settings_new_full", f.settings_new_full) &&
+      resolve(handle, "g_settings_get_string", f.settings_get_string);
   if (complete) icon_loaded = &icon_resolved;
 }
 

@@ -126,13 +126,19 @@ const PortalFunctions* portal_functions();
 
 namespace tessarin::platform::gio {
 
-// The calls that name an item's icon: a content type's themed icon names and an application's
-// Icon key.
+// The calls that name an item's icon: a content type's themed icon names, an application's Icon
+// key, and the desktop's icon theme setting.
 struct IconFunctions {
   decltype(&g_content_type_get_icon) content_type_get_icon;
   decltype(&g_themed_icon_get_type) themed_icon_get_type;
   decltype(&g_themed_icon_get_names) themed_icon_get_names;
   decltype(&g_desktop_app_info_get_string) desktop_app_info_get_string;
+  decltype(&g_settings_schema_source_get_default) settings_schema_source_get_default;
+  decltype(&g_settings_schema_source_lookup) settings_schema_source_lookup;
+  decltype(&g_settings_schema_has_key) settings_schema_has_key;
+  decltype(&g_settings_schema_unref) settings_schema_unref;
+  decltype(&g_settings_new_full) settings_new_full;
+  decltype(&g_settings_get_string) settings_get_string;
 };
 
 // As bus_functions, for the functions above.

@@ -59,8 +59,9 @@ struct IconFile {
 IconFile find_icon(const std::vector<std::string>& names, int size);
 
 // The theme the user's desktop names: GTK's settings.ini (gtk-3.0, then gtk-4.0) in
-// XDG_CONFIG_HOME and XDG_CONFIG_DIRS, or KDE's kdeglobals on a KDE desktop, which is read first
-// there; empty when none says.
+// XDG_CONFIG_HOME and XDG_CONFIG_DIRS; before it, on a KDE desktop KDE's kdeglobals, and on GNOME
+// (or Unity) GNOME's icon-theme setting through GSettings (read at most every 5 s); else the
+// desktop's default theme (breeze, Adwaita), or empty.
 std::string user_icon_theme();
 
 }  // namespace tessarin::platform::icons
