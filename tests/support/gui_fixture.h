@@ -127,8 +127,14 @@ class GuiTest : public ::testing::Test {
     return true;
   }
 
+  // The rows' texts, first to last.
   std::vector<std::string> rows() {
-    return *interp_->split_list(tcl({app_->listbox, "get", 0, "end"}).str());
+    std::vector<std::string> texts;
+    const auto ids = interp_->split_list(tcl({app_->listbox, "children", ""}).str());
+    for (const std::string& id : *ids) {
+      texts.push_back(tcl({app_->listbox, "item", id, "-text"}).str());
+    }
+    return texts;
   }
 
   std::string names() {
