@@ -138,14 +138,17 @@ void RowIcons::_look_up() {
   calls_.run(
       [batch, have = std::move(have), finder = finder_, row_size = row_size_,
        detail_size = detail_size_] {
+        // A picture is read once: rows after the first that show it use the first's photo.
+        std::vector<PhotoKey> known = have;
         for (Found& found : *batch) {
           const int size = found.row < 0 ? detail_size : row_size;
           found.source = finder.find(found.item, size);
           if (found.source.key.empty()) continue;
           const PhotoKey key{found.source.key, found.source.stamp, size,
                              found.source.target_missing};
-          if (std::find(have.begin(), have.end(), key) != have.end()) continue;
+          if (std::find(known.begin(), known.end(), key) != known.end()) continue;
           found.picture = finder.read(found.source, size);
+          known.push_back(key);
         }
       },
       [this, alive = alive_, batch, generation = generation_] {
