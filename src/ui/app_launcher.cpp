@@ -8,6 +8,7 @@
 
 #include "app/texts.h"
 #include "model/item_rules.h"
+#include "platform/display/look.h"
 #include "tk/numbers.h"
 #include "ui/elided_text.h"
 #include "ui/start_trace.h"
@@ -61,6 +62,8 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
     this->interp.eval_fixed("after cancel ::tessarin::finish_window");
     _build_menu(opener);
     trace_start_step("menu");
+    platform::show_program_icon(this->interp);
+    trace_start_step("program icon");
     _enable_drops(drops);
     trace_start_step("drop target");
   };
