@@ -119,6 +119,8 @@ class AppLauncher : public ListView {
   std::vector<std::string> detail_values;      // the labels of the detail panel's name, type, path
   std::unique_ptr<Tooltip> tooltip;
   std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
+  // Whether every row shown has its icon: no lookup runs or waits.
+  bool icons_settled() const { return row_icons_->settled(); }
   // The list's background as its style has it now (light blue while files are dragged over it).
   std::string list_background();
   // Set by whoever sends a summoned window back: an item was opened; Escape was pressed on the

@@ -57,6 +57,8 @@ class RowIcons {
   void view_changed();
   // The detail panel shows the icon of row's item, or none.
   void show_detail(std::optional<int> row);
+  // No lookup runs or waits: every row shown has the icon it will keep.
+  bool settled() const { return !in_flight_ && !scheduled_; }
 
  private:
   struct Found;
