@@ -55,16 +55,28 @@ int main(int argc, char** argv) {
 
   // The raw step's material: the same bytes and the same rows, made once.
   const std::string bytes = bench::read_file("shortcuts.json");
-  std::vector<Tcl_Obj*> insert = {Tcl_NewStringObj(list.c_str(), -1),
-                                  Tcl_NewStringObj("insert", -1), Tcl_NewStringObj("end", -1)};
-  for (const tessarin::LaunchItem& item : app.items()) {
-    const std::string text = tessarin::make_display_text(item);
-    insert.push_back(Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
+  // The list is a tree view: each row is one insert (at the front, last row first), and the
+  // rows go in one delete.
+  std::vector<std::vector<Tcl_Obj*>> inserts;
+  for (int row = static_cast<int>(app.items().size()) - 1; row >= 0; --row) {
+    const std::string text = tessarin::make_display_text(app.items()[row]);
+    const std::string id = std::to_string(row);
+    inserts.push_back({Tcl_NewStringObj(list.c_str(), -1), Tcl_NewStringObj("insert", -1),
+                       Tcl_NewStringObj("", -1), Tcl_NewIntObj(0), Tcl_NewStringObj("-id", -1),
+                       Tcl_NewStringObj(id.c_str(), -1), Tcl_NewStringObj("-text", -1),
+                       Tcl_NewStringObj(text.data(), static_cast<int>(text.size()))});
   }
+  std::vector<Tcl_Obj*> children = {Tcl_NewStringObj(list.c_str(), -1),
+                                    Tcl_NewStringObj("children", -1), Tcl_NewStringObj("", -1)};
   std::vector<Tcl_Obj*> erase = {Tcl_NewStringObj(list.c_str(), -1), Tcl_NewStringObj("delete", -1),
-                                 Tcl_NewIntObj(0), Tcl_NewStringObj("end", -1)};
-  for (Tcl_Obj* word : insert) Tcl_IncrRefCount(word);
-  for (Tcl_Obj* word : erase) Tcl_IncrRefCount(word);
+                                 nullptr};
+  for (auto& insert : inserts) {
+    for (Tcl_Obj* word : insert) Tcl_IncrRefCount(word);
+  }
+  for (Tcl_Obj* word : children) Tcl_IncrRefCount(word);
+  for (Tcl_Obj* word : erase) {
+    if (word) Tcl_IncrRefCount(word);
+  }
   Tcl_Interp* raw = interp.raw();
   auto eval_words = [&](std::vector<Tcl_Obj*>& words) {
     if (Tcl_EvalObjv(raw, static_cast<int>(words.size()), words.data(), 0) != TCL_OK) {
@@ -105,8 +117,13 @@ int main(int argc, char** argv) {
     began = bench::now_ns();
     bench::write_durably("raw-copy.json", bytes);
     const long long written = bench::now_ns();
+    eval_words(children);
+    erase[2] = Tcl_GetObjResult(raw);
+    Tcl_IncrRefCount(erase[2]);
     eval_words(erase);
-    eval_words(insert);
+    Tcl_DecrRefCount(erase[2]);
+    erase[2] = nullptr;
+    for (auto& insert : inserts) eval_words(insert);
     interp.call({list, "selection", "set", 1});
     interp.call({list, "see", 1});
     interp.eval_fixed("update idletasks");
@@ -114,7 +131,12 @@ int main(int argc, char** argv) {
     bench::print_sample("drag_save_ms", "raw", (written - began) / 1e6);
     bench::print_sample("drag_list_ms", "raw", bench::ms_since(written));
   }
-  for (Tcl_Obj* word : insert) Tcl_DecrRefCount(word);
-  for (Tcl_Obj* word : erase) Tcl_DecrRefCount(word);
+  for (auto& insert : inserts) {
+    for (Tcl_Obj* word : insert) Tcl_DecrRefCount(word);
+  }
+  for (Tcl_Obj* word : children) Tcl_DecrRefCount(word);
+  for (Tcl_Obj* word : erase) {
+    if (word) Tcl_DecrRefCount(word);
+  }
   return 0;
 }

@@ -36,6 +36,8 @@ ROWS = [
     ("  with fuzzy and double pinyin (小鹤) (ms)", "find_key_ms", "double", "raw", None),
     ("    of it: the matcher (ms)", "find_match_ms", "double", None, None),
     ("    reading the names (ms)", "find_index_ms", "double", None, None),
+    ("window drawn with its icons, 20 items (ms)", "row_icons_ms", "program", "generic", None),
+    ("  of it: the lookups alone (ms)", "row_icons_lookups_ms", "program", None, None),
     ("open an executable (ms)", "open_ms.executable", "opener", "spawn", None),
     ("open a .desktop file (ms)", "open_ms.desktop_file", "opener", "spawn", None),
     ("open a document (ms)", "open_ms.document", "opener", "spawn", None),

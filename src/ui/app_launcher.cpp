@@ -8,6 +8,7 @@
 
 #include "app/texts.h"
 #include "model/item_rules.h"
+#include "platform/display/look.h"
 #include "tk/numbers.h"
 #include "ui/elided_text.h"
 #include "ui/start_trace.h"
@@ -28,7 +29,8 @@ std::string bound_name(const char* field) {
 // Reads and writes the two files in folder through the Launcher it starts, and watches the item
 // file for other writers from then on.
 AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
-                         platform::DropSource& drops, const std::filesystem::path& folder)
+                         platform::DropSource& drops, const std::filesystem::path& folder,
+                         IconFinder finder)
     : interp(interp),
       single_click_launch_var(interp, bound_name("single_click_launch_var")),
       status_var(interp, bound_name("status_var")),
@@ -50,7 +52,7 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
   detail_path_var.set(texts::kNothingSelectedValue);
   drop_hint_var.set(texts::kDropHint);
   empty_hint_var.set(texts::empty_list_hint(""));
-  _build_ui();
+  _build_ui(std::move(finder));
   list_frame_foreground_ = interp.call({list_frame, "cget", "-foreground"}).str();
   // The pop-up menu and the drop target are made once the event loop is first idle, right after
   // the window is mapped and before any event reaches it: the first window shows neither, and
@@ -60,6 +62,8 @@ AppLauncher::AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener&
     this->interp.eval_fixed("after cancel ::tessarin::finish_window");
     _build_menu(opener);
     trace_start_step("menu");
+    platform::show_program_icon(this->interp);
+    trace_start_step("program icon");
     _enable_drops(drops);
     trace_start_step("drop target");
   };
@@ -86,41 +90,8 @@ AppLauncher::~AppLauncher() {
   if (!find_timer_.empty()) interp.call({"after", "cancel", find_timer_});
 }
 
-std::optional<int> AppLauncher::selected_row() {
-  const auto selected = interp.split_list(interp.call({listbox, "curselection"}).str());
-  if (!selected || selected->empty()) return std::nullopt;
-  return std::stoi(selected->front());
-}
-
-void AppLauncher::show_items(const std::vector<LaunchItem>& items, std::optional<int> select) {
-  interp.call({listbox, "delete", 0, "end"});
-  if (!items.empty()) {
-    std::vector<tk::Obj> insert = {listbox, "insert", "end"};
-    insert.reserve(items.size() + 3);
-    for (const LaunchItem& item : items) insert.emplace_back(make_display_text(item));
-    interp.call(insert);
-    interp.call({"place", "forget", empty_hint});
-  } else {
-    interp.call(
-        {"place", empty_hint, "-in", listbox, "-relx", "0.5", "-rely", "0.5", "-anchor", "center"});
-  }
-  if (select) {
-    select_row(*select);
-  } else {
-    update_detail();
-  }
-}
-
 void AppLauncher::show_summon_key(const std::string& chord) {
   empty_hint_var.set(texts::empty_list_hint(chord));
-}
-
-void AppLauncher::select_row(int row) {
-  interp.call({listbox, "selection", "clear", 0, "end"});
-  interp.call({listbox, "selection", "set", row});
-  interp.call({listbox, "activate", row});
-  interp.call({listbox, "see", row});
-  update_detail();
 }
 
 // Cancels the timer of a find.
@@ -191,92 +162,6 @@ void AppLauncher::add_menu_entry(MenuEntry entry) {
 
 void AppLauncher::item_opened() {
   if (on_item_opened) on_item_opened();
-}
-
-void AppLauncher::update_detail() {
-  // Before the list's logic has started, nothing can be selected.
-  const std::optional<SelectedItem> selected =
-      launcher_ ? launcher_->get_selected_item() : std::nullopt;
-  if (selected) {
-    detail_name_var.set(selected->item.name);
-    detail_type_var.set(std::string(get_type_text(selected->item.type)));
-    detail_path_var.set(selected->item.path);
-  } else {
-    detail_name_var.set(texts::kNothingSelectedName);
-    detail_type_var.set(texts::kNothingSelectedValue);
-    detail_path_var.set(texts::kNothingSelectedValue);
-  }
-  fit_detail_values();
-}
-
-void AppLauncher::fit_detail_values() {
-  const std::string inner = ".detail_box.detail_inner";
-  const int inner_width = tk::to_int(interp.call({"winfo", "width", inner}).str());
-  // The values' column starts where the captions' column ends.
-  const auto cell = interp.split_list(interp.call({"grid", "bbox", inner, 1, 0}).str());
-  const int column_x = cell && cell->size() == 4 ? tk::to_int(cell->at(0)) : 0;
-  const std::vector<const tk::Variable*> variables = {&detail_name_var, &detail_type_var,
-                                                      &detail_path_var};
-  detail_shortened_.assign(detail_values.size(), false);
-  for (std::size_t row = 0; row < detail_values.size() && row < variables.size(); ++row) {
-    const std::string& label = detail_values[row];
-    const std::string line = one_line(variables[row]->get());
-    // Until the panel has its width (before the window is first shown), the whole line.
-    if (inner_width <= 1) {
-      interp.call({label, "configure", "-text", line});
-      continue;
-    }
-    const tk::Obj font = interp.call({label, "cget", "-font"});
-    const std::string shown =
-        elide_middle(line, inner_width - column_x, [&](const std::string& text) {
-          return tk::to_int(
-              interp.call({"font", "measure", font, "-displayof", label, text}).str());
-        });
-    detail_shortened_[row] = shown != line;
-    interp.call({label, "configure", "-text", shown});
-  }
-}
-
-void AppLauncher::select_by_key(const std::string& key) {
-  const int count = std::stoi(interp.call({listbox, "index", "end"}).str());
-  if (count == 0) return;
-  const int current = selected_row().value_or(0);
-  int row = current;
-  if (key == "home") {
-    row = 0;
-  } else if (key == "end") {
-    row = count - 1;
-  } else {
-    // The list's view as fractions of its rows: from the first shown row to the end of the last
-    // fully shown one.
-    const auto view = interp.split_list(interp.call({listbox, "yview"}).str());
-    const double shown = view && view->size() == 2
-                             ? (tk::to_double(view->at(1)) - tk::to_double(view->at(0))) * count
-                             : 1;
-    const int page = std::max(1, static_cast<int>(std::lround(shown)) - 1);
-    row = key == "page_up" ? current - page : current + page;
-  }
-  select_row(std::clamp(row, 0, count - 1));
-}
-
-int AppLauncher::nearest_row(int y) {
-  return std::stoi(interp.call({listbox, "nearest", y}).str());
-}
-
-bool AppLauncher::pointer_on_row(int row, int x, int y) {
-  if (row < 0 || x < 0 || y < 0 ||
-      x >= tk::to_int(interp.call({"winfo", "width", listbox}).str()) ||
-      y >= tk::to_int(interp.call({"winfo", "height", listbox}).str())) {
-    return false;
-  }
-  // Above the last row, the nearest row is the one under the pointer.
-  const int last = tk::to_int(interp.call({listbox, "index", "end"}).str()) - 1;
-  if (row < last) return true;
-  // The last row's box: its text's height and the selection's border below it.
-  const auto box = interp.split_list(interp.call({listbox, "bbox", row}).str());
-  if (!box || box->size() != 4) return false;
-  const int border = tk::to_int(interp.call({listbox, "cget", "-selectborderwidth"}).str());
-  return y < tk::to_int(box->at(1)) + tk::to_int(box->at(3)) + border;
 }
 
 }  // namespace tessarin

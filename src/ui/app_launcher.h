@@ -16,6 +16,7 @@
 #include "tk/interp.h"
 #include "tk/off_thread_calls.h"
 #include "ui/compact_layout.h"
+#include "ui/row_icons.h"
 #include "ui/screen_sizes.h"
 #include "ui/tooltip.h"
 
@@ -31,9 +32,10 @@ class AppLauncher : public ListView {
   // Builds the window on the interpreter's main window "." and starts the list in folder (the
   // working directory when empty), which reads and writes the two files there. The pop-up menu
   // is made, and the list accepts drops from drops, once the event loop is first idle; opener and
-  // drops must outlive the window.
+  // drops must outlive the window. The rows' icons are looked up through finder.
   AppLauncher(tk::Interp& interp, Dialogs& dialogs, platform::Opener& opener,
-              platform::DropSource& drops, const std::filesystem::path& folder = {});
+              platform::DropSource& drops, const std::filesystem::path& folder = {},
+              IconFinder finder = system_icon_finder());
   // Cancels the find's pending timer and the pending menu and drop target, whose commands would
   // reach this window.
   ~AppLauncher() override;
@@ -103,7 +105,8 @@ class AppLauncher : public ListView {
   std::string single_click_check;
   std::string mode_frame = ".mode_frame";  // the row of the mode's check box and status
   std::string list_frame = ".list_frame";  // the list's labelled frame, made by _build_ui
-  std::string listbox;
+  std::string listbox;  // the list: a tree view of one level, row ids "0", "1", ...
+  std::string list_style = "Tessarin.Treeview";  // the list's own style: colours, row height
   std::string empty_hint;  // the label of the empty list's advice, over the list
   std::string add_file_button;
   std::string add_url_button;
@@ -116,13 +119,22 @@ class AppLauncher : public ListView {
   std::vector<std::string> detail_values;      // the labels of the detail panel's name, type, path
   std::unique_ptr<Tooltip> tooltip;
   std::unique_ptr<CompactLayout> layout;  // keeps the list at least three rows high
+  // Whether every row shown has its icon: no lookup runs or waits.
+  bool icons_settled() const { return row_icons_->settled(); }
+  // The list's background as its style has it now (light blue while files are dragged over it).
+  std::string list_background();
   // Set by whoever sends a summoned window back: an item was opened; Escape was pressed on the
   // list while no find was in progress.
   std::function<void()> on_item_opened;
   std::function<void()> on_escape_without_find;
 
  private:
-  void _build_ui();
+  void _build_ui(IconFinder finder);
+  // The list panel and the detail panel (list_panel.cpp, detail_panel.cpp).
+  void _build_list(IconFinder finder);
+  void _build_detail();
+  // Selects row (if it is one) and gives it the keyboard's focus, without scrolling to it.
+  void _select_quietly(int row);
   // The menu has the entry to run as administrator where opener can.
   void _build_menu(const platform::Opener& opener);
   void _add_menu_entry(const MenuEntry& entry);
@@ -138,6 +150,9 @@ class AppLauncher : public ListView {
   std::unique_ptr<platform::FileChangeWatch> item_file_watch_;
   // After the launcher: gone first, so that no answer reaches a launcher that is gone.
   tk::OffThreadCalls off_thread_calls_;
+  // After the calls it runs on: gone before them, so that an answer never reaches it.
+  std::unique_ptr<RowIcons> row_icons_;
+  int row_count_ = 0;                    // the rows the list shows
   std::string find_timer_;               // the pending "after" that ends the find, if any
   std::vector<bool> detail_shortened_;   // per detail value: shown shortened
   std::function<void()> finish_window_;  // makes the menu and the drop target; null once done

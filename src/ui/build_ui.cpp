@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "platform/desktop/input_method.h"
 #include "ui/app_launcher.h"
 #include "ui/check_box_images.h"
 #include "ui/start_trace.h"
@@ -111,22 +110,31 @@ void AppLauncher::_register_commands() {
   });
 
   // Gestures at the row nearest the pointer (x, y), and whether it is on that row; the two that
-  // may consume their event answer 1.
+  // may consume their event answer 1. A press and a drag then select the nearest row, as a
+  // plain list does under the pointer.
   using RowGesture = void (Launcher::*)(int, bool);
-  const std::vector<std::pair<const char*, RowGesture>> row_gestures = {
-      {"on_left_button_press", &Launcher::on_left_button_press},
-      {"on_drag_motion", &Launcher::on_drag_motion},
-      {"on_double_click", &Launcher::on_double_click},
+  struct Gesture {
+    const char* name;
+    RowGesture method;
+    bool selects;
   };
-  for (const auto& [name, method] : row_gestures) {
-    interp.create_command(std::string("::tessarin::") + name,
-                          [this, method = method](const auto& args) {
-                            const int x = to_int(arg(args, 0));
-                            const int y = to_int(arg(args, 1));
-                            const int row = nearest_row(y);
-                            (launcher_.get()->*method)(row, pointer_on_row(row, x, y));
-                            return std::string();
-                          });
+  const std::vector<Gesture> row_gestures = {
+      {"on_left_button_press", &Launcher::on_left_button_press, true},
+      {"on_drag_motion", &Launcher::on_drag_motion, true},
+      {"on_double_click", &Launcher::on_double_click, false},
+  };
+  for (const Gesture& gesture : row_gestures) {
+    interp.create_command(
+        std::string("::tessarin::") + gesture.name, [this, gesture](const auto& args) {
+          const int x = to_int(arg(args, 0));
+          const int y = to_int(arg(args, 1));
+          const int row = nearest_row(y);
+          (launcher_.get()->*gesture.method)(row, pointer_on_row(row, x, y));
+          if (gesture.selects && row >= 0 && selected_row() != row && interp.main_window_exists()) {
+            _select_quietly(row);
+          }
+          return std::string();
+        });
   }
   using ConsumingGesture = bool (Launcher::*)(int, bool);
   const std::vector<std::pair<const char*, ConsumingGesture>> consuming_gestures = {
@@ -165,20 +173,7 @@ void AppLauncher::_register_commands() {
   });
 }
 
-// While a drag of files is over the window the list takes on a light blue: a drop there is
-// taken. Its own background comes back when the drag leaves or drops.
-void AppLauncher::_enable_drops(platform::DropSource& drops) {
-  const std::string background = interp.call({listbox, "cget", "-background"}).str();
-  const bool accepted = drops.accept_drops(
-      listbox,
-      [this](std::vector<std::string> paths) { launcher_->on_files_dropped(std::move(paths)); },
-      [this, background](bool over) {
-        interp.call({listbox, "configure", "-background", over ? kDropOverBackground : background});
-      });
-  if (!accepted) drop_hint_var.set(texts::kDropHintUnavailable);
-}
-
-void AppLauncher::_build_ui() {
+void AppLauncher::_build_ui(IconFinder finder) {
   _register_commands();
   auto& tcl = interp;
 
@@ -202,116 +197,8 @@ void AppLauncher::_build_ui() {
 
   // The list with its scroll bar and the drop hint. The panels below the list are packed ahead
   // of it (from the bottom up), so a short window shrinks the list and never cuts a panel.
-  tcl.call({"labelframe", ".list_frame", "-text", texts::kListFrameTitle});
-  tcl.call({"pack", ".list_frame", "-side", "top", "-fill", "both", "-expand", 1, "-padx",
-            sizes_.px(12), "-pady", sizes_.pad(0, 8)});
-  tcl.call({"frame", ".list_frame.list_inner"});
-  tcl.call({"pack", ".list_frame.list_inner", "-side", "top", "-fill", "both", "-expand", 1,
-            "-padx", sizes_.px(6), "-pady", sizes_.pad(4, 6)});
-  listbox = ".list_frame.list_inner.listbox";
-  const std::string scrollbar = ".list_frame.list_inner.scrollbar";
-  tcl.call({"listbox", listbox, "-width", 90, "-height", 14, "-selectmode", "browse",
-            "-activestyle", "none", "-exportselection", 0, "-yscrollcommand", scrollbar + " set"});
-  tcl.call({"scrollbar", scrollbar, "-orient", "vertical", "-command", listbox + " yview"});
-  // The scroll bar is packed first so that a narrow window cuts the list, never the scroll bar.
-  tcl.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
-  tcl.call({"pack", listbox, "-side", "left", "-fill", "both", "-expand", 1});
-  // Typing finds: the list's keys bypass the input method, whatever mode it is in, so a
-  // Chinese input method left on does not compose them; the prompts keep it.
-  platform::keep_input_method_off(tcl, listbox);
-
-  // List gestures. Tk's binding order does the dispatch: the widget's own bindings run before
-  // the Listbox class bindings, the most specific event pattern wins, and "break" skips the
-  // class binding. Only fixed scripts are bound; every value arrives as a %-substitution.
-  const std::vector<std::pair<const char*, const char*>> bindings = {
-      {"<Double-Button-1>", "::tessarin::on_double_click %x %y"},
-      {"<Return>", "::tessarin::open_on_enter"},
-      {"<Control-Button-1>", "if {[::tessarin::ctrl_click_launch %x %y]} break"},
-      {"<Button-3>", "::tessarin::show_context_menu %y %X %Y"},
-      {"<<ListboxSelect>>", "::tessarin::update_detail"},
-      {"<Button-1>", "::tessarin::on_left_button_press %x %y"},
-      {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %x %y]} break"},
-      {"<B1-Motion>", "::tessarin::on_drag_motion %x %y"},
-      // Typed text finds an item; keys held with Control or Alt are shortcuts, never a find,
-      // and keys with bindings of their own (Return, Escape, BackSpace) never reach <KeyPress>.
-      {"<KeyPress>", "if {[::tessarin::find_key %A]} break"},
-      {"<Control-KeyPress>", "# not a find"},
-      {"<Alt-KeyPress>", "# not a find"},
-      {"<BackSpace>", "::tessarin::find_back"},
-      {"<Escape>", "::tessarin::escape_key"},
-      // The keys of the pop-up menu's entries. "break" keeps the class bindings of Up and Down
-      // from moving the selection as well.
-      {"<Delete>", "::tessarin::remove_selected_item"},
-      {"<F2>", "::tessarin::edit_selected_item"},
-      {"<Control-Up>", "::tessarin::move_selected_up; break"},
-      {"<Control-Down>", "::tessarin::move_selected_down; break"},
-      {"<Control-c>", "::tessarin::copy_selected_path; break"},
-      {"<Control-C>", "::tessarin::copy_selected_path; break"},
-      // Home and End select the first and last item, Page Up and Page Down move the selection
-      // by a page, as in the system's own lists (the class bindings only scroll).
-      {"<Home>", "::tessarin::select_by_key home; break"},
-      {"<End>", "::tessarin::select_by_key end; break"},
-      {"<Prior>", "::tessarin::select_by_key page_up; break"},
-      {"<Next>", "::tessarin::select_by_key page_down; break"},
-  };
-  for (const auto& [event, script] : bindings) tcl.call({"bind", listbox, event, script});
-
-  // The advice of an empty list, centred over it in the list's own colours; shown by show_items
-  // while the list is empty. A right press on it opens the list's menu.
-  empty_hint = ".list_frame.list_inner.empty_hint";
-  tcl.call({"label", empty_hint, "-textvariable", empty_hint_var.name(), "-foreground", "#777777",
-            "-background", tcl.call({listbox, "cget", "-background"}), "-justify", "center",
-            "-wraplength", sizes_.px(520)});
-  tcl.call({"bind", empty_hint, "<Button-3>", "::tessarin::show_context_menu 0 %X %Y"});
-  // Below the list, the drop hint with the button that adds installed programs at its right: the
-  // two ways of filling the list without typing a path, side by side.
-  const std::string add_row = ".list_frame.add_row";
-  tcl.call({"frame", add_row});
-  tcl.call({"pack", add_row, "-side", "bottom", "-before", ".list_frame.list_inner", "-fill", "x",
-            "-padx", sizes_.px(8), "-pady", sizes_.pad(0, 4)});
-  tcl.call({"label", ".list_frame.drop_hint", "-textvariable", drop_hint_var.name(), "-foreground",
-            "#666666", "-anchor", "w"});
-  add_installed_button = ".list_frame.add_installed";
-  tcl.call({"button", add_installed_button, "-text", texts::kAddInstalledEntry, "-background",
-            "#c9f2c9", "-pady", 0, "-command", "::tessarin::add_installed_programs"});
-  tcl.call({"pack", add_installed_button, "-in", add_row, "-side", "right"});
-  tcl.call({"pack", ".list_frame.drop_hint", "-in", add_row, "-side", "left", "-fill", "x",
-            "-expand", 1});
-
-  // The detail panel: a fixed 110 pixels high (at 96 DPI) whatever its labels need.
-  tcl.call({"labelframe", ".detail_box", "-text", texts::kDetailTitle, "-height", sizes_.px(110)});
-  tcl.call({"pack", "propagate", ".detail_box", 0});
-  tcl.call({"pack", ".detail_box", "-side", "bottom", "-before", ".list_frame", "-fill", "x",
-            "-padx", sizes_.px(12), "-pady", sizes_.pad(0, 10)});
-  tcl.call({"frame", ".detail_box.detail_inner"});
-  tcl.call({"pack", ".detail_box.detail_inner", "-fill", "both", "-expand", 1, "-padx",
-            sizes_.px(8), "-pady", sizes_.px(6)});
-  // Each value stays on one line, shortened in the middle to the panel's width (fit_detail_values)
-  // with the whole value as its tooltip: the panel keeps its height, so the rows of the list do
-  // not move while the selection goes from item to item.
-  const std::vector<const char*> captions = {texts::kNameCaption, texts::kTypeCaption,
-                                             texts::kPathCaption};
-  tooltip = std::make_unique<Tooltip>(tcl, sizes_, ".tooltip");
-  for (int row = 0; row < static_cast<int>(captions.size()); ++row) {
-    const std::string caption = ".detail_box.detail_inner.caption" + std::to_string(row);
-    const std::string value = ".detail_box.detail_inner.value" + std::to_string(row);
-    const tk::Obj pady = sizes_.pad(row == 0 ? 0 : 2, 0);
-    tcl.call({"label", caption, "-text", captions[row], "-width", 8, "-anchor", "nw"});
-    // No border or padding: the text's measured width is the label's width.
-    tcl.call({"label", value, "-anchor", "nw", "-justify", "left", "-padx", 0, "-borderwidth", 0,
-              "-highlightthickness", 0});
-    tcl.call({"grid", caption, "-row", row, "-column", 0, "-sticky", "nw", "-pady", pady});
-    tcl.call({"grid", value, "-row", row, "-column", 1, "-sticky", "nw", "-pady", pady});
-    detail_values.push_back(value);
-    tooltip->attach(value, [this, row]() {
-      const tk::Variable* values[] = {&detail_name_var, &detail_type_var, &detail_path_var};
-      return row < static_cast<int>(detail_shortened_.size()) && detail_shortened_[row]
-                 ? values[row]->get()
-                 : std::string();
-    });
-  }
-  tcl.call({"grid", "columnconfigure", ".detail_box.detail_inner", 1, "-weight", 1});
-  tcl.call({"bind", ".detail_box.detail_inner", "<Configure>", "::tessarin::fit_detail_values"});
+  _build_list(std::move(finder));
+  _build_detail();
 
   // The button panel, centred at its natural size.
   tcl.call({"labelframe", ".btn_frame", "-text", texts::kButtonFrameTitle});

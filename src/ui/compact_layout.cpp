@@ -65,17 +65,14 @@ void CompactLayout::_collect_margins() {
 }
 
 int CompactLayout::_full_height() {
-  const auto pixels = [&](const char* option) {
-    return tk::to_int(
-        interp_.call({"winfo", "pixels", listbox_, interp_.call({listbox_, "cget", option})})
-            .str());
-  };
-  // Tk's list asks for its rows at one line's height each, inside its border and focus ring.
+  // The list (a tree view) asks for its rows at its style's row height each, inside its border.
   const int rows = tk::to_int(interp_.call({listbox_, "cget", "-height"}).str());
-  const int inset = pixels("-borderwidth") + pixels("-highlightthickness");
-  const int list_height = tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
   if (rows <= 0) return 0;  // as many rows as items: measured instead
-  const int min_list_height = 2 * inset + (list_height - 2 * inset) / rows * min_rows_;
+  const tk::Obj style = interp_.call({listbox_, "cget", "-style"});
+  const int row_height =
+      tk::to_int(interp_.call({"ttk::style", "lookup", style, "-rowheight"}).str());
+  const int list_height = tk::to_int(interp_.call({"winfo", "reqheight", listbox_}).str());
+  const int min_list_height = list_height - (rows - min_rows_) * row_height;
   return tk::to_int(interp_.call({"winfo", "reqheight", "."}).str()) - list_height +
          min_list_height;
 }

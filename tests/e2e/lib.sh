@@ -665,8 +665,8 @@ caught_up() { tk_read 'update idletasks' >/dev/null; }
 
 # list_selected_with_keyboard ROW: the list has Tk's keyboard focus and only ROW selected.
 list_selected_with_keyboard() {
-  [[ "$(tk_read 'list [focus] [.list_frame.list_inner.listbox curselection]')" == \
-    ".list_frame.list_inner.listbox $1" ]]
+  [[ "$(tk_read 'list [focus] [.list_frame.list_inner.list selection]')" == \
+    ".list_frame.list_inner.list $1" ]]
 }
 
 # expect_shown WHAT KIND TITLE TEXT: the last dialog the program opened, from the transcript that

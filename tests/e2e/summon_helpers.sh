@@ -14,7 +14,7 @@ terminal_found() {
 wait_until 20 terminal_found || fail "the terminal did not appear"
 
 state() { tk_read 'wm state .'; }
-list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.listbox" && "$(state)" == normal ]]; }
+list_focused() { [[ "$(tk_read 'focus')" == ".list_frame.list_inner.list" && "$(state)" == normal ]]; }
 sent_back() { [[ "$(state)" == iconic ]]; }
 terminal_in_front() {
   activate_window "$XTERM_WINDOW"

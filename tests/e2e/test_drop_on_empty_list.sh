@@ -12,7 +12,7 @@ launch_app
 start_tk_reader
 hint=.list_frame.list_inner.empty_hint
 [[ "$(tk_read "winfo ismapped $hint")" == 1 ]] || fail "the empty list shows no advice"
-read -r LIST_X LIST_Y LIST_W LIST_H <<<"$(tk_read 'set l .list_frame.list_inner.listbox
+read -r LIST_X LIST_Y LIST_W LIST_H <<<"$(tk_read 'set l .list_frame.list_inner.list
   list [winfo rootx $l] [winfo rooty $l] [winfo width $l] [winfo height $l]')"
 # The middle of the list is on the advice.
 under="$(tk_read "winfo containing $((LIST_X + LIST_W / 2 + 2)) $((LIST_Y + LIST_H / 2 + 2))")"

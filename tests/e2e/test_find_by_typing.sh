@@ -12,7 +12,7 @@ start_app
 start_tk_reader
 status_text() { tk_read 'set ::tessarin::status_var'; }
 status_is() { [[ "$(status_text)" == "$1" ]]; }
-selected_row() { tk_read '.list_frame.list_inner.listbox curselection'; }
+selected_row() { tk_read '.list_frame.list_inner.list selection'; }
 mode_text="$(status_text)"
 [[ "$mode_text" == 当前模式：* ]] || fail "unexpected status text at start: $mode_text"
 

@@ -21,7 +21,7 @@ xterm -geometry 80x24+300+300 -title "front terminal" &
 PRIVATE_PIDS+=($!)
 XTERM_WINDOW="$(timeout 20 xdotool search --sync --name '^front terminal$' | head -n 1)" ||
   fail "the terminal did not appear"
-LIST=.list_frame.list_inner.listbox
+LIST=.list_frame.list_inner.list
 tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
 # The list has Tk's focus and the window the X input focus.
 list_has_keyboard() { tk_is focus "$LIST" && has_keyboard "$APP_WINDOW"; }

@@ -91,7 +91,7 @@ wait_until 10 settings_keyboard ||
 xdotool key Escape
 settings_gone() { [[ "$(tk_read 'winfo exists .tessarin_settings')" == 0 ]]; }
 wait_until 10 settings_gone || fail "Escape did not close 设置"
-list_keyboard() { [[ "$(tk_read focus)" == .list_frame.list_inner.listbox ]] && has_keyboard "$APP_WINDOW"; }
+list_keyboard() { [[ "$(tk_read focus)" == .list_frame.list_inner.list ]] && has_keyboard "$APP_WINDOW"; }
 wait_until 10 list_keyboard ||
   fail "the list does not have the keyboard after 设置 (Tk's focus '$(tk_read focus)', X's on $(keyboard_holder))"
 

@@ -73,7 +73,9 @@ class GuiTest : public ::testing::Test {
     if (dpi_ > 0) interp_->eval_fixed("tk scaling [expr {" + std::to_string(dpi_) + " / 72.0}]");
     platform::apply_platform_look(*interp_);
     drops_ = with_drops ? platform::make_drop_source(*interp_) : std::make_unique<NoDrops>();
-    app_ = std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_);
+    app_ =
+        std::make_unique<AppLauncher>(*interp_, dialogs_, opener_, *drops_, std::filesystem::path(),
+                                      icon_finder_ ? *icon_finder_ : system_icon_finder());
     tcl({"update"});
     // The window is the active one, as for a user working in it. Under X11 without a window
     // manager Tk has the focus anyway; on Windows only an active window gets key events.
@@ -127,8 +129,14 @@ class GuiTest : public ::testing::Test {
     return true;
   }
 
+  // The rows' texts, first to last.
   std::vector<std::string> rows() {
-    return *interp_->split_list(tcl({app_->listbox, "get", 0, "end"}).str());
+    std::vector<std::string> texts;
+    const auto ids = interp_->split_list(tcl({app_->listbox, "children", ""}).str());
+    for (const std::string& id : *ids) {
+      texts.push_back(tcl({app_->listbox, "item", id, "-text"}).str());
+    }
+    return texts;
   }
 
   std::string names() {
@@ -192,6 +200,7 @@ class GuiTest : public ::testing::Test {
     release(y);
   }
 
+  std::optional<IconFinder> icon_finder_;  // the rows' icons come from it where set
   int dpi_ = 0;  // the display's DPI as Tk is told before the next start; 0: as the display says
   TempFolder dir_;
   FakeDialogs dialogs_;

@@ -3,6 +3,7 @@
 // shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,5 +43,9 @@ struct ShownBox {
 // box is up, answers what it shows and clicks its last button (OK, No or Cancel). Nothing when no
 // box came up within five seconds (the box is then left to show's own end).
 std::optional<ShownBox> watch_message_box(tk::Interp& interp, const std::function<void()>& show);
+
+// The colours (0xRRGGBB) that the screen shows on width pixels from (x, y) rightwards, in screen
+// coordinates; read from the display that interp's window is on.
+std::vector<std::uint32_t> screen_colours(tk::Interp& interp, int x, int y, int width);
 
 }  // namespace tessarin::testing

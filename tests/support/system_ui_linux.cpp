@@ -2,6 +2,10 @@
 // dialogs' common extensions; a pop-up menu and a message box are Tk windows of their own.
 #include "support/system_ui.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <tk.h>
+
 #include <string>
 
 namespace tessarin::testing {
@@ -61,6 +65,26 @@ std::optional<ShownBox> watch_message_box(tk::Interp& interp, const std::functio
   const auto box = tk::Interp::split_list(interp.get_var("::tessarin_test::box").str());
   if (!box || box->size() != 2) return std::nullopt;
   return ShownBox{*tk::Interp::split_list(box->back()), std::stoi(box->front())};
+}
+
+std::vector<std::uint32_t> screen_colours(tk::Interp& interp, int x, int y, int width) {
+  Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), x, y, width, 1, AllPlanes, ZPixmap);
+  std::vector<std::uint32_t> colours;
+  if (image == nullptr) return colours;
+  const auto field = [](unsigned long pixel, unsigned long mask) {
+    unsigned long value = pixel & mask;
+    while (mask != 0 && (mask & 1) == 0) mask >>= 1, value >>= 1;
+    return static_cast<std::uint32_t>(value & 0xFF);
+  };
+  for (int at = 0; at < width; ++at) {
+    const unsigned long pixel = XGetPixel(image, at, 0);
+    colours.push_back(field(pixel, image->red_mask) << 16 | field(pixel, image->green_mask) << 8 |
+                      field(pixel, image->blue_mask));
+  }
+  XDestroyImage(image);
+  return colours;
 }
 
 }  // namespace tessarin::testing

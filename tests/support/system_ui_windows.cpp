@@ -154,4 +154,16 @@ std::optional<ShownBox> watch_message_box(tk::Interp& interp, const std::functio
   return shown;
 }
 
+std::vector<std::uint32_t> screen_colours(tk::Interp&, int x, int y, int width) {
+  std::vector<std::uint32_t> colours;
+  HDC screen = GetDC(nullptr);
+  for (int at = 0; at < width; ++at) {
+    const COLORREF colour = GetPixel(screen, x + at, y);
+    colours.push_back(static_cast<std::uint32_t>(GetRValue(colour)) << 16 |
+                      static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour));
+  }
+  ReleaseDC(nullptr, screen);
+  return colours;
+}
+
 }  // namespace tessarin::testing

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "app/texts.h"
-#include "support/gui_fixture.h"
 #include "model/item_rules.h"
 #include "platform/base/paths.h"
 #include "platform/files/file_path_rule.h"
 #include "storage/settings_file.h"
+#include "support/gui_fixture.h"
 #include "support/system_ui.h"
 #include "ui/tk_dialogs.h"
 #include "write_counter.h"
@@ -418,7 +418,7 @@ TEST_F(AddEditTest, EveryWayOutOfAnEditChangesNothingAndRestoresTheMode) {
       if (c.row) {
         app_->select_row(*c.row);
       } else {
-        tcl({app_->listbox, "selection", "clear", 0, "end"});
+        tcl({app_->listbox, "selection", "set", ""});
       }
       std::filesystem::remove("shortcuts.json");
       std::filesystem::remove("launcher_settings.json");

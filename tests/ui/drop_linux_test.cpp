@@ -235,11 +235,11 @@ TEST_F(DropTest, DragPositionsOnTheWindowReachTheListWhateverLiesOnTop) {
 TEST_F(DropTest, TheListIsTintedWhileADragOfFilesIsOverTheWindow) {
   start(/*with_drops=*/true);
   tcl({"update"});
-  const std::string background = tcl({app_->listbox, "cget", "-background"}).str();
+  const std::string background = app_->list_background();
   ASSERT_NE(background, kDropOverBackground);
   const int x = std::stoi(tcl({"winfo", "rootx", app_->listbox}).str()) + 5;
   const int y = std::stoi(tcl({"winfo", "rooty", app_->listbox}).str()) + 5;
-  const auto shown = [&] { return tcl({app_->listbox, "cget", "-background"}).str(); };
+  const auto shown = [&] { return app_->list_background(); };
   tcl({"focus", "-force", app_->add_file_button});
   const auto enter = [&](const char* type) {
     tcl({"::tkdnd::xdnd::_HandleXdndEnter", ".", "0x123", tk::Obj::list({type})});

@@ -91,7 +91,7 @@ TEST_F(RemoveMoveTest, BothMovesInAListOfOneDoNothing) {
 
 TEST_F(RemoveMoveTest, NothingSelectedIsAnsweredWithANotice) {
   start_with_names("AB");
-  tcl({app_->listbox, "selection", "clear", 0, "end"});
+  tcl({app_->listbox, "selection", "set", ""});
   app_->launcher().remove_selected_item();
   app_->launcher().move_selected_up();
   app_->launcher().move_selected_down();

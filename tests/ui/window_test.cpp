@@ -49,7 +49,7 @@ TEST_F(WindowTest, StartWithItemsSelectsRowZero) {
             (std::vector<std::string>{"记事本", "快捷方式/程序", "C:\\Windows\\notepad.exe"}));
   app_->select_row(3);
   EXPECT_EQ(detail()[1], "未知类型");
-  EXPECT_EQ(tcl({app_->listbox, "cget", "-activestyle"}).str(), "none");
+  EXPECT_EQ(tcl({app_->listbox, "cget", "-show"}).str(), "tree");
   EXPECT_EQ(tcl({app_->listbox, "cget", "-selectmode"}).str(), "browse");
 }
 
@@ -147,7 +147,7 @@ TEST_F(WindowTest, RefreshClampsAndKeepsTheSelection) {
     EXPECT_EQ(detail()[0], std::string(1, static_cast<char>('A' + c.expected)));
   }
   // With nothing selected, the first row is.
-  tcl({app_->listbox, "selection", "clear", 0, "end"});
+  tcl({app_->listbox, "selection", "set", ""});
   app_->launcher().refresh_listbox();
   EXPECT_EQ(selected(), 0);
 }

@@ -188,7 +188,7 @@ list_found() {
 # await_list: waits until the window's layout has settled, is drawn whole and its list found
 # (sets LIST_X ... ROW_H) inside the place the program gives its list.
 await_list() {
-  widget_place listbox
+  widget_place list
   LIST_FOUND_LAST=""
   wait_until 20 list_found || fail "cannot find the list with its selected first row"
   ((LIST_X >= WIDGET_X && LIST_Y >= WIDGET_Y && LIST_X + LIST_W <= WIDGET_X + WIDGET_W &&

@@ -59,6 +59,14 @@ tk::Pixels icon_at(tk::Interp& interp, int size) {
   return scale_icon(pixels, size);
 }
 
+}  // namespace
+
+tk::Pixels program_icon_at(tk::Interp& interp, int size) {
+  return icon_at(interp, size);
+}
+
+namespace {
+
 constexpr const char* kIcon = ".tessarin_tray";
 constexpr const char* kImage = "::tessarin::tray::image";
 constexpr int kInitialSize = 24;  // until the tray gives its own size

@@ -7,7 +7,9 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
+#include "platform/desktop/tray_icon_linux.h"
 #include "platform/display/look.h"
 #include "platform/display/look_linux_for_tests.h"
 
@@ -91,6 +93,20 @@ void apply_platform_look(tk::Interp& interp) {
         }
     }
   )tcl");
+}
+
+// The sizes window managers and task bars take most, from the smallest up: each picks the one
+// nearest its own size.
+void show_program_icon(tk::Interp& interp) {
+  std::vector<tk::Obj> command = {"wm", "iconphoto", ".", "-default"};
+  for (const int size : {16, 32, 48, 64, 128}) {
+    const tk::Pixels pixels = program_icon_at(interp, size);
+    if (pixels.argb.empty()) continue;
+    const std::string name = "::tessarin::program_icon" + std::to_string(size);
+    tk::put_photo(interp, name, pixels);
+    command.emplace_back(name);
+  }
+  if (command.size() > 4) interp.call(command);
 }
 
 }  // namespace tessarin::platform

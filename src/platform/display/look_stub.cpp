@@ -5,4 +5,6 @@ namespace tessarin::platform {
 
 void apply_platform_look(tk::Interp& /*interp*/) {}
 
+void show_program_icon(tk::Interp& /*interp*/) {}
+
 }  // namespace tessarin::platform
