@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tessarin::platform {
 
@@ -39,6 +40,9 @@ class FolderClaim {
     int same_folder = 0;  // later starts in this folder, now waiting for answer_requests
     bool pause = false;   // the system refused to hand over a waiting start (no descriptor left,
                           // or another error): stop watching for a moment instead of spinning
+    // The activation token of the last of those starts that brought one (empty: none did). The
+    // window uses it when it comes forward, so that the desktop lets it take the foreground.
+    std::string startup_id;
   };
 
   // Takes every later start that is waiting now, and never waits itself: a request that has not
@@ -76,6 +80,17 @@ struct ClaimResult {
   std::unique_ptr<FolderClaim> claim;  // set when the outcome is first
   std::string reason;                  // why, when the outcome is no_answer, refused or unguarded
 };
+
+// The longest activation token a start hands over.
+inline constexpr std::size_t kMaxStartupIdSize = 1024;
+
+// True when id can serve as an activation token: not empty, at most kMaxStartupIdSize bytes and
+// without control characters (it goes into window properties and messages of the desktop).
+bool usable_startup_id(std::string_view id);
+
+// The activation token the launching desktop gave this process (DESKTOP_STARTUP_ID, else
+// XDG_ACTIVATION_TOKEN); empty when it gave none, or none that is usable.
+std::string startup_id_from_environment();
 
 // How long a start waits for the copy already running in its folder to answer. That copy answers
 // from its event loop, which runs within a second of its own start.

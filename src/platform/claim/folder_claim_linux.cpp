@@ -45,8 +45,8 @@ enum class Answer { same_folder, other_folder, no_owner, busy, other_user, no_an
 // Asks the copy listening on the claim's socket to bring its window forward. no_owner: nobody
 // listens on the socket (its holder is starting or giving up its claim, or ended), or the holder
 // went away without answering.
-Answer ask_owner(const SocketName& name, const std::string& identity, Clock::time_point deadline,
-                 std::string& reason) {
+Answer ask_once(const SocketName& name, const std::string& request, Clock::time_point deadline,
+                std::string& reason) {
   const Descriptor fd = new_socket();
   if (fd.get() < 0) {
     reason = reason_of("socket", errno);
@@ -61,7 +61,7 @@ Answer ask_owner(const SocketName& name, const std::string& identity, Clock::tim
     }
   }
   if (!peer_is_this_user(fd.get())) return Answer::other_user;
-  if (!send_all(fd.get(), request_for(identity), deadline)) return Answer::no_owner;
+  if (!send_all(fd.get(), request, deadline)) return Answer::no_owner;
   shutdown(fd.get(), SHUT_WR);
   std::string answer;
   if (!read_to_end(fd.get(), answer, 1, deadline)) {
@@ -69,6 +69,16 @@ Answer ask_owner(const SocketName& name, const std::string& identity, Clock::tim
   }
   if (answer.empty()) return Answer::no_owner;
   return answer[0] == kSameFolder ? Answer::same_folder : Answer::other_folder;
+}
+
+// ask_once with the start's activation token, if it has one. A copy that does not know tokens
+// answers such a request as another folder's: asked again without it, it brings its window
+// forward as it always did.
+Answer ask_owner(const SocketName& name, const std::string& identity, const std::string& startup_id,
+                 Clock::time_point deadline, std::string& reason) {
+  const Answer answer = ask_once(name, request_for(identity, startup_id), deadline, reason);
+  if (answer != Answer::other_folder || startup_id.empty()) return answer;
+  return ask_once(name, request_for(identity), deadline, reason);
 }
 
 ClaimResult outcome(ClaimOutcome kind, std::string reason) {
@@ -103,15 +113,25 @@ std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_p
   return std::nullopt;
 }
 
+// Where a claim may be held, as claim_identity_in takes them, and what a start asks.
+struct Places {
+  const std::string& name;  // the abstract name; empty for none
+  const std::vector<std::string>& folders;
+  const std::string& identity;
+  const std::string& startup_id;  // the start's activation token; empty for none
+  Clock::time_point deadline;
+};
+
 // Asks the copy of this user that holds identity's claim in the private folder, if one does;
 // nothing when nobody holds it there, or the folder is not one this user's copies would use.
-std::optional<ClaimResult> held_in_folder(const std::string& folder, const std::string& identity,
-                                          Clock::time_point deadline) {
+std::optional<ClaimResult> held_in_folder(const std::string& folder, const Places& places) {
   if (not_private(folder)) return std::nullopt;
-  const ClaimFiles files = files_of(folder, identity);
+  const ClaimFiles files = files_of(folder, places.identity);
+  const Clock::time_point deadline = places.deadline;
   for (;;) {
     std::string reason;
-    const Answer answer = ask_owner(socket_name(files.socket_path), identity, deadline, reason);
+    const Answer answer = ask_owner(socket_name(files.socket_path), places.identity,
+                                    places.startup_id, deadline, reason);
     if (auto result = settled_by(answer, files.socket_path, reason)) return result;
     // Nobody listens: the claim is free there unless a live process holds the lock (its holder
     // is starting, giving up, or making its socket again).
@@ -124,28 +144,20 @@ std::optional<ClaimResult> held_in_folder(const std::string& folder, const std::
   }
 }
 
-// Where a claim may be held, as claim_identity_in takes them.
-struct Places {
-  const std::string& name;  // the abstract name; empty for none
-  const std::vector<std::string>& folders;
-  const std::string& identity;
-  Clock::time_point deadline;
-};
-
 // Asks the copy holding identity's claim anywhere but in the folder `won` (but on the abstract
 // name when won is empty) to bring its window forward; nothing when none does.
 std::optional<ClaimResult> held_elsewhere(const Places& places, const std::string& won) {
   if (!won.empty() && !places.name.empty()) {
     std::string reason;
-    const Answer answer =
-        ask_owner(abstract_socket_name(places.name), places.identity, places.deadline, reason);
+    const Answer answer = ask_owner(abstract_socket_name(places.name), places.identity,
+                                    places.startup_id, places.deadline, reason);
     if (answer != Answer::other_user) {
       if (auto result = settled_by(answer, places.name, reason)) return result;
     }
   }
   for (const std::string& folder : places.folders) {
     if (folder == won) continue;
-    if (auto result = held_in_folder(folder, places.identity, places.deadline)) return result;
+    if (auto result = held_in_folder(folder, places)) return result;
   }
   return std::nullopt;
 }
@@ -178,7 +190,8 @@ std::optional<ClaimResult> claim_name(const Places& places) {
     }
     if (errno != EADDRINUSE) return std::nullopt;
     std::string reason;
-    const Answer answer = ask_owner(name, places.identity, places.deadline, reason);
+    const Answer answer =
+        ask_owner(name, places.identity, places.startup_id, places.deadline, reason);
     if (answer == Answer::other_user) return std::nullopt;
     if (auto result = settled_by(answer, places.name, reason)) return result;
     // The name is bound but nobody takes the connection. Our own copies listen right after
@@ -210,7 +223,7 @@ ClaimResult claim_in(const std::string& folder, const Places& places) {
       if (path_names(files.lock_path, id_of_descriptor(lock.get()))) {
         // A socket that still answers is a running copy's whose lock file was removed from under
         // it: it keeps the folder. Anything else left there is stale.
-        answer = ask_owner(name, places.identity, places.deadline, reason);
+        answer = ask_owner(name, places.identity, places.startup_id, places.deadline, reason);
         if (answer == Answer::no_owner) {
           Descriptor listener = listen_at(files.socket_path, reason);
           if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason);
@@ -218,7 +231,7 @@ ClaimResult claim_in(const std::string& folder, const Places& places) {
         }
       }
     } else if (errno == EWOULDBLOCK) {
-      answer = ask_owner(name, places.identity, places.deadline, reason);
+      answer = ask_owner(name, places.identity, places.startup_id, places.deadline, reason);
     } else if (errno != EINTR) {
       return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
     }
@@ -245,8 +258,9 @@ std::string folder_identity(const std::filesystem::path& folder) {
 }
 
 ClaimResult claim_identity_in(const std::vector<std::string>& folders, const std::string& identity,
-                              std::chrono::milliseconds answer_timeout, const std::string& name) {
-  const Places places{name, folders, identity, Clock::now() + answer_timeout};
+                              std::chrono::milliseconds answer_timeout, const std::string& name,
+                              const std::string& startup_id) {
+  const Places places{name, folders, identity, startup_id, Clock::now() + answer_timeout};
   if (!name.empty()) {
     if (auto result = claim_name(places)) return std::move(*result);
   }
@@ -278,7 +292,8 @@ std::string claim_name_of(const std::string& identity) {
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
-  return claim_identity_in(claim_places(), identity, answer_timeout, claim_name_of(identity));
+  return claim_identity_in(claim_places(), identity, answer_timeout, claim_name_of(identity),
+                           startup_id_from_environment());
 }
 
 }  // namespace tessarin::platform

@@ -22,9 +22,12 @@ namespace tessarin::platform::claim_detail {
 
 using Clock = std::chrono::steady_clock;
 
-// A request: this header, then the requesting start's folder identity, then the end of its
-// writing side. The answer: one byte.
+// A request: this header, then the requesting start's folder identity, then, when the desktop
+// gave the start an activation token, kStartupIdLine and the token; then the end of its writing
+// side. The answer: one byte. A copy that knows no token takes a request with one for another
+// folder's, so a start with a token that hears so asks again without it.
 constexpr std::string_view kRequestHeader = "tessarin show-window 2\n";
+constexpr std::string_view kStartupIdLine = "\nstartup-id ";
 constexpr char kSameFolder = 'y';
 constexpr char kOtherFolder = 'n';
 // Far above the longest identity ("<device>:<inode>").
@@ -122,7 +125,17 @@ Descriptor listen_at(const std::string& path, std::string& reason);
 // Binds fd to name and listens; false with errno set when either fails.
 bool bind_and_listen(const Descriptor& fd, const SocketName& name);
 
-std::string request_for(const std::string& identity);
+// The request of a start in the folder identity, with the start's activation token unless it is
+// empty (the caller passes only a usable one).
+std::string request_for(const std::string& identity, const std::string& startup_id = {});
+
+// What a whole request asks; nothing when it is not one (no header, or a token line that holds
+// no usable token).
+struct Request {
+  std::string identity;
+  std::string startup_id;  // empty when the start had none
+};
+std::optional<Request> parse_request(std::string_view request);
 
 // The running copy (claim_server_linux.cpp).
 
