@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/claim_texts.h"
 #include "app/texts.h"
 #include "platform/desktop/startup_notice.h"
 
@@ -62,12 +63,12 @@ FolderStart claim_working_folder() {
       start.failure = result.outcome == platform::ClaimOutcome::refused
                           ? texts::kClaimRefused
                           : texts::kRunningCopyNoAnswer;
-      start.reason = result.reason;
+      start.reason = texts::claim_reason_text(result);
       break;
     case platform::ClaimOutcome::unguarded:
       std::fprintf(stderr, "tessarin: starting without the one-window guard: %s\n",
                    result.reason.c_str());
-      start.unguarded_reason = result.reason;
+      start.unguarded_reason = texts::claim_reason_text(result);
       break;
   }
   return start;

@@ -146,14 +146,14 @@ TEST(ClaimRequest, TheRunningCopyReceivesTheTokenOfTheStartThatHadOne) {
 TEST(ClaimRequest, ARunningCopyThatKnowsNoTokenStillAnswersAStartWithOne) {
   testing::TempFolder temp;
   const std::string place = (temp / "claims").string();
-  std::string reason;
-  ASSERT_EQ(prepare_place(place, reason), PlaceState::usable) << reason;
+  Failure failure;
+  ASSERT_EQ(prepare_place(place, failure), PlaceState::usable) << failure.reason;
   const ClaimFiles files = files_of(place, kIdentity);
   // The older copy holds the lock and listens, as a running copy does.
   const Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   ASSERT_EQ(flock(lock.get(), LOCK_EX | LOCK_NB), 0);
-  const Descriptor listener = listen_at(files.socket_path, reason);
-  ASSERT_GE(listener.get(), 0) << reason;
+  const Descriptor listener = listen_at(files.socket_path, failure);
+  ASSERT_GE(listener.get(), 0) << failure.reason;
 
   auto start = std::async(std::launch::async, [&] {
     return claim_identity_in({place}, kIdentity, 5s, {}, "launch-2_TIME7");

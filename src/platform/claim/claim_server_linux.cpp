@@ -200,10 +200,10 @@ class LinuxFolderClaim final : public FolderClaim {
     restore_at_.reset();
     bool whole = true;
     if (!path_names(files_.folder, folder_id_)) {
-      std::string reason;
-      if (prepare_place(files_.folder, reason) != PlaceState::usable) {
+      Failure failure;
+      if (prepare_place(files_.folder, failure) != PlaceState::usable) {
         std::fprintf(stderr, "tessarin: cannot make the one-window claim again: %s\n",
-                     reason.c_str());
+                     failure.reason.c_str());
         restore_at_ = Clock::now() + kRestoreRetry;
         return;
       }
@@ -228,10 +228,10 @@ class LinuxFolderClaim final : public FolderClaim {
       }
     }
     if (!path_names(files_.socket_path, socket_id_)) {
-      std::string reason;
+      Failure failure;
       Descriptor fresh;
       if (!socket_answers(socket_name(files_.socket_path))) {
-        fresh = listen_at(files_.socket_path, reason);
+        fresh = listen_at(files_.socket_path, failure);
       }
       if (fresh.get() >= 0) {
         // Starts already queued on the old socket were accepted just before.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/base/paths.h"
+
 namespace tessarin::platform {
 
 bool usable_startup_id(std::string_view id) {
@@ -30,7 +32,8 @@ ClaimResult claim_folder(const std::filesystem::path& folder,
   try {
     identity = folder_identity(folder);
   } catch (const std::filesystem::filesystem_error& error) {
-    return {ClaimOutcome::unguarded, nullptr, error.what()};
+    return {ClaimOutcome::unguarded, nullptr,     error.what(), ClaimProblem::folder_unresolved,
+            full_path_text(folder),  error.code()};
   }
   return claim_identity(identity, answer_timeout);
 }

@@ -61,6 +61,16 @@ std::string reason_of(const char* what, DWORD error) {
   return std::string(what) + ": " + system_message(error);
 }
 
+std::error_code error_of(DWORD error) {
+  return std::error_code(static_cast<int>(error), std::system_category());
+}
+
+// A start that runs without the claim: the system call what failed with error.
+ClaimResult failed_call(const char* what, DWORD error) {
+  return {ClaimOutcome::unguarded,   nullptr, reason_of(what, error),
+          ClaimProblem::system_call, what,    error_of(error)};
+}
+
 // The HWND in `wm frame` form ("0x" and hex digits); 0 when it is not one.
 LONG64 parse_window(const std::string& native_id) {
   if (native_id.size() < 3 || native_id.size() > 18 || native_id.compare(0, 2, "0x") != 0) return 0;
@@ -127,13 +137,13 @@ ClaimResult become_first(Handle mutex, const std::wstring& key, const std::strin
   if (!mapping) {
     const DWORD error = GetLastError();
     ReleaseMutex(mutex.get());
-    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateFileMappingW", error)};
+    return failed_call("CreateFileMappingW", error);
   }
   View view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(SharedState)));
   if (view.state() == nullptr) {
     const DWORD error = GetLastError();
     ReleaseMutex(mutex.get());
-    return {ClaimOutcome::unguarded, nullptr, reason_of("MapViewOfFile", error)};
+    return failed_call("MapViewOfFile", error);
   }
   // A mapping that a later start still holds open may keep a window of an ended copy.
   SharedState* state = view.state();
@@ -145,7 +155,10 @@ ClaimResult become_first(Handle mutex, const std::wstring& key, const std::strin
   return {
       ClaimOutcome::first,
       std::make_unique<WindowsFolderClaim>(std::move(mutex), std::move(mapping), std::move(view)),
-      ""};
+      "",
+      ClaimProblem::none,
+      "",
+      {}};
 }
 
 enum class Look { not_yet, brought_forward, other_folder };
@@ -199,10 +212,14 @@ Look bring_forward(const SharedState& state, const std::string& identity) {
 std::optional<ClaimResult> result_of(Look look) {
   switch (look) {
     case Look::brought_forward:
-      return ClaimResult{ClaimOutcome::handed_over, nullptr, ""};
+      return ClaimResult{ClaimOutcome::handed_over, nullptr, "", ClaimProblem::none, "", {}};
     case Look::other_folder:  // a different folder whose name hashed the same: not a copy of ours
-      return ClaimResult{ClaimOutcome::unguarded, nullptr,
-                         "the copy holding this folder's name runs in another folder"};
+      return ClaimResult{ClaimOutcome::unguarded,
+                         nullptr,
+                         "the copy holding this folder's name runs in another folder",
+                         ClaimProblem::other_folder,
+                         "",
+                         {}};
     case Look::not_yet:
       break;
   }
@@ -231,15 +248,21 @@ ClaimResult hand_over_to_other_rights(const std::wstring& key, const std::string
     if (!mapping) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND) {
-        return {ClaimOutcome::refused, nullptr,
-                std::string(kOtherRights) + " (" + reason_of("OpenFileMappingW", error) + ")"};
+        return {ClaimOutcome::refused,
+                nullptr,
+                std::string(kOtherRights) + " (" + reason_of("OpenFileMappingW", error) + ")",
+                ClaimProblem::other_rights,
+                "OpenFileMappingW",
+                error_of(error)};
       }
     } else if (const View view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
                view.state() != nullptr) {
       if (auto result = result_of(bring_forward(*view.state(), identity)))
         return std::move(*result);
     }
-    if (Clock::now() >= deadline) return {ClaimOutcome::refused, nullptr, kOtherRights};
+    if (Clock::now() >= deadline) {
+      return {ClaimOutcome::refused, nullptr, kOtherRights, ClaimProblem::other_rights, "", {}};
+    }
     Sleep(kPollMilliseconds);
   }
 }
@@ -258,7 +281,8 @@ ClaimResult claim_identity(const std::string& identity, std::chrono::millisecond
 ClaimResult claim_identity_with(const std::string& identity,
                                 std::chrono::milliseconds answer_timeout, const ClaimCalls& calls) {
   if (identity.size() > kMaxIdentitySize) {
-    return {ClaimOutcome::unguarded, nullptr, "the folder's identity is too long"};
+    return {ClaimOutcome::unguarded,         nullptr, "the folder's identity is too long",
+            ClaimProblem::identity_too_long, "",      {}};
   }
   const std::wstring key(identity.begin(), identity.end());  // hexadecimal digits and '-' only
   const auto deadline = Clock::now() + answer_timeout;
@@ -269,7 +293,7 @@ ClaimResult claim_identity_with(const std::string& identity,
     if (error == ERROR_ACCESS_DENIED) {
       return hand_over_to_other_rights(key, identity, deadline, calls);
     }
-    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexExW", error)};
+    return failed_call("CreateMutexExW", error);
   }
 
   Handle mapping;
@@ -282,7 +306,7 @@ ClaimResult claim_identity_with(const std::string& identity,
       return become_first(std::move(mutex), key, identity);
     }
     if (waited != WAIT_TIMEOUT) {
-      return {ClaimOutcome::unguarded, nullptr, reason_of("WaitForSingleObject", GetLastError())};
+      return failed_call("WaitForSingleObject", GetLastError());
     }
     if (view.state() == nullptr) {
       mapping = Handle(calls.open_mapping(object_name(key, L"window").c_str()));
@@ -293,8 +317,12 @@ ClaimResult claim_identity_with(const std::string& identity,
         return std::move(*result);
     }
     if (Clock::now() >= deadline) {
-      return {ClaimOutcome::no_answer, nullptr,
-              "the copy running in this folder did not show its window in time"};
+      return {ClaimOutcome::no_answer,
+              nullptr,
+              "the copy running in this folder did not show its window in time",
+              ClaimProblem::no_answer,
+              "",
+              {}};
     }
   }
 }

@@ -151,15 +151,15 @@ std::optional<Request> parse_request(std::string_view request) {
 }
 
 // Binds and listens on a new socket at path, in place of whatever is left there.
-Descriptor listen_at(const std::string& path, std::string& reason) {
+Descriptor listen_at(const std::string& path, Failure& failure) {
   Descriptor listener = new_socket();
   if (listener.get() < 0) {
-    reason = reason_of("socket", errno);
+    failure = failure_of("socket", errno);
     return listener;
   }
   if ((unlink(path.c_str()) != 0 && errno != ENOENT) ||
       !bind_and_listen(listener, socket_name(path))) {
-    reason = reason_of(path, errno);
+    failure = failure_of(path, errno);
     listener.reset();
   }
   return listener;
