@@ -408,9 +408,6 @@ inline std::string hotkey_switches_input_method(const std::string& chord) {
 }
 inline constexpr const char* kHotkeyHint =
     "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
-inline constexpr const char* kHotkeyWaylandAdvice =
-    "当前桌面（Wayland）不允许程序注册全局快捷键。\n请在桌面的“键盘设置 → 自定义快捷键”中添加一个"
-    "快捷键，命令填写 tessarin：再次启动 Tessarin 会把已打开的窗口调到前面。";
 inline constexpr const char* kHideAfterOpen = "打开项目后隐藏窗口";
 inline constexpr const char* kStartAtLogin = "开机时自动启动";
 inline constexpr const char* kCloseToTray = "关闭窗口时最小化到托盘";

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/claim_texts.h"
 #include "app/texts.h"
+#include "platform/desktop/startup_notice.h"
 
 namespace tessarin {
 
@@ -47,7 +49,10 @@ FolderStart claim_working_folder() {
       start.claim = std::move(result.claim);
       break;
     case platform::ClaimOutcome::handed_over:
-      std::printf("tessarin: already running in this folder; its window was brought forward\n");
+      // The running copy answers once it asked for the foreground: whether the desktop gives it
+      // is the desktop's choice.
+      std::printf(
+          "tessarin: already running in this folder; its window was asked to come forward\n");
       start.run = false;
       break;
     case platform::ClaimOutcome::no_answer:
@@ -58,12 +63,12 @@ FolderStart claim_working_folder() {
       start.failure = result.outcome == platform::ClaimOutcome::refused
                           ? texts::kClaimRefused
                           : texts::kRunningCopyNoAnswer;
-      start.reason = result.reason;
+      start.reason = texts::claim_reason_text(result);
       break;
     case platform::ClaimOutcome::unguarded:
       std::fprintf(stderr, "tessarin: starting without the one-window guard: %s\n",
                    result.reason.c_str());
-      start.unguarded_reason = result.reason;
+      start.unguarded_reason = texts::claim_reason_text(result);
       break;
   }
   return start;
@@ -85,6 +90,7 @@ struct WindowHandOver::State {
   platform::FolderClaim* claim = nullptr;  // null once given up
   std::optional<tk::FileWatch> watch;
   std::unique_ptr<platform::LaterStarts> later_starts;
+  std::string startup_id;  // the activation token of a start waiting for its answer
 };
 
 namespace {
@@ -136,7 +142,12 @@ WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
                           if (!state || !state->claim || !interp.main_window_exists()) {
                             return std::string();
                           }
+                          // The token goes on the window before it is raised and focused, so
+                          // that the desktop lets it come forward; the launch then ends.
+                          const std::string startup_id = std::exchange(state->startup_id, {});
+                          platform::adopt_startup_id(interp, startup_id);
                           bring_window_forward(interp);
+                          platform::end_startup_feedback(interp, startup_id);
                           state->claim->answer_requests();
                           return std::string();
                         });
@@ -144,6 +155,7 @@ WindowHandOver::WindowHandOver(tk::Interp& interp, platform::FolderClaim* claim)
     const auto state = weak.lock();
     if (!state || !state->claim) return;
     const platform::FolderClaim::Requests requests = state->claim->take_requests();
+    if (!requests.startup_id.empty()) state->startup_id = requests.startup_id;
     if (requests.same_folder > 0) {
       interp.eval_fixed(
           "after cancel ::tessarin::answer_later_starts; after idle "

@@ -21,8 +21,10 @@ struct FolderStart {
   int exit_status = 0;
   std::unique_ptr<platform::FolderClaim> claim;  // hold it while the window runs; may be empty
   const char* failure = nullptr;  // the start failure's text, when the start ends with status 1
-  std::string reason;             // why, when the start ends with status 1 (also printed on stderr)
-  std::string unguarded_reason;   // why, when the start runs without the claim
+  // Why, in the program's words (the claim's own words go to stderr): when the start ends with
+  // status 1, and when it runs without the claim.
+  std::string reason;
+  std::string unguarded_reason;
 };
 
 // Claims the working folder; call it before anything in the folder is read or written. When

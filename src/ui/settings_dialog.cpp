@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/claim_texts.h"
 #include "app/texts.h"
 #include "platform/desktop/global_hotkey.h"
 #include "ui/screen_sizes.h"
@@ -221,13 +222,20 @@ std::optional<SettingsChoice> ask_settings(tk::Interp& interp, const SettingsCho
                                                   : std::string();
   });
   std::vector<tk::Obj> texts = {
-      "title",     texts::kSettingsTitle, "frame",      texts::kHotkeyFrame,
-      "none",      texts::kHotkeyNone,    "record",     texts::kHotkeyRecord,
-      "clear",     texts::kHotkeyClear,   "recording",  texts::kHotkeyRecording,
-      "hint",      texts::kHotkeyHint,    "advice",     texts::kHotkeyWaylandAdvice,
-      "hide_text", texts::kHideAfterOpen, "login_text", texts::kStartAtLogin,
-      "tray_text", texts::kCloseToTray,   "ok",         texts::kOk,
-      "cancel",    texts::kCancel,        "restore",    texts::kHotkeyRestoreDefault,
+      "title",      texts::kSettingsTitle,
+      "frame",      texts::kHotkeyFrame,
+      "none",       texts::kHotkeyNone,
+      "record",     texts::kHotkeyRecord,
+      "clear",      texts::kHotkeyClear,
+      "recording",  texts::kHotkeyRecording,
+      "hint",       texts::kHotkeyHint,
+      "advice",     texts::desktop_shortcut_advice(offers.summon_command),
+      "hide_text",  texts::kHideAfterOpen,
+      "login_text", texts::kStartAtLogin,
+      "tray_text",  texts::kCloseToTray,
+      "ok",         texts::kOk,
+      "cancel",     texts::kCancel,
+      "restore",    texts::kHotkeyRestoreDefault,
   };
   const std::string unavailable = offers.unavailable_hotkey ? chord_text(current.hotkey) : "";
   // A stored input method switch (written by hand, or recorded before Alt was read on Windows)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "model/hotkey_chord.h"
 #include "model/pinyin_spellings.h"
@@ -19,8 +20,9 @@ struct SettingsChoice {
 };
 
 struct SettingsOffers {
-  bool hotkey = true;  // false: the desktop allows no global key (Wayland); advice instead
-  bool tray = false;   // the close-to-tray choice, where a tray exists
+  bool hotkey = true;          // false: the desktop allows no global key (Wayland); advice instead
+  std::string summon_command;  // the advice's command, which starts this very list
+  bool tray = false;           // the close-to-tray choice, where a tray exists
   // The current hotkey could not be taken (another program holds it): shown as not available.
   bool unavailable_hotkey = false;
 };

@@ -274,6 +274,7 @@ void SummonWindow::open_settings() {
   const auto choice = ask_settings(
       interp_, current,
       {.hotkey = hotkey_ != nullptr,
+       .summon_command = hotkey_ != nullptr ? "" : platform::start_command(list),
        .tray = tray_shown(),
        .unavailable_hotkey = !options_.hotkey.empty() && options_.hotkey == unavailable_hotkey_});
   if (choice) {

@@ -127,6 +127,37 @@ TEST(AutostartLinuxTest, GLibLoadsTheEntry) {
   }
 }
 
+// The command 设置 names for a desktop's own shortcut: a shell (whose double quotes desktops'
+// command fields follow) reads back this very program and the list's folder, whatever their
+// names; no folder gives no command.
+TEST(AutostartLinuxTest, TheStartCommandGivesBackTheProgramAndTheList) {
+  TempFolder temp;
+  const std::string program = platform::program_behind("/proc/self/exe").path;
+  ASSERT_FALSE(program.empty());
+  const fs::path script = temp / "words.sh";
+  const auto words_of = [&](const std::string& command) {
+    write_bytes(script, "printf '%s\\0' " + command + "\n");
+    std::string words;
+    FILE* shell = popen(("/bin/sh " + script.string()).c_str(), "r");
+    if (shell == nullptr) return words;
+    char buffer[4096];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, shell)) > 0;)
+      words.append(buffer, got);
+    pclose(shell);
+    return words;
+  };
+  using namespace std::string_literals;
+  EXPECT_EQ(words_of(platform::start_command({true, {}})), program + "\0--user-data\0"s);
+  for (const std::string name : {"plain", "my list", "快捷 列表", "a\"b", "$HOME `x`",
+                                 "back\\slash", "single'quote", "100% *"}) {
+    const fs::path folder = temp / name;
+    EXPECT_EQ(words_of(platform::start_command({false, folder})),
+              program + "\0--folder\0"s + folder.string() + "\0"s)
+        << platform::start_command({false, folder});
+  }
+  EXPECT_EQ(platform::start_command({false, {}}), "");
+}
+
 // The program behind a process's /proc link: the running file where it is now, and refused when
 // the name no longer leads to it.
 TEST(AutostartLinuxTest, TheRunningProgramIsTheFileThatRunsWhereItIsNow) {

@@ -74,6 +74,8 @@ TEST_F(AutostartTest, TickingWritesThisExeWithTheListAndUntickingRemovesIt) {
   const AutostartChange on = set_autostart(true, kData);
   ASSERT_TRUE(on.status.ok()) << on.status.reason;
   EXPECT_EQ(read_value(), L"\"" + self_ + L"\" --user-data");
+  EXPECT_EQ(start_command(kData), to_utf8(L"\"" + self_ + L"\" --user-data"));
+  EXPECT_EQ(start_command({false, {}}), "");
   EXPECT_TRUE(autostart_enabled(kData));
   // Ticking again leaves one and the same value.
   ASSERT_TRUE(set_autostart(true, kData).status.ok());
@@ -92,6 +94,8 @@ TEST_F(AutostartTest, TickingWritesThisExeWithTheListAndUntickingRemovesIt) {
     const LoginList list{false, folder.folder};
     ASSERT_TRUE(set_autostart(true, list).status.ok());
     EXPECT_EQ(read_value(), L"\"" + self_ + L"\"" + folder.arguments);
+    // 设置's advice names the same command.
+    EXPECT_EQ(start_command(list), to_utf8(L"\"" + self_ + L"\"" + folder.arguments));
     EXPECT_TRUE(autostart_enabled(list));
     EXPECT_TRUE(autostart_enabled({false, upper_case(folder.folder.wstring())}));
     EXPECT_FALSE(autostart_enabled(kData));

@@ -61,6 +61,8 @@ TEST(FolderClaimWithOtherRights, AMutexNotOursToOpenIsARunningCopyNeverAFreeFold
   EXPECT_EQ(result.outcome, ClaimOutcome::refused) << result.reason;
   EXPECT_EQ(result.claim, nullptr);
   EXPECT_NE(result.reason.find("as administrator"), std::string::npos) << result.reason;
+  EXPECT_EQ(result.problem, ClaimProblem::other_rights);
+  EXPECT_EQ(result.error, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
 }
 
 TEST(FolderClaimWithOtherRights, HandsOverToItsWindowWhenItsMappingCanBeRead) {

@@ -8,6 +8,7 @@ allowed=(
   platform/desktop/global_hotkey_linux.cpp
   platform/desktop/input_method_linux.cpp
   platform/desktop/keyboard_focus_linux.cpp
+  platform/desktop/startup_notice_linux.cpp
   platform/desktop/window_place_linux.cpp
   platform/display/look_linux.cpp
   platform/display/monitors_linux.cpp

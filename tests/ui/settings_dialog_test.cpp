@@ -65,6 +65,19 @@ TEST(SettingsDialogTest, OffersWhatTheDesktopHasAndAnswersTheChoice) {
     EXPECT_TRUE(choice->start_at_login);
     EXPECT_EQ(choice->close_to_tray, c.offers.tray);
   }
+  // The advice names the command that starts this list, with its quotes, given as it is: what a
+  // list's folder holds is never read as Tcl.
+  const std::string command = R"("/opt/tessarin" --folder "/home/ada/[list] $x {y")";
+  when_dialog_waits(interp, R"(
+    set advice [.tessarin_settings.hotkey.advice cget -text]
+    .tessarin_settings.buttons.ok invoke
+    set advice
+  )");
+  ASSERT_TRUE(ask_settings(interp, current, {.hotkey = false, .summon_command = command}));
+  const std::string advice = interp.get_var("::seen").str();
+  EXPECT_NE(advice.find("命令填写：\n" + command + "\n"), std::string::npos) << advice;
+  EXPECT_NE(advice.find("请求"), std::string::npos) << advice;
+
   // Cancel, Escape and closing the window answer nothing. Tk gives a key event to the window
   // that has the keyboard focus, and the system gives the dialog the focus only a moment after
   // it asked for it (under Wine, seconds later on a busy machine): Escape is pressed once the

@@ -45,7 +45,7 @@ class LinuxFolderClaim final : public FolderClaim {
   LinuxFolderClaim(ClaimFiles files, std::string identity, Descriptor lock, Descriptor listener,
                    Descriptor events)
       : files_(std::move(files)),
-        request_(request_for(identity)),
+        identity_(std::move(identity)),
         lock_(std::move(lock)),
         lock_id_(id_of_descriptor(lock_.get())),
         listener_(std::move(listener)),
@@ -80,7 +80,7 @@ class LinuxFolderClaim final : public FolderClaim {
     const bool folder_changed = drain(watch_.get());
     result.pause = accept_waiting();
     if (folder_changed || (restore_at_ && Clock::now() >= *restore_at_)) restore();
-    read_requests();
+    read_requests(result.startup_id);
     arm_timer();
     result.same_folder = static_cast<int>(waiting_.size());
     return result;
@@ -160,8 +160,9 @@ class LinuxFolderClaim final : public FolderClaim {
 
   // Reads what each pending start has sent so far. A whole request from this folder joins the
   // starts waiting for answer_requests; one from another folder is answered at once; anything
-  // else, and a start that is late, is dropped.
-  void read_requests() {
+  // else, and a start that is late, is dropped. startup_id: the token of the last start of this
+  // folder that brought one.
+  void read_requests(std::string& startup_id) {
     const auto now = Clock::now();
     for (auto pending = pending_.begin(); pending != pending_.end();) {
       const Reading reading =
@@ -171,18 +172,24 @@ class LinuxFolderClaim final : public FolderClaim {
         continue;
       }
       remove_from_events(pending->peer.get());
-      if (reading == Reading::ended) take_request(std::move(pending->peer), pending->received);
+      if (reading == Reading::ended) {
+        take_request(std::move(pending->peer), pending->received, startup_id);
+      }
       pending = pending_.erase(pending);
     }
   }
 
-  void take_request(Descriptor peer, const std::string& request) {
+  // Any request with the header that is not a whole one of this folder counts as another
+  // folder's, as older copies answer a token they do not know: the start then asks without it.
+  void take_request(Descriptor peer, const std::string& request, std::string& startup_id) {
     if (!request.starts_with(kRequestHeader)) return;
-    if (request != request_) {
+    const std::optional<Request> parsed = parse_request(request);
+    if (!parsed || parsed->identity != identity_) {
       send(peer.get(), &kOtherFolder, 1, MSG_NOSIGNAL);
       return;
     }
     if (closed_both_ways(peer.get())) return;  // the start gave up waiting and ended
+    if (!parsed->startup_id.empty()) startup_id = parsed->startup_id;
     waiting_.push_back(std::move(peer));
   }
 
@@ -193,10 +200,10 @@ class LinuxFolderClaim final : public FolderClaim {
     restore_at_.reset();
     bool whole = true;
     if (!path_names(files_.folder, folder_id_)) {
-      std::string reason;
-      if (prepare_place(files_.folder, reason) != PlaceState::usable) {
+      Failure failure;
+      if (prepare_place(files_.folder, failure) != PlaceState::usable) {
         std::fprintf(stderr, "tessarin: cannot make the one-window claim again: %s\n",
-                     reason.c_str());
+                     failure.reason.c_str());
         restore_at_ = Clock::now() + kRestoreRetry;
         return;
       }
@@ -221,10 +228,10 @@ class LinuxFolderClaim final : public FolderClaim {
       }
     }
     if (!path_names(files_.socket_path, socket_id_)) {
-      std::string reason;
+      Failure failure;
       Descriptor fresh;
       if (!socket_answers(socket_name(files_.socket_path))) {
-        fresh = listen_at(files_.socket_path, reason);
+        fresh = listen_at(files_.socket_path, failure);
       }
       if (fresh.get() >= 0) {
         // Starts already queued on the old socket were accepted just before.
@@ -262,7 +269,7 @@ class LinuxFolderClaim final : public FolderClaim {
   }
 
   ClaimFiles files_;
-  std::string request_;
+  std::string identity_;
   Descriptor lock_;
   std::optional<FileId> lock_id_;
   Descriptor listener_;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace tessarin::platform {
 
@@ -39,6 +41,9 @@ class FolderClaim {
     int same_folder = 0;  // later starts in this folder, now waiting for answer_requests
     bool pause = false;   // the system refused to hand over a waiting start (no descriptor left,
                           // or another error): stop watching for a moment instead of spinning
+    // The activation token of the last of those starts that brought one (empty: none did). The
+    // window uses it when it comes forward, so that the desktop lets it take the foreground.
+    std::string startup_id;
   };
 
   // Takes every later start that is waiting now, and never waits itself: a request that has not
@@ -71,11 +76,47 @@ enum class ClaimOutcome {
   unguarded,    // the folder could not be claimed nor handed over (see reason): run without
 };
 
+// Why a start could not claim its folder, by kind, for the program to put in its own words.
+enum class ClaimProblem {
+  none,
+  folder_unresolved,  // the folder cannot be resolved (subject: the folder; error)
+  no_answer,          // the copy running in the folder did not answer in time
+  other_folder,       // the copy holding the folder's claim runs in another folder
+  other_user,         // another user listens on the folder's claim (subject: its socket or name)
+  other_rights,  // a copy with other rights (as administrator, or as another user) uses the folder
+                 // (Windows; error: why its window could not be looked up, when that failed)
+  // Another user holds the claim's name, and the folder that would hold the claim instead
+  // (subject) is another user's, is open to other users, or is no folder (a link among them).
+  place_of_other_user,
+  place_open_to_others,
+  place_not_a_folder,
+  place_name_too_long,  // that folder's name (subject) is too long for a socket
+  place_unusable,       // that folder (subject) cannot be made or looked at (error)
+  system_call,          // a call of the system failed (subject: the call, or its file; error)
+  identity_too_long,    // the folder's identity is too long for the claim's names (Windows)
+};
+
 struct ClaimResult {
   ClaimOutcome outcome = ClaimOutcome::unguarded;
   std::unique_ptr<FolderClaim> claim;  // set when the outcome is first
-  std::string reason;                  // why, when the outcome is no_answer, refused or unguarded
+  // Why, when the outcome is no_answer, refused or unguarded: the claim's and the system's own
+  // words (for the log), and the kind with what it is about.
+  std::string reason;
+  ClaimProblem problem = ClaimProblem::none;
+  std::string subject;
+  std::error_code error;
 };
+
+// The longest activation token a start hands over.
+inline constexpr std::size_t kMaxStartupIdSize = 1024;
+
+// True when id can serve as an activation token: not empty, at most kMaxStartupIdSize bytes and
+// without control characters (it goes into window properties and messages of the desktop).
+bool usable_startup_id(std::string_view id);
+
+// The activation token the launching desktop gave this process (DESKTOP_STARTUP_ID, else
+// XDG_ACTIVATION_TOKEN); empty when it gave none, or none that is usable.
+std::string startup_id_from_environment();
 
 // How long a start waits for the copy already running in its folder to answer. That copy answers
 // from its event loop, which runs within a second of its own start.

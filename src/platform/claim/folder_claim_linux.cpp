@@ -45,23 +45,23 @@ enum class Answer { same_folder, other_folder, no_owner, busy, other_user, no_an
 // Asks the copy listening on the claim's socket to bring its window forward. no_owner: nobody
 // listens on the socket (its holder is starting or giving up its claim, or ended), or the holder
 // went away without answering.
-Answer ask_owner(const SocketName& name, const std::string& identity, Clock::time_point deadline,
-                 std::string& reason) {
+Answer ask_once(const SocketName& name, const std::string& request, Clock::time_point deadline,
+                Failure& failure) {
   const Descriptor fd = new_socket();
   if (fd.get() < 0) {
-    reason = reason_of("socket", errno);
+    failure = failure_of("socket", errno);
     return Answer::failed;
   }
   while (connect(fd.get(), reinterpret_cast<const sockaddr*>(&name.address), name.length) != 0) {
     if (errno == ECONNREFUSED || errno == ENOENT) return Answer::no_owner;
     if (errno == EAGAIN) return Answer::busy;
     if (errno != EINTR) {
-      reason = reason_of("connect", errno);
+      failure = failure_of("connect", errno);
       return Answer::failed;
     }
   }
   if (!peer_is_this_user(fd.get())) return Answer::other_user;
-  if (!send_all(fd.get(), request_for(identity), deadline)) return Answer::no_owner;
+  if (!send_all(fd.get(), request, deadline)) return Answer::no_owner;
   shutdown(fd.get(), SHUT_WR);
   std::string answer;
   if (!read_to_end(fd.get(), answer, 1, deadline)) {
@@ -71,8 +71,25 @@ Answer ask_owner(const SocketName& name, const std::string& identity, Clock::tim
   return answer[0] == kSameFolder ? Answer::same_folder : Answer::other_folder;
 }
 
-ClaimResult outcome(ClaimOutcome kind, std::string reason) {
-  return {kind, nullptr, std::move(reason)};
+// ask_once with the start's activation token, if it has one. A copy that does not know tokens
+// answers such a request as another folder's: asked again without it, it brings its window
+// forward as it always did.
+Answer ask_owner(const SocketName& name, const std::string& identity, const std::string& startup_id,
+                 Clock::time_point deadline, Failure& failure) {
+  const Answer answer = ask_once(name, request_for(identity, startup_id), deadline, failure);
+  if (answer != Answer::other_folder || startup_id.empty()) return answer;
+  return ask_once(name, request_for(identity), deadline, failure);
+}
+
+ClaimResult outcome(ClaimOutcome kind, Failure failure) {
+  return {
+      kind,         nullptr, std::move(failure.reason), failure.problem, std::move(failure.subject),
+      failure.error};
+}
+
+ClaimResult outcome(ClaimOutcome kind, ClaimProblem problem, std::string reason,
+                    std::string subject = {}) {
+  return outcome(kind, {std::move(reason), problem, std::move(subject), {}});
 }
 
 const char* const kNoAnswer = "the copy running in this folder did not answer in time";
@@ -82,20 +99,20 @@ constexpr std::chrono::milliseconds kNameUnansweredLimit{200};
 
 // What an answer from the claim's socket settles; nothing when nobody listens there.
 std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_path,
-                                      const std::string& reason) {
+                                      const Failure& failure) {
   switch (answer) {
     case Answer::same_folder:
-      return outcome(ClaimOutcome::handed_over, "");
+      return outcome(ClaimOutcome::handed_over, Failure{});
     case Answer::other_folder:
-      return outcome(ClaimOutcome::unguarded,
+      return outcome(ClaimOutcome::unguarded, ClaimProblem::other_folder,
                      "the copy holding this folder's claim runs in another folder");
     case Answer::other_user:
-      return outcome(ClaimOutcome::refused,
-                     "another user listens on this folder's claim: " + socket_path);
+      return outcome(ClaimOutcome::refused, ClaimProblem::other_user,
+                     "another user listens on this folder's claim: " + socket_path, socket_path);
     case Answer::no_answer:
-      return outcome(ClaimOutcome::no_answer, kNoAnswer);
+      return outcome(ClaimOutcome::no_answer, ClaimProblem::no_answer, kNoAnswer);
     case Answer::failed:
-      return outcome(ClaimOutcome::unguarded, reason);
+      return outcome(ClaimOutcome::unguarded, failure);
     case Answer::no_owner:
     case Answer::busy:
       break;
@@ -103,49 +120,52 @@ std::optional<ClaimResult> settled_by(Answer answer, const std::string& socket_p
   return std::nullopt;
 }
 
+// Where a claim may be held, as claim_identity_in takes them, and what a start asks.
+struct Places {
+  const std::string& name;  // the abstract name; empty for none
+  const std::vector<std::string>& folders;
+  const std::string& identity;
+  const std::string& startup_id;  // the start's activation token; empty for none
+  Clock::time_point deadline;
+};
+
 // Asks the copy of this user that holds identity's claim in the private folder, if one does;
 // nothing when nobody holds it there, or the folder is not one this user's copies would use.
-std::optional<ClaimResult> held_in_folder(const std::string& folder, const std::string& identity,
-                                          Clock::time_point deadline) {
+std::optional<ClaimResult> held_in_folder(const std::string& folder, const Places& places) {
   if (not_private(folder)) return std::nullopt;
-  const ClaimFiles files = files_of(folder, identity);
+  const ClaimFiles files = files_of(folder, places.identity);
+  const Clock::time_point deadline = places.deadline;
   for (;;) {
-    std::string reason;
-    const Answer answer = ask_owner(socket_name(files.socket_path), identity, deadline, reason);
-    if (auto result = settled_by(answer, files.socket_path, reason)) return result;
+    Failure failure;
+    const Answer answer = ask_owner(socket_name(files.socket_path), places.identity,
+                                    places.startup_id, deadline, failure);
+    if (auto result = settled_by(answer, files.socket_path, failure)) return result;
     // Nobody listens: the claim is free there unless a live process holds the lock (its holder
     // is starting, giving up, or making its socket again).
     const Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     if (lock.get() < 0 || flock(lock.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
       return std::nullopt;
     }
-    if (Clock::now() >= deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    if (Clock::now() >= deadline)
+      return outcome(ClaimOutcome::no_answer, ClaimProblem::no_answer, kNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
 }
-
-// Where a claim may be held, as claim_identity_in takes them.
-struct Places {
-  const std::string& name;  // the abstract name; empty for none
-  const std::vector<std::string>& folders;
-  const std::string& identity;
-  Clock::time_point deadline;
-};
 
 // Asks the copy holding identity's claim anywhere but in the folder `won` (but on the abstract
 // name when won is empty) to bring its window forward; nothing when none does.
 std::optional<ClaimResult> held_elsewhere(const Places& places, const std::string& won) {
   if (!won.empty() && !places.name.empty()) {
-    std::string reason;
-    const Answer answer =
-        ask_owner(abstract_socket_name(places.name), places.identity, places.deadline, reason);
+    Failure failure;
+    const Answer answer = ask_owner(abstract_socket_name(places.name), places.identity,
+                                    places.startup_id, places.deadline, failure);
     if (answer != Answer::other_user) {
-      if (auto result = settled_by(answer, places.name, reason)) return result;
+      if (auto result = settled_by(answer, places.name, failure)) return result;
     }
   }
   for (const std::string& folder : places.folders) {
     if (folder == won) continue;
-    if (auto result = held_in_folder(folder, places.identity, places.deadline)) return result;
+    if (auto result = held_in_folder(folder, places)) return result;
   }
   return std::nullopt;
 }
@@ -157,11 +177,12 @@ ClaimResult become_first(const Places& places, const ClaimFiles& files, Descript
                          Descriptor listener) {
   if (auto result = held_elsewhere(places, files.folder)) return std::move(*result);
   Descriptor events(epoll_create1(EPOLL_CLOEXEC));
-  if (events.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("epoll", errno));
-  return {ClaimOutcome::first,
-          make_running_claim(files, places.identity, std::move(lock), std::move(listener),
-                             std::move(events)),
-          ""};
+  if (events.get() < 0) return outcome(ClaimOutcome::unguarded, failure_of("epoll", errno));
+  ClaimResult result;
+  result.outcome = ClaimOutcome::first;
+  result.claim = make_running_claim(files, places.identity, std::move(lock), std::move(listener),
+                                    std::move(events));
+  return result;
 }
 
 // Claims the abstract name, or hands over to the copy of this user that holds it. Nothing when
@@ -172,22 +193,24 @@ std::optional<ClaimResult> claim_name(const Places& places) {
   std::optional<Clock::time_point> unanswered_since;
   for (;;) {
     Descriptor listener = new_socket();
-    if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason_of("socket", errno));
+    if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, failure_of("socket", errno));
     if (bind_and_listen(listener, name)) {
       return become_first(places, ClaimFiles{}, Descriptor(), std::move(listener));
     }
     if (errno != EADDRINUSE) return std::nullopt;
-    std::string reason;
-    const Answer answer = ask_owner(name, places.identity, places.deadline, reason);
+    Failure failure;
+    const Answer answer =
+        ask_owner(name, places.identity, places.startup_id, places.deadline, failure);
     if (answer == Answer::other_user) return std::nullopt;
-    if (auto result = settled_by(answer, places.name, reason)) return result;
+    if (auto result = settled_by(answer, places.name, failure)) return result;
     // The name is bound but nobody takes the connection. Our own copies listen right after
     // binding and accept from their event loop, so this lasts only a moment for them (a frozen
     // copy still takes connections into its queue); a name that stays so is someone else's.
     const auto now = Clock::now();
     if (!unanswered_since) unanswered_since = now;
     if (now - *unanswered_since >= kNameUnansweredLimit) return std::nullopt;
-    if (now >= places.deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    if (now >= places.deadline)
+      return outcome(ClaimOutcome::no_answer, ClaimProblem::no_answer, kNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
 }
@@ -196,12 +219,12 @@ std::optional<ClaimResult> claim_name(const Places& places) {
 ClaimResult claim_in(const std::string& folder, const Places& places) {
   const ClaimFiles files = files_of(folder, places.identity);
   const SocketName name = socket_name(files.socket_path);
-  std::string reason;
+  Failure failure;
   for (;;) {
     Descriptor lock(open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0) {
       if (errno == EINTR) continue;
-      return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
+      return outcome(ClaimOutcome::unguarded, failure_of(files.lock_path, errno));
     }
     Answer answer = Answer::no_owner;
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
@@ -210,21 +233,22 @@ ClaimResult claim_in(const std::string& folder, const Places& places) {
       if (path_names(files.lock_path, id_of_descriptor(lock.get()))) {
         // A socket that still answers is a running copy's whose lock file was removed from under
         // it: it keeps the folder. Anything else left there is stale.
-        answer = ask_owner(name, places.identity, places.deadline, reason);
+        answer = ask_owner(name, places.identity, places.startup_id, places.deadline, failure);
         if (answer == Answer::no_owner) {
-          Descriptor listener = listen_at(files.socket_path, reason);
-          if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, reason);
+          Descriptor listener = listen_at(files.socket_path, failure);
+          if (listener.get() < 0) return outcome(ClaimOutcome::unguarded, failure);
           return become_first(places, files, std::move(lock), std::move(listener));
         }
       }
     } else if (errno == EWOULDBLOCK) {
-      answer = ask_owner(name, places.identity, places.deadline, reason);
+      answer = ask_owner(name, places.identity, places.startup_id, places.deadline, failure);
     } else if (errno != EINTR) {
-      return outcome(ClaimOutcome::unguarded, reason_of(files.lock_path, errno));
+      return outcome(ClaimOutcome::unguarded, failure_of(files.lock_path, errno));
     }
-    if (auto result = settled_by(answer, files.socket_path, reason)) return std::move(*result);
+    if (auto result = settled_by(answer, files.socket_path, failure)) return std::move(*result);
     // Its holder is starting, giving up its claim, or making its files again: try again.
-    if (Clock::now() >= places.deadline) return outcome(ClaimOutcome::no_answer, kNoAnswer);
+    if (Clock::now() >= places.deadline)
+      return outcome(ClaimOutcome::no_answer, ClaimProblem::no_answer, kNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
 }
@@ -245,32 +269,44 @@ std::string folder_identity(const std::filesystem::path& folder) {
 }
 
 ClaimResult claim_identity_in(const std::vector<std::string>& folders, const std::string& identity,
-                              std::chrono::milliseconds answer_timeout, const std::string& name) {
-  const Places places{name, folders, identity, Clock::now() + answer_timeout};
+                              std::chrono::milliseconds answer_timeout, const std::string& name,
+                              const std::string& startup_id) {
+  const Places places{name, folders, identity, startup_id, Clock::now() + answer_timeout};
   if (!name.empty()) {
     if (auto result = claim_name(places)) return std::move(*result);
   }
-  std::string unsafe;
-  std::string failed;
+  // The log has every place's reason; the kind is the first place's.
+  std::optional<Failure> unsafe;
+  std::optional<Failure> failed;
+  const auto add = [](std::optional<Failure>& first, Failure failure) {
+    if (first) {
+      first->reason += "; " + failure.reason;
+    } else {
+      first = std::move(failure);
+    }
+  };
   for (const std::string& folder : folders) {
-    std::string reason;
-    switch (prepare_place(folder, reason)) {
+    Failure failure;
+    switch (prepare_place(folder, failure)) {
       case PlaceState::usable:
         return claim_in(folder, places);
       case PlaceState::unsafe:
-        unsafe += (unsafe.empty() ? "" : "; ") + reason;
+        add(unsafe, std::move(failure));
         break;
       case PlaceState::failed:
-        failed += (failed.empty() ? "" : "; ") + reason;
+        add(failed, std::move(failure));
         break;
     }
   }
   const std::string taken = name.empty() ? "" : "another user holds the claim's name; ";
-  if (!unsafe.empty()) {
-    return outcome(ClaimOutcome::refused,
-                   taken + "no private folder for the one-window claim: " + unsafe);
+  if (unsafe) {
+    unsafe->reason = taken + "no private folder for the one-window claim: " + unsafe->reason;
+    return outcome(ClaimOutcome::refused, std::move(*unsafe));
   }
-  return outcome(ClaimOutcome::unguarded, taken + "no folder for the one-window claim: " + failed);
+  Failure none{{}, ClaimProblem::place_unusable, {}, {}};
+  Failure& failure = failed ? *failed : none;
+  failure.reason = taken + "no folder for the one-window claim: " + failure.reason;
+  return outcome(ClaimOutcome::unguarded, std::move(failure));
 }
 
 std::string claim_name_of(const std::string& identity) {
@@ -278,7 +314,8 @@ std::string claim_name_of(const std::string& identity) {
 }
 
 ClaimResult claim_identity(const std::string& identity, std::chrono::milliseconds answer_timeout) {
-  return claim_identity_in(claim_places(), identity, answer_timeout, claim_name_of(identity));
+  return claim_identity_in(claim_places(), identity, answer_timeout, claim_name_of(identity),
+                           startup_id_from_environment());
 }
 
 }  // namespace tessarin::platform

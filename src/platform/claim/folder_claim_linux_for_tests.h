@@ -24,9 +24,10 @@ std::string claim_name_of(const std::string& identity);
 // claim_identity on the abstract socket `name` (none when empty) or, when another user holds that
 // name, in the first of places that can be made (mode 0700) or is this user's private folder.
 // Refused when the name is taken and each place is unsafe (another user's, open to others, a
-// link), unguarded when none can be used for another reason.
+// link), unguarded when none can be used for another reason. A start hands startup_id (its
+// activation token; empty for none) to the copy that holds the claim.
 ClaimResult claim_identity_in(const std::vector<std::string>& places, const std::string& identity,
                               std::chrono::milliseconds answer_timeout,
-                              const std::string& name = {});
+                              const std::string& name = {}, const std::string& startup_id = {});
 
 }  // namespace tessarin::platform

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/base/descriptor_linux.h"
 #include "platform/claim/folder_claim.h"
@@ -22,9 +23,12 @@ namespace tessarin::platform::claim_detail {
 
 using Clock = std::chrono::steady_clock;
 
-// A request: this header, then the requesting start's folder identity, then the end of its
-// writing side. The answer: one byte.
+// A request: this header, then the requesting start's folder identity, then, when the desktop
+// gave the start an activation token, kStartupIdLine and the token; then the end of its writing
+// side. The answer: one byte. A copy that knows no token takes a request with one for another
+// folder's, so a start with a token that hears so asks again without it.
 constexpr std::string_view kRequestHeader = "tessarin show-window 2\n";
+constexpr std::string_view kStartupIdLine = "\nstartup-id ";
 constexpr char kSameFolder = 'y';
 constexpr char kOtherFolder = 'n';
 // Far above the longest identity ("<device>:<inode>").
@@ -37,19 +41,29 @@ constexpr std::chrono::milliseconds kRequestTimeout{1000};
 // giving up its claim, or making its socket again).
 constexpr std::chrono::milliseconds kRetryPause{10};
 
-// "<what>: <the system's description of error>".
-std::string reason_of(const std::string& what, int error);
+// What went wrong, as ClaimResult tells it: the words for the log, the kind, what it is about
+// and the system's error.
+struct Failure {
+  std::string reason;
+  ClaimProblem problem = ClaimProblem::none;
+  std::string subject;
+  std::error_code error;
+};
+
+// A call of the system on what that failed with error: "<what>: <the system's description>".
+Failure failure_of(const std::string& what, int error,
+                   ClaimProblem problem = ClaimProblem::system_call);
 
 // The private folder (private_place_linux.cpp).
 
 // Why path may not hold the claim, or nothing when it is a real folder (not a symbolic link) of
 // this user that no one else may enter or change.
-std::optional<std::string> not_private(const std::string& path);
+std::optional<Failure> not_private(const std::string& path);
 
 enum class PlaceState { usable, unsafe, failed };
 
 // Makes the claims' folder (mode 0700) when it is missing, and checks that it is private.
-PlaceState prepare_place(const std::string& folder, std::string& reason);
+PlaceState prepare_place(const std::string& folder, Failure& failure);
 
 // A file as the kernel knows it: what stays the same whatever name it goes by.
 struct FileId {
@@ -117,12 +131,22 @@ bool closed_both_ways(int fd);
 bool drain(int fd);
 
 // Binds and listens on a new socket at path, in place of whatever is left there.
-Descriptor listen_at(const std::string& path, std::string& reason);
+Descriptor listen_at(const std::string& path, Failure& failure);
 
 // Binds fd to name and listens; false with errno set when either fails.
 bool bind_and_listen(const Descriptor& fd, const SocketName& name);
 
-std::string request_for(const std::string& identity);
+// The request of a start in the folder identity, with the start's activation token unless it is
+// empty (the caller passes only a usable one).
+std::string request_for(const std::string& identity, const std::string& startup_id = {});
+
+// What a whole request asks; nothing when it is not one (no header, or a token line that holds
+// no usable token).
+struct Request {
+  std::string identity;
+  std::string startup_id;  // empty when the start had none
+};
+std::optional<Request> parse_request(std::string_view request);
 
 // The running copy (claim_server_linux.cpp).
 

@@ -61,6 +61,28 @@ std::string reason_of(const char* what, DWORD error) {
   return std::string(what) + ": " + system_message(error);
 }
 
+std::error_code error_of(DWORD error) {
+  return std::error_code(static_cast<int>(error), std::system_category());
+}
+
+// A start that does not simply run: why, by kind, about subject, with the system's error if any.
+ClaimResult not_first(ClaimOutcome outcome, std::string reason, ClaimProblem problem,
+                      const char* subject = "", DWORD error = ERROR_SUCCESS) {
+  ClaimResult result;
+  result.outcome = outcome;
+  result.reason = std::move(reason);
+  result.problem = problem;
+  result.subject = subject;
+  if (error != ERROR_SUCCESS) result.error = error_of(error);
+  return result;
+}
+
+// A start that runs without the claim: the system call what failed with error.
+ClaimResult failed_call(const char* what, DWORD error) {
+  return not_first(ClaimOutcome::unguarded, reason_of(what, error), ClaimProblem::system_call, what,
+                   error);
+}
+
 // The HWND in `wm frame` form ("0x" and hex digits); 0 when it is not one.
 LONG64 parse_window(const std::string& native_id) {
   if (native_id.size() < 3 || native_id.size() > 18 || native_id.compare(0, 2, "0x") != 0) return 0;
@@ -127,13 +149,13 @@ ClaimResult become_first(Handle mutex, const std::wstring& key, const std::strin
   if (!mapping) {
     const DWORD error = GetLastError();
     ReleaseMutex(mutex.get());
-    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateFileMappingW", error)};
+    return failed_call("CreateFileMappingW", error);
   }
   View view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(SharedState)));
   if (view.state() == nullptr) {
     const DWORD error = GetLastError();
     ReleaseMutex(mutex.get());
-    return {ClaimOutcome::unguarded, nullptr, reason_of("MapViewOfFile", error)};
+    return failed_call("MapViewOfFile", error);
   }
   // A mapping that a later start still holds open may keep a window of an ended copy.
   SharedState* state = view.state();
@@ -142,10 +164,11 @@ ClaimResult become_first(Handle mutex, const std::wstring& key, const std::strin
   state->identity_size = static_cast<LONG>(identity.size());
   std::memcpy(state->identity, identity.data(), identity.size());
   MemoryBarrier();
-  return {
-      ClaimOutcome::first,
-      std::make_unique<WindowsFolderClaim>(std::move(mutex), std::move(mapping), std::move(view)),
-      ""};
+  ClaimResult result;
+  result.outcome = ClaimOutcome::first;
+  result.claim =
+      std::make_unique<WindowsFolderClaim>(std::move(mutex), std::move(mapping), std::move(view));
+  return result;
 }
 
 enum class Look { not_yet, brought_forward, other_folder };
@@ -199,10 +222,11 @@ Look bring_forward(const SharedState& state, const std::string& identity) {
 std::optional<ClaimResult> result_of(Look look) {
   switch (look) {
     case Look::brought_forward:
-      return ClaimResult{ClaimOutcome::handed_over, nullptr, ""};
+      return not_first(ClaimOutcome::handed_over, "", ClaimProblem::none);
     case Look::other_folder:  // a different folder whose name hashed the same: not a copy of ours
-      return ClaimResult{ClaimOutcome::unguarded, nullptr,
-                         "the copy holding this folder's name runs in another folder"};
+      return not_first(ClaimOutcome::unguarded,
+                       "the copy holding this folder's name runs in another folder",
+                       ClaimProblem::other_folder);
     case Look::not_yet:
       break;
   }
@@ -231,15 +255,19 @@ ClaimResult hand_over_to_other_rights(const std::wstring& key, const std::string
     if (!mapping) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND) {
-        return {ClaimOutcome::refused, nullptr,
-                std::string(kOtherRights) + " (" + reason_of("OpenFileMappingW", error) + ")"};
+        return not_first(
+            ClaimOutcome::refused,
+            std::string(kOtherRights) + " (" + reason_of("OpenFileMappingW", error) + ")",
+            ClaimProblem::other_rights, "OpenFileMappingW", error);
       }
     } else if (const View view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
                view.state() != nullptr) {
       if (auto result = result_of(bring_forward(*view.state(), identity)))
         return std::move(*result);
     }
-    if (Clock::now() >= deadline) return {ClaimOutcome::refused, nullptr, kOtherRights};
+    if (Clock::now() >= deadline) {
+      return not_first(ClaimOutcome::refused, kOtherRights, ClaimProblem::other_rights);
+    }
     Sleep(kPollMilliseconds);
   }
 }
@@ -258,7 +286,8 @@ ClaimResult claim_identity(const std::string& identity, std::chrono::millisecond
 ClaimResult claim_identity_with(const std::string& identity,
                                 std::chrono::milliseconds answer_timeout, const ClaimCalls& calls) {
   if (identity.size() > kMaxIdentitySize) {
-    return {ClaimOutcome::unguarded, nullptr, "the folder's identity is too long"};
+    return not_first(ClaimOutcome::unguarded, "the folder's identity is too long",
+                     ClaimProblem::identity_too_long);
   }
   const std::wstring key(identity.begin(), identity.end());  // hexadecimal digits and '-' only
   const auto deadline = Clock::now() + answer_timeout;
@@ -269,7 +298,7 @@ ClaimResult claim_identity_with(const std::string& identity,
     if (error == ERROR_ACCESS_DENIED) {
       return hand_over_to_other_rights(key, identity, deadline, calls);
     }
-    return {ClaimOutcome::unguarded, nullptr, reason_of("CreateMutexExW", error)};
+    return failed_call("CreateMutexExW", error);
   }
 
   Handle mapping;
@@ -282,7 +311,7 @@ ClaimResult claim_identity_with(const std::string& identity,
       return become_first(std::move(mutex), key, identity);
     }
     if (waited != WAIT_TIMEOUT) {
-      return {ClaimOutcome::unguarded, nullptr, reason_of("WaitForSingleObject", GetLastError())};
+      return failed_call("WaitForSingleObject", GetLastError());
     }
     if (view.state() == nullptr) {
       mapping = Handle(calls.open_mapping(object_name(key, L"window").c_str()));
@@ -293,8 +322,9 @@ ClaimResult claim_identity_with(const std::string& identity,
         return std::move(*result);
     }
     if (Clock::now() >= deadline) {
-      return {ClaimOutcome::no_answer, nullptr,
-              "the copy running in this folder did not show its window in time"};
+      return not_first(ClaimOutcome::no_answer,
+                       "the copy running in this folder did not show its window in time",
+                       ClaimProblem::no_answer);
     }
   }
 }

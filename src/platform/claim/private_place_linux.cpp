@@ -17,18 +17,27 @@
 namespace tessarin::platform {
 namespace claim_detail {
 
-std::string reason_of(const std::string& what, int error) {
-  return what + ": " + strerror(error);
+Failure failure_of(const std::string& what, int error, ClaimProblem problem) {
+  return {what + ": " + strerror(error), problem, what,
+          std::error_code(error, std::generic_category())};
 }
 
 // Why path may not hold the claim, or nothing when it is a real folder (not a symbolic link) of
 // this user that no one else may enter or change.
-std::optional<std::string> not_private(const std::string& path) {
+std::optional<Failure> not_private(const std::string& path) {
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return reason_of(path, errno);
-  if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
-  if (info.st_uid != geteuid()) return path + " belongs to another user";
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return path + " is open to other users";
+  if (lstat(path.c_str(), &info) != 0) {
+    return failure_of(path, errno, ClaimProblem::place_unusable);
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return Failure{path + " is not a folder", ClaimProblem::place_not_a_folder, path, {}};
+  }
+  if (info.st_uid != geteuid()) {
+    return Failure{path + " belongs to another user", ClaimProblem::place_of_other_user, path, {}};
+  }
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return Failure{path + " is open to other users", ClaimProblem::place_open_to_others, path, {}};
+  }
   return std::nullopt;
 }
 
@@ -37,19 +46,22 @@ std::optional<std::string> not_private(const std::string& path) {
 constexpr std::size_t kMaxFolderLength = sizeof(sockaddr_un::sun_path) - 1 - 48;
 
 // Makes the claims' folder (mode 0700) when it is missing, and checks that it is private.
-PlaceState prepare_place(const std::string& folder, std::string& reason) {
+PlaceState prepare_place(const std::string& folder, Failure& failure) {
   if (folder.size() > kMaxFolderLength) {
-    reason = folder + ": the name is too long for a socket";
+    failure = {folder + ": the name is too long for a socket",
+               ClaimProblem::place_name_too_long,
+               folder,
+               {}};
     return PlaceState::failed;
   }
   if (mkdir(folder.c_str(), 0700) == 0) {
     chmod(folder.c_str(), 0700);  // whatever the umask took away from the owner
   } else if (errno != EEXIST) {
-    reason = reason_of(folder, errno);
+    failure = failure_of(folder, errno, ClaimProblem::place_unusable);
     return PlaceState::failed;
   }
-  if (const auto problem = not_private(folder)) {
-    reason = *problem;
+  if (auto problem = not_private(folder)) {
+    failure = std::move(*problem);
     return PlaceState::unsafe;
   }
   return PlaceState::usable;

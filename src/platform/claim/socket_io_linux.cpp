@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,20 +129,37 @@ bool drain(int fd) {
   return any;
 }
 
-std::string request_for(const std::string& identity) {
-  return std::string(kRequestHeader) + identity;
+std::string request_for(const std::string& identity, const std::string& startup_id) {
+  std::string request = std::string(kRequestHeader) + identity;
+  if (!startup_id.empty()) request += std::string(kStartupIdLine) + startup_id;
+  return request;
+}
+
+// The identity ("<device>:<inode>") holds no line break, so the first one starts the token line.
+std::optional<Request> parse_request(std::string_view request) {
+  if (!request.starts_with(kRequestHeader)) return std::nullopt;
+  request.remove_prefix(kRequestHeader.size());
+  const std::size_t line = request.find('\n');
+  if (line == std::string_view::npos) return Request{std::string(request), {}};
+  Request parsed{std::string(request.substr(0, line)), {}};
+  request.remove_prefix(line);
+  if (!request.starts_with(kStartupIdLine)) return std::nullopt;
+  request.remove_prefix(kStartupIdLine.size());
+  if (!usable_startup_id(request)) return std::nullopt;
+  parsed.startup_id = std::string(request);
+  return parsed;
 }
 
 // Binds and listens on a new socket at path, in place of whatever is left there.
-Descriptor listen_at(const std::string& path, std::string& reason) {
+Descriptor listen_at(const std::string& path, Failure& failure) {
   Descriptor listener = new_socket();
   if (listener.get() < 0) {
-    reason = reason_of("socket", errno);
+    failure = failure_of("socket", errno);
     return listener;
   }
   if ((unlink(path.c_str()) != 0 && errno != ENOENT) ||
       !bind_and_listen(listener, socket_name(path))) {
-    reason = reason_of(path, errno);
+    failure = failure_of(path, errno);
     listener.reset();
   }
   return listener;

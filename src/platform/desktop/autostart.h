@@ -38,6 +38,11 @@ struct AutostartChange {
   std::string detail;
 };
 
+// The command line that starts this very executable with list, as a desktop's own keyboard
+// shortcut takes it (Linux: each path in double quotes, with ", `, $ and \ taken by a
+// backslash; Windows: the log-in entry's command). Empty when the list's folder is unknown.
+std::string start_command(const LoginList& list);
+
 // Writes the entry so that log-in starts this very executable with list, or removes this
 // program's entry (another program's stays). Writes the registry or the autostart folder.
 AutostartChange set_autostart(bool enabled, const LoginList& list);

@@ -30,23 +30,22 @@ Status write_entry(const std::filesystem::path& file, const std::string& text) {
   return write_file_safely(file, text);
 }
 
-// The path quoted as one argument of an Exec line: inside the quotes ", `, $ and \ take a
-// backslash; then the value's own escaping doubles every backslash, and % is written %% (field
-// codes).
-std::string exec_argument(const std::string& path) {
+// The path quoted as one argument of a command line: inside the quotes ", `, $ and \ take a
+// backslash.
+std::string command_argument(const std::string& path) {
   std::string quoted = "\"";
   for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     quoted += c;
   }
-  quoted += '"';
-  std::string exec;
-  for (const char c : quoted) {
-    if (c == '\\') exec += '\\';
-    if (c == '%') exec += '%';
-    exec += c;
-  }
-  return exec;
+  return quoted + '"';
+}
+
+// The command line that starts executable with list.
+std::string command_line(const std::string& executable, const LoginList& list) {
+  return command_argument(executable) +
+         (list.data_folder ? std::string(" --user-data")
+                           : " --folder " + command_argument(list.folder.string()));
 }
 
 // The first control character of text, written as U+XXXX; empty when there is none.
@@ -61,11 +60,17 @@ std::string control_character(const std::string& text) {
   return {};
 }
 
-// The Exec line of the entry that starts executable with list (the program checked already).
+// The Exec line of the entry that starts executable with list (the program checked already): the
+// command line, with the value's own escaping, which doubles every backslash, and % written %%
+// (field codes).
 std::string exec_line(const std::string& executable, const LoginList& list) {
-  return "Exec=" + exec_argument(executable) +
-         (list.data_folder ? std::string(" --user-data")
-                           : " --folder " + exec_argument(list.folder.string()));
+  std::string exec = "Exec=";
+  for (const char c : command_line(executable, list)) {
+    if (c == '\\') exec += '\\';
+    if (c == '%') exec += '%';
+    exec += c;
+  }
+  return exec;
 }
 
 }  // namespace
@@ -117,6 +122,13 @@ std::optional<std::string> autostart_entry_text(const std::string& executable,
          "Icon=tessarin\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
+}
+
+// Reads the /proc/self/exe link. A program whose path is unknown is named by its command.
+std::string start_command(const LoginList& list) {
+  if (!list.data_folder && list.folder.empty()) return {};
+  const std::string program = program_behind("/proc/self/exe").path;
+  return command_line(program.empty() ? "tessarin" : program, list);
 }
 
 bool autostart_enabled(const LoginList& list) {

@@ -91,7 +91,18 @@ std::wstring arguments_for(const LoginList& list) {
   return L" --folder \"" + folder + L"\"";
 }
 
+// The command that starts the program self with list.
+std::wstring command_for(const std::wstring& self, const LoginList& list) {
+  return L"\"" + self + L"\"" + arguments_for(list);
+}
+
 }  // namespace
+
+std::string start_command(const LoginList& list) {
+  const std::wstring self = module_path();
+  if (self.empty() || (!list.data_folder && list.folder.empty())) return {};
+  return to_utf8(command_for(self, list));
+}
 
 // Another copy's entry (an installed one seen from an unzipped one) is that copy's: this one
 // counts as not starting at log-in, and unticking leaves that entry alone. An entry of this copy
@@ -122,7 +133,7 @@ AutostartChange set_autostart(bool enabled, const LoginList& list) {
     const std::string path = to_utf8(self);
     return {Status::failure(path), AutostartRefusal::program_gone, path};
   }
-  const std::wstring command = L"\"" + self + L"\"" + arguments_for(list);
+  const std::wstring command = command_for(self, list);
   HKEY key = nullptr;
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
                                    nullptr, &key, nullptr);
