@@ -408,6 +408,8 @@ inline std::string hotkey_switches_input_method(const std::string& chord) {
 }
 inline constexpr const char* kHotkeyHint =
     "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
+// What the hotkey does, where the desktop shows it (its own shortcut settings or dialog).
+inline constexpr const char* kHotkeyPurpose = "显示 Tessarin 窗口";
 inline constexpr const char* kHotkeyWaylandAdvice =
     "当前桌面（Wayland）不允许程序注册全局快捷键。\n请在桌面的“键盘设置 → 自定义快捷键”中添加一个"
     "快捷键，命令填写 tessarin：再次启动 Tessarin 会把已打开的窗口调到前面。";

@@ -145,14 +145,14 @@ class TrayLinux : public ::testing::Test {
   }
 
   void make() {
-    tray_ = make_tray(*interp_, kTooltip,
-                      {.toggle_window = [this] { ++counts_.toggle; },
-                       .show_window = [this] { ++counts_.show; },
-                       .open_settings = [this] { ++counts_.settings; },
-                       .quit = [this] { ++counts_.quit; },
-                       .labels = {.show_window = texts::kTrayShowWindow,
-                                  .open_settings = texts::kTraySettings,
-                                  .quit = texts::kTrayQuit}});
+    tray_ = make_tray(*interp_, {.toggle_window = [this] { ++counts_.toggle; },
+                                 .show_window = [this] { ++counts_.show; },
+                                 .open_settings = [this] { ++counts_.settings; },
+                                 .quit = [this] { ++counts_.quit; },
+                                 .labels = {.show_window = texts::kTrayShowWindow,
+                                            .open_settings = texts::kTraySettings,
+                                            .quit = texts::kTrayQuit,
+                                            .tooltip = kTooltip}});
   }
 
   std::string text_property(Window window, const char* name) {
