@@ -23,7 +23,7 @@ tk_is() { [[ "$(tk_read "$1")" == "$2" ]]; }
 open_settings() {
   activate_window "$APP_WINDOW"
   xdotool key ctrl+comma
-  wait_until 20 tk_is 'winfo viewable .tessarin_settings' 1 || fail "Ctrl+, did not open 设置"
+  wait_until 20 tk_is 'expr {[winfo exists .tessarin_settings] && [winfo viewable .tessarin_settings]}' 1 || fail "Ctrl+, did not open 设置"
   wait_until 10 tk_is focus .tessarin_settings.buttons.ok || fail "设置 did not focus 确定"
 }
 settings_gone() { tk_is 'winfo exists .tessarin_settings' 0; }

@@ -52,14 +52,14 @@ wait_until 10 state_is withdrawn || fail "a second Activate did not hide the win
 
 # The menu's 设置 (id 2) shows the window and the dialog over it.
 stand_in watcher "click 2"
-settings_shown() { [[ "$(tk_read 'winfo viewable .tessarin_settings')" == 1 ]]; }
+settings_shown() { [[ "$(tk_read 'expr {[winfo exists .tessarin_settings] && [winfo viewable .tessarin_settings]}')" == 1 ]]; }
 wait_until 10 settings_shown || fail "设置 from the menu did not show its dialog"
 state_is normal || fail "the window is not shown under 设置"
 tk_read 'destroy .tessarin_settings' >/dev/null
 
 # ContextMenu: the host asks the program to show its menu at the place it gives.
 stand_in watcher "context 40 50"
-menu_mapped() { [[ "$(tk_read 'winfo ismapped .tessarin_tray_menu')" == 1 ]]; }
+menu_mapped() { [[ "$(tk_read 'expr {[winfo exists .tessarin_tray_menu] && [winfo ismapped .tessarin_tray_menu]}')" == 1 ]]; }
 wait_until 10 menu_mapped || fail "ContextMenu did not pop up the menu"
 [[ "$(tk_read 'list [winfo rootx .tessarin_tray_menu] [winfo rooty .tessarin_tray_menu]')" == "40 50" ]] ||
   fail "the menu is not where the host asked: $(tk_read 'list [winfo rootx .tessarin_tray_menu] [winfo rooty .tessarin_tray_menu]')"
