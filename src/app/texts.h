@@ -408,6 +408,8 @@ inline std::string hotkey_switches_input_method(const std::string& chord) {
 }
 inline constexpr const char* kHotkeyHint =
     "点击“录制…”后按下组合键（需含 Ctrl、Alt 或 Win 键），Esc 取消录制。";
+// What the hotkey does, where the desktop shows it (its own shortcut settings or dialog).
+inline constexpr const char* kHotkeyPurpose = "显示 Tessarin 窗口";
 inline constexpr const char* kHideAfterOpen = "打开项目后隐藏窗口";
 inline constexpr const char* kStartAtLogin = "开机时自动启动";
 inline constexpr const char* kCloseToTray = "关闭窗口时最小化到托盘";

@@ -131,11 +131,14 @@ void SummonWindow::take_system_parts() {
   if (parts_taken_ || !interp_.main_window_exists()) return;
   parts_taken_ = true;
   interp_.eval_fixed("after cancel ::tessarin::take_summon_parts");
-  hotkey_ = platform::make_global_hotkey(interp_, [this] { handle(SummonEvent::hotkey); });
+  hotkey_ = platform::make_global_hotkey(
+      interp_, [this] { handle(SummonEvent::hotkey); },
+      {.purpose = texts::kHotkeyPurpose,
+       .on_refused = [this](const platform::Status& refused) { tell_refused(refused); }});
   take_hotkey();
   trace_start_step("hotkey");
   tray_ = platform::make_tray(
-      interp_, texts::kTrayTooltip,
+      interp_,
       {// A click on the icon takes the focus from the window first: whether the window is
        // in front, shown and not covered by another program's, decides; a covered window is
        // raised. A window shown this way stays, as one fetched from the taskbar does.
@@ -173,7 +176,8 @@ void SummonWindow::take_system_parts() {
            },
        .labels = {.show_window = texts::kTrayShowWindow,
                   .open_settings = texts::kTraySettings,
-                  .quit = texts::kTrayQuit}});
+                  .quit = texts::kTrayQuit,
+                  .tooltip = texts::kTrayTooltip}});
   trace_start_step("tray");
 }
 
@@ -247,6 +251,11 @@ void SummonWindow::take_hotkey() {
     window_.show_summon_key(chord_text(options_.hotkey));
     return;
   }
+  tell_refused(taken);
+}
+
+void SummonWindow::tell_refused(const platform::Status& taken) {
+  window_.show_summon_key("");
   // The same chord refused again (after 设置, which lets go of it while open) is not told twice.
   if (options_.hotkey == unavailable_hotkey_) return;
   unavailable_hotkey_ = options_.hotkey;

@@ -38,6 +38,8 @@ class SummonWindow {
   // Takes the chord of the options; a failure is told in a box once the event loop is idle, once
   // for each chord that fails (the 设置 dialog shows it as not available from then on).
   void take_hotkey();
+  // The chord of the options was refused, at once or later by the desktop: told as above.
+  void tell_refused(const platform::Status& refused);
   // Takes the hotkey and puts up the tray icon, the first time only.
   void take_system_parts();
   // Gives up the hotkey and the tray icon while the window's display is still there.

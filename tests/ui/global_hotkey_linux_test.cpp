@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/environment_value_linux.h"
 #include "platform/desktop/global_hotkey.h"
+#include "support/environment_value_linux.h"
 #include "tk/interp.h"
 // After the program's headers: Xlib defines Status and None as macros.
 #include <X11/Xlib.h>
@@ -17,7 +17,11 @@
 namespace tessarin::platform {
 namespace {
 
-TEST(GlobalHotkeyLinux, NoHotkeyUnderWayland) {
+// Under Wayland only the desktop portal can bind a chord: without a session bus there is none.
+// (The portal's shortcut itself is tested end to end against a stand-in portal.)
+TEST(GlobalHotkeyLinux, NoHotkeyUnderWaylandWithoutAPortal) {
+  const EnvironmentValue no_bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const EnvironmentValue no_runtime_folder("XDG_RUNTIME_DIR", nullptr);
   struct Case {
     const char* wayland_display;  // null: unset
     const char* session_type;

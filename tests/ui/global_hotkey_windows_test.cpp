@@ -209,9 +209,12 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
       .show_window = [&] { actions.push_back("show"); },
       .open_settings = [&] { actions.push_back("settings"); },
       .quit = [&] { actions.push_back("quit"); },
-      .labels = {.show_window = "显示窗口", .open_settings = "设置", .quit = "退出"},
+      .labels = {.show_window = "显示窗口",
+                 .open_settings = "设置",
+                 .quit = "退出",
+                 .tooltip = "Tessarin 快捷启动"},
   };
-  auto tray = make_tray(interp, "Tessarin 快捷启动", tray_actions);
+  auto tray = make_tray(interp, tray_actions);
   ASSERT_TRUE(tray);
   const HWND window = tray_window();
   ASSERT_NE(window, nullptr);

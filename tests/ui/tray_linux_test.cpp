@@ -145,14 +145,14 @@ class TrayLinux : public ::testing::Test {
   }
 
   void make() {
-    tray_ = make_tray(*interp_, kTooltip,
-                      {.toggle_window = [this] { ++counts_.toggle; },
-                       .show_window = [this] { ++counts_.show; },
-                       .open_settings = [this] { ++counts_.settings; },
-                       .quit = [this] { ++counts_.quit; },
-                       .labels = {.show_window = texts::kTrayShowWindow,
-                                  .open_settings = texts::kTraySettings,
-                                  .quit = texts::kTrayQuit}});
+    tray_ = make_tray(*interp_, {.toggle_window = [this] { ++counts_.toggle; },
+                                 .show_window = [this] { ++counts_.show; },
+                                 .open_settings = [this] { ++counts_.settings; },
+                                 .quit = [this] { ++counts_.quit; },
+                                 .labels = {.show_window = texts::kTrayShowWindow,
+                                            .open_settings = texts::kTraySettings,
+                                            .quit = texts::kTrayQuit,
+                                            .tooltip = kTooltip}});
   }
 
   std::string text_property(Window window, const char* name) {
@@ -275,9 +275,12 @@ class TrayLinux : public ::testing::Test {
   Counts counts_;
 };
 
-// On X11 the icon is made also while no tray runs (it docks in the first one to start), and
-// says whether a tray has shown it; under Wayland there is none.
-TEST_F(TrayLinux, AnIconOnlyUnderX11AndSeenOnlyWhereATrayRuns) {
+// The icon is made also while no tray runs (it docks in the first one to start), and says
+// whether a tray has shown it; under a Wayland session too, where XWayland's tray (Plasma's
+// proxy) docks it just the same. No session bus: no StatusNotifierWatcher to prefer.
+TEST_F(TrayLinux, AnIconInAnySessionAndSeenOnlyWhereATrayRuns) {
+  const EnvironmentValue no_bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  const EnvironmentValue no_runtime_folder("XDG_RUNTIME_DIR", nullptr);
   struct Case {
     bool tray;
     const char* wayland_display;  // null: unset
@@ -285,10 +288,10 @@ TEST_F(TrayLinux, AnIconOnlyUnderX11AndSeenOnlyWhereATrayRuns) {
     bool icon;
   };
   const std::vector<Case> cases = {
-      {false, nullptr, nullptr, true},      {false, nullptr, "x11", true},
-      {true, nullptr, "x11", true},         {true, "", nullptr, true},
-      {true, "wayland-0", nullptr, false},  {true, nullptr, "wayland", false},
-      {false, "wayland-0", nullptr, false},
+      {false, nullptr, nullptr, true},     {false, nullptr, "x11", true},
+      {true, nullptr, "x11", true},        {true, "", nullptr, true},
+      {true, "wayland-0", nullptr, true},  {true, nullptr, "wayland", true},
+      {false, "wayland-0", nullptr, true}, {false, nullptr, "wayland", true},
   };
   for (const Case& c : cases) {
     if (c.tray && tray_pid_ <= 0) start_tray();

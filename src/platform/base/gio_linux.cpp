@@ -160,6 +160,47 @@ const PortalFunctions* portal_functions() {
   return portal_loaded;
 }
 
+namespace {
+
+std::once_flag service_loading;
+ServiceFunctions service_resolved;
+const ServiceFunctions* service_loaded = nullptr;
+
+void load_service() {
+  if (portal_functions() == nullptr) return;
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  ServiceFunctions& f = service_resolved;
+  bool complete = true;
+#define TESSARIN_RESOLVE(name) complete = resolve(handle, "g_" #name, f.name) && complete;
+  TESSARIN_RESOLVE(dbus_connection_register_object)
+  TESSARIN_RESOLVE(dbus_connection_unregister_object)
+  TESSARIN_RESOLVE(dbus_connection_emit_signal)
+  TESSARIN_RESOLVE(dbus_connection_call)
+  TESSARIN_RESOLVE(dbus_connection_call_finish)
+  TESSARIN_RESOLVE(dbus_node_info_new_for_xml)
+  TESSARIN_RESOLVE(dbus_node_info_unref)
+  TESSARIN_RESOLVE(dbus_method_invocation_return_value)
+  TESSARIN_RESOLVE(dbus_method_invocation_return_dbus_error)
+  TESSARIN_RESOLVE(main_loop_new)
+  TESSARIN_RESOLVE(main_loop_run)
+  TESSARIN_RESOLVE(main_context_invoke_full)
+  TESSARIN_RESOLVE(variant_new_fixed_array)
+  TESSARIN_RESOLVE(variant_builder_end)
+  TESSARIN_RESOLVE(variant_is_of_type)
+  TESSARIN_RESOLVE(variant_n_children)
+  TESSARIN_RESOLVE(variant_get_child)
+#undef TESSARIN_RESOLVE
+  if (complete) service_loaded = &service_resolved;
+}
+
+}  // namespace
+
+const ServiceFunctions* service_functions() {
+  std::call_once(service_loading, load_service);
+  return service_loaded;
+}
+
 }  // namespace tessarin::platform::gio
 
 namespace tessarin::platform::gio {

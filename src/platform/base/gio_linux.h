@@ -122,6 +122,31 @@ struct PortalFunctions {
 // As bus_functions, for the functions above.
 const PortalFunctions* portal_functions();
 
+// The calls of this program's own objects on the session bus (methods others call on them, the
+// signals they send), of asynchronous calls, and of a thread that runs a main context for good.
+struct ServiceFunctions {
+  decltype(&g_dbus_connection_register_object) dbus_connection_register_object;
+  decltype(&g_dbus_connection_unregister_object) dbus_connection_unregister_object;
+  decltype(&g_dbus_connection_emit_signal) dbus_connection_emit_signal;
+  decltype(&g_dbus_connection_call) dbus_connection_call;
+  decltype(&g_dbus_connection_call_finish) dbus_connection_call_finish;
+  decltype(&g_dbus_node_info_new_for_xml) dbus_node_info_new_for_xml;
+  decltype(&g_dbus_node_info_unref) dbus_node_info_unref;
+  decltype(&g_dbus_method_invocation_return_value) dbus_method_invocation_return_value;
+  decltype(&g_dbus_method_invocation_return_dbus_error) dbus_method_invocation_return_dbus_error;
+  decltype(&g_main_loop_new) main_loop_new;
+  decltype(&g_main_loop_run) main_loop_run;
+  decltype(&g_main_context_invoke_full) main_context_invoke_full;
+  decltype(&g_variant_new_fixed_array) variant_new_fixed_array;
+  decltype(&g_variant_builder_end) variant_builder_end;
+  decltype(&g_variant_is_of_type) variant_is_of_type;
+  decltype(&g_variant_n_children) variant_n_children;
+  decltype(&g_variant_get_child) variant_get_child;
+};
+
+// As bus_functions, for the functions above and those of PortalFunctions.
+const ServiceFunctions* service_functions();
+
 }  // namespace tessarin::platform::gio
 
 namespace tessarin::platform::gio {

@@ -1,9 +1,6 @@
 // The desktop's file chooser on Linux: the XDG desktop portal's FileChooser.OpenFile over the
 // session bus, its answer (the Response signal of the request it makes) waited for in a GLib main
 // context of the calling thread's own. GIO is loaded on the first use.
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -11,21 +8,17 @@
 
 #include "platform/base/gio_linux.h"
 #include "platform/desktop/file_chooser.h"
+#include "platform/desktop/portal_request_linux.h"
 
 namespace tessarin::platform {
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+using portal::variant_type;
+constexpr const char* kPortal = portal::kName;
+constexpr const char* kPortalPath = portal::kPath;
 // How long the portal may take to start and put up its dialog; the user's choice has no limit.
 constexpr int kPortalStartTimeoutMs = 20000;
-
-// A type string as GLib's type; G_VARIANT_TYPE would call a checking function of GLib that the
-// program does not link.
-const GVariantType* variant_type(const char* text) {
-  return reinterpret_cast<const GVariantType*>(text);
-}
 
 // The request's answer, filled by the Response signal.
 struct Response {
@@ -41,22 +34,6 @@ void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, con
   gio::portal_functions()->variant_get(parameters, "(u@a{sv})", &response->code,
                                        &response->results);
   response->answered = true;
-}
-
-// The name the portal gives the request: its handle below the portal's path, from this
-// connection's unique name (":1.42" as "1_42") and the token.
-std::string request_path(const gio::PortalFunctions& p, GDBusConnection* connection,
-                         const std::string& token) {
-  std::string sender = p.dbus_connection_get_unique_name(connection);
-  if (!sender.empty() && sender.front() == ':') sender.erase(0, 1);
-  for (char& c : sender) c = c == '.' ? '_' : c;
-  return std::string(kPortalPath) + "/request/" + sender + "/" + token;
-}
-
-// A token no other request of this process has.
-std::string new_token() {
-  static std::atomic<unsigned> counter{0};
-  return "tessarin_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
 }
 
 // The patterns of a filter as the portal takes them: (0, glob) each.
@@ -140,8 +117,8 @@ FileChooserAnswer ask_portal(const gio::BusFunctions& bus, const gio::PortalFunc
     return {};
   }
   // Subscribed before the call, so that an answer sent at once is not missed.
-  const std::string token = new_token();
-  const std::string handle = request_path(p, connection.get(), token);
+  const std::string token = portal::new_token();
+  const std::string handle = portal::handle_path(p, connection.get(), token);
   Response response;
   const guint subscription = p.dbus_connection_signal_subscribe(
       connection.get(), kPortal, "org.freedesktop.portal.Request", "Response", handle.c_str(),

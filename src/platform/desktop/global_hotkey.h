@@ -14,9 +14,9 @@ namespace tessarin::platform {
 // The chord type lives with its text in the model (the options file and the settings use it).
 using HotkeyChord = tessarin::HotkeyChord;
 
-// Whether this desktop lets a program take a key for the whole desktop. Under Wayland no program
-// may: the desktop's own keyboard settings start the program instead (a second start brings the
-// window forward).
+// Whether this desktop lets a program take a key for the whole desktop: on X11 and Windows always;
+// in a Wayland session, where no program may grab a key, when the desktop portal offers global
+// shortcuts (asked over the session bus, which may start the portal: waits a few seconds at most).
 bool global_hotkeys_possible();
 
 // How Tk on this system reports the modifier keys in a key event's state (%s).
@@ -35,8 +35,17 @@ class GlobalHotkey {
   virtual Status take(const HotkeyChord& chord) = 0;
 };
 
+// Where the desktop binds the chord itself (the portal's global shortcuts under Wayland): what
+// it is told, and how its later answer comes back. take() then answers once the request is sent.
+struct DesktopShortcut {
+  std::string purpose;  // what the chord does, in the program's words, shown by the desktop
+  // The desktop did not bind the chord (the user declined, or it failed), with its reason; runs
+  // from the event loop, never once the hotkey is gone.
+  std::function<void(const Status&)> on_refused;
+};
+
 // The hotkey of this process, holding nothing yet. Null where global_hotkeys_possible() is false.
-std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp,
-                                                 std::function<void()> on_press);
+std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp, std::function<void()> on_press,
+                                                 DesktopShortcut desktop = {});
 
 }  // namespace tessarin::platform

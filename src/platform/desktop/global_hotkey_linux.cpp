@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/desktop/global_hotkey.h"
+#include "platform/desktop/portal_shortcuts_linux.h"
 #include "platform/desktop/session_linux.h"
 
 namespace tessarin::platform {
@@ -158,12 +159,16 @@ ModifierBits key_state_bits() {
 }
 
 bool global_hotkeys_possible() {
-  return !wayland_session();
+  return !wayland_session() || portal_shortcuts_offered();
 }
 
-std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp,
-                                                 std::function<void()> on_press) {
-  if (!global_hotkeys_possible()) return nullptr;
+// Under Wayland the portal binds the chord: XWayland's grabs see only XWayland's own windows.
+std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp, std::function<void()> on_press,
+                                                 DesktopShortcut desktop) {
+  if (wayland_session()) {
+    if (!portal_shortcuts_offered()) return nullptr;
+    return make_portal_hotkey(interp, std::move(on_press), std::move(desktop));
+  }
   return std::make_unique<X11Hotkey>(interp, std::move(on_press));
 }
 

@@ -65,8 +65,9 @@ bool global_hotkeys_possible() {
   return true;
 }
 
-std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp,
-                                                 std::function<void()> on_press) {
+// Windows binds the chord at once: take() answers for good.
+std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp, std::function<void()> on_press,
+                                                 DesktopShortcut /*desktop*/) {
   return std::make_unique<WindowsGlobalHotkey>(interp, std::move(on_press));
 }
 

@@ -9,11 +9,12 @@
 
 namespace tessarin::platform {
 
-// The labels of the tray menu's entries, in the program's words.
+// The labels of the tray menu's entries and the icon's tooltip, in the program's words.
 struct TrayMenuLabels {
   std::string show_window;
   std::string open_settings;
   std::string quit;
+  std::string tooltip;
 };
 
 // What the tray's icon and menu ask of the program. Each runs from the event loop.
@@ -22,14 +23,26 @@ struct TrayActions {
   std::function<void()> show_window;    // the menu's entry to show the window
   std::function<void()> open_settings;  // the menu's entry for the settings dialog
   std::function<void()> quit;           // the menu's entry to end the program
-  TrayMenuLabels labels;                // the three entries' labels, in that order
+  TrayMenuLabels labels;                // the three entries' labels, in that order, and the tip
+
+  // The action of a menu choice or click by its name: "toggle", "show", "settings" or "quit";
+  // null for any other.
+  std::function<void()> of(const std::string& which) const {
+    if (which == "toggle") return toggle_window;
+    if (which == "show") return show_window;
+    if (which == "settings") return open_settings;
+    if (which == "quit") return quit;
+    return nullptr;
+  }
 };
 
-// While it exists, the icon stands in the tray with `tooltip`, and comes back by itself when the
+// While it exists, the icon stands in the tray with its tooltip, and comes back by itself when the
 // desktop's taskbar restarts (Windows: TaskbarCreated; X11: a new tray appearing, also the first
-// one to start after the program).
+// one to start after the program; StatusNotifierItem: a new watcher).
 // Windows: Shell_NotifyIconW on a window of our own in the Tk thread, with the program's icon.
-// X11: tktray's icon on Tk's display, embedded by the running system tray.
+// Linux: a StatusNotifierItem on the session bus where a StatusNotifierWatcher runs (Plasma,
+// GNOME with its AppIndicator extension); else tktray's icon on Tk's display, embedded by an X11
+// system tray whenever one owns its selection (also XWayland's, under a Wayland session).
 class Tray {
  public:
   virtual ~Tray() = default;
@@ -40,8 +53,7 @@ class Tray {
 };
 
 // The tray icon, or null where the desktop can have no tray (the window's close then always ends
-// the program): under Wayland, and on X11 without the tktray extension.
-std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
-                                TrayActions actions);
+// the program): on Linux without a watcher and without the tktray extension.
+std::unique_ptr<Tray> make_tray(tk::Interp& interp, TrayActions actions);
 
 }  // namespace tessarin::platform

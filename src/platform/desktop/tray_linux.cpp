@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "platform/desktop/session_linux.h"
+#include "platform/desktop/status_notifier_linux.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/tray_icon_linux.h"
+#include "platform/desktop/tray_menu_linux.h"
 #include "tk/photo.h"
 
 namespace tessarin::platform {
@@ -152,15 +154,7 @@ proc ::tessarin::tray::make {icon class} {
     bind $class <Configure> {
         if {[winfo parent %W] eq ".tessarin_tray"} {::tessarin::tray::configured %W %w %h}
     }
-    menu .tessarin_tray_menu -tearoff 0
-    foreach {label which} $::tessarin::tray::entries {
-        if {$label eq ""} {
-            .tessarin_tray_menu add separator
-        } else {
-            .tessarin_tray_menu add command -label $label \
-                -command [list after idle [list ::tessarin::tray::pick $which]]
-        }
-    }
+    make_menu $::tessarin::tray::entries ::tessarin::tray::pick
 }
 proc ::tessarin::tray::unmake {icon class} {
     hide_tip
@@ -172,9 +166,10 @@ proc ::tessarin::tray::unmake {icon class} {
 
 class TktrayIcon final : public Tray {
  public:
-  TktrayIcon(tk::Interp& interp, const std::string& tooltip, TrayActions actions)
-      : interp_(interp), tooltip_(tooltip), actions_(std::move(actions)) {
+  TktrayIcon(tk::Interp& interp, TrayActions actions)
+      : interp_(interp), tooltip_(actions.labels.tooltip), actions_(std::move(actions)) {
     interp_.eval_fixed(kScript);
+    interp_.eval_fixed(kTrayMenuScript);
     interp_.set_var("::tessarin::tray::tooltip", tooltip_);
     interp_.set_var(
         "::tessarin::tray::entries",
@@ -253,11 +248,7 @@ class TktrayIcon final : public Tray {
 
   void pick(const std::string& which) {
     // A copy: the tray may be gone when the action returns.
-    std::function<void()> action;
-    if (which == "toggle") action = actions_.toggle_window;
-    if (which == "show") action = actions_.show_window;
-    if (which == "settings") action = actions_.open_settings;
-    if (which == "quit") action = actions_.quit;
+    const std::function<void()> action = actions_.of(which);
     if (action) action();
   }
 
@@ -268,14 +259,27 @@ class TktrayIcon final : public Tray {
   mutable bool seen_tray_ = false;
 };
 
+// The program's icon at the sizes StatusNotifierItem hosts pick from.
+std::vector<tk::Pixels> icons_for_hosts(tk::Interp& interp) {
+  std::vector<tk::Pixels> icons;
+  for (const RenderedIcon& icon : kRenderedIcons) {
+    tk::Pixels pixels = tk::read_png(interp, icon.png, icon.bytes);
+    if (!pixels.argb.empty()) icons.push_back(std::move(pixels));
+  }
+  return icons;
+}
+
 }  // namespace
 
-std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
-                                TrayActions actions) {
-  // XWayland's windows never reach a Wayland desktop's tray.
-  if (wayland_session()) return nullptr;
+// A watcher's icon is preferred: the desktop shows it as its own, where an X11 tray (Plasma's
+// proxy among them) would only embed a window. Under Wayland as on X11, tktray's icon docks in
+// whichever X11 tray owns the selection, now or later.
+std::unique_ptr<Tray> make_tray(tk::Interp& interp, TrayActions actions) {
+  if (status_notifier_watcher_runs()) {
+    if (auto item = make_status_notifier(interp, actions, icons_for_hosts(interp))) return item;
+  }
   if (interp.eval_fixed("expr {![catch {package require tktray}]}").str() != "1") return nullptr;
-  return std::make_unique<TktrayIcon>(interp, tooltip, std::move(actions));
+  return std::make_unique<TktrayIcon>(interp, std::move(actions));
 }
 
 }  // namespace tessarin::platform

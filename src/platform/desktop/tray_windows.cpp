@@ -32,7 +32,7 @@ HICON load_program_icon() {
 
 class WindowsTray final : public Tray {
  public:
-  WindowsTray(tk::Interp& interp, const std::string& tooltip, TrayActions actions)
+  WindowsTray(tk::Interp& interp, TrayActions actions)
       : actions_(std::move(actions)),
         taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")),
         icon_(load_program_icon()),
@@ -44,7 +44,7 @@ class WindowsTray final : public Tray {
       allow(window_.handle(), taskbar_created_);
     }
     std::wstring wide;
-    to_wide(tooltip, wide);
+    to_wide(actions_.labels.tooltip, wide);
     tooltip_ = wide;
     // Where no taskbar runs yet the icon comes once it announces itself (TaskbarCreated).
     add_icon();
@@ -159,9 +159,8 @@ class WindowsTray final : public Tray {
 
 }  // namespace
 
-std::unique_ptr<Tray> make_tray(tk::Interp& interp, const std::string& tooltip,
-                                TrayActions actions) {
-  return std::make_unique<WindowsTray>(interp, tooltip, std::move(actions));
+std::unique_ptr<Tray> make_tray(tk::Interp& interp, TrayActions actions) {
+  return std::make_unique<WindowsTray>(interp, std::move(actions));
 }
 
 }  // namespace tessarin::platform
