@@ -6,4 +6,5 @@
 #include "app/texts/reasons.h"
 #include "app/texts/settings.h"
 #include "app/texts/start.h"
+#include "app/texts/tk_start.h"
 #include "app/texts/window.h"
