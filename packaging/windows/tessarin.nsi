@@ -91,6 +91,8 @@ LangString ShortcutComment ${LANG_ENGLISH} "Start your programs, files and web a
 LangString ShortcutComment ${LANG_SIMPCHINESE} "从一个列表启动常用的程序、文件和网址"
 LangString RunNow ${LANG_ENGLISH} "Start Tessarin now"
 LangString RunNow ${LANG_SIMPCHINESE} "立即启动 Tessarin"
+LangString AskToEnd ${LANG_ENGLISH} "Tessarin is running from $INSTDIR and must end first.$\r$\n$\r$\nEnd it now? It quits as from its tray menu, saving its list (if the list cannot be saved it asks you first).$\r$\n$\r$\nYes: end Tessarin and go on$\r$\nNo: end it yourself"
+LangString AskToEnd ${LANG_SIMPCHINESE} "Tessarin 正在运行（$INSTDIR），需要先退出它。$\r$\n$\r$\n现在让它退出吗？它会像从托盘菜单选择“退出”一样保存列表后退出（列表无法保存时会先询问你）。$\r$\n$\r$\n是：退出 Tessarin 并继续$\r$\n否：由我自己退出它"
 LangString StillRunning ${LANG_ENGLISH} "Tessarin is running from $INSTDIR.$\r$\n$\r$\nClosing its window may only hide it in the tray: right-click its tray icon in the notification area and choose Quit (the menu says 退出), or close its window when it shows no tray icon. Then click Retry."
 LangString StillRunning ${LANG_SIMPCHINESE} "Tessarin 正在运行（$INSTDIR）。$\r$\n$\r$\n关闭窗口可能只是把它收到托盘：请在通知区域右键单击它的托盘图标，选择“退出”（托盘图标 → 退出）；没有托盘图标时关闭它的窗口即可。然后点击“重试”。"
 LangString StillRunningAbort ${LANG_ENGLISH} "Tessarin is still running from $INSTDIR: nothing was changed."
@@ -142,9 +144,61 @@ Function ${UN}IsRunning
   ${EndIf}
 FunctionEnd
 
-; Asks the user to close a running copy until it is closed ($0 = 0) or they cancel ($0 = 1). A
-; silent run cannot ask: it answers 1.
+; Asks every running copy of $INSTDIR\tessarin.exe to quit as its tray menu's 退出 does: posts
+; the registered message "Tessarin.Quit" to each hidden window of the program (class
+; TessarinOwnWindow) whose process runs that file; only its tray's window answers it. Then waits
+; up to 15 s for the file to be free: $0 = 0 when it is, 1 when a copy still runs (one that asks
+; about its unsaved list waits for the user).
+Function ${UN}EndRunning
+  Push $4
+  Push $5
+  Push $6
+  Push $7
+  Push $8
+  Push $9
+  System::Call 'user32::RegisterWindowMessageW(w "Tessarin.Quit") i .r5'
+  StrCpy $6 0
+  next_window:
+    FindWindow $6 "TessarinOwnWindow" "" 0 $6
+    StrCmp $6 0 asked
+    StrCpy $7 0
+    System::Call 'user32::GetWindowThreadProcessId(p r6, *i .r7)'
+    ; PROCESS_QUERY_LIMITED_INFORMATION: enough to read the program file of another user's copy.
+    System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r7) p .r8'
+    StrCmp $8 0 next_window
+    StrCpy $4 ""
+    System::Call 'kernel32::QueryFullProcessImageNameW(p r8, i 0, w .r4, *i ${NSIS_MAX_STRLEN} r9)'
+    System::Call 'kernel32::CloseHandle(p r8)'
+    ; StrCmp compares without regard to case, as Windows' file names are.
+    StrCmp $4 "$INSTDIR\tessarin.exe" 0 next_window
+    System::Call 'user32::PostMessageW(p r6, i r5, p 0, p 0)'
+    Goto next_window
+  asked:
+  StrCpy $9 60
+  wait_for_end:
+    Call ${UN}IsRunning
+    StrCmp $0 0 ended
+    IntOp $9 $9 - 1
+    StrCmp $9 0 ended
+    Sleep 250
+    Goto wait_for_end
+  ended:
+  Pop $9
+  Pop $8
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
+FunctionEnd
+
+; Offers to end a running copy, then asks the user to close it until it is closed ($0 = 0) or
+; they cancel ($0 = 1). A silent run cannot ask: it ends nothing and answers 1.
 Function ${UN}AskToClose
+  Call ${UN}IsRunning
+  ${If} $0 = 1
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(AskToEnd)" /SD IDNO IDNO retry
+    Call ${UN}EndRunning
+  ${EndIf}
   retry:
   Call ${UN}IsRunning
   ${If} $0 = 1

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "app/texts.h"
+#include "platform/base/paths.h"
+#include "platform/base/status.h"
 #include "platform/display/look.h"
 #include "platform/drop/drop_source.h"
 #include "platform/open/opener.h"
@@ -25,12 +27,16 @@
 
 namespace {
 
-// Says on standard error and in an error box why the start ends without a window; answers the
-// exit status, 1.
-int start_failed(const char* what, const std::string& reason) {
+// Says on standard error and in an error box why the start ends without a window: the error box
+// gives the user's reason (in Chinese), standard error the words as they came. Answers the exit
+// status, 1.
+int start_failed(const char* what, const std::string& reason, const std::string& user_reason) {
   std::fprintf(stderr, "tessarin: %s\n", reason.c_str());
-  tessarin::show_start_failure(what, reason);
+  tessarin::show_start_failure(what, user_reason);
   return 1;
+}
+int start_failed(const char* what, const std::string& reason) {
+  return start_failed(what, reason, reason);
 }
 
 }  // namespace
@@ -69,7 +75,8 @@ int tessarin::program_main(int argc, char** argv) {
     try {
       interp.emplace();
     } catch (const tessarin::tk::TclError& error) {
-      return start_failed(texts::kGuiCannotStart, error.what());
+      return start_failed(texts::kGuiCannotStart, error.what(),
+                          texts::tk_start_reason(error.what()));
     }
     tessarin::platform::forget_script_libraries();
     tessarin::trace_start_step("Tcl and Tk");
@@ -102,10 +109,18 @@ int tessarin::program_main(int argc, char** argv) {
     interp->main_loop();
   } catch (const std::filesystem::filesystem_error& error) {
     interp.reset();
-    return start_failed(texts::kWorkingFolderUnusable, error.what());
+    return start_failed(
+        texts::kWorkingFolderUnusable, error.what(),
+        texts::folder_reason(tessarin::platform::path_to_utf8(error.path1()),
+                             texts::reason_text(tessarin::platform::problem_of(error.code()),
+                                                error.code().message())));
+  } catch (const tessarin::tk::TclError& error) {
+    interp.reset();
+    return start_failed(texts::kStartError, error.what(), texts::tk_start_reason(error.what()));
   } catch (const std::exception& error) {
     interp.reset();
-    return start_failed(texts::kStartError, error.what());
+    return start_failed(texts::kStartError, error.what(),
+                        texts::unexpected_start_reason(error.what()));
   }
   return 0;
 }

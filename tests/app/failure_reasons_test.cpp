@@ -9,6 +9,7 @@
 
 #include "app/texts.h"
 #include "platform/base/status.h"
+#include "tk/start_fault.h"
 
 namespace tessarin {
 namespace {
@@ -63,6 +64,38 @@ TEST(FailureReasonsTest, OtherFailuresKeepTheirWords) {
   EXPECT_EQ(texts::reason_text(Status::failure("libgio: no such file", Problem::gio_missing,
                                                "libgio: no such file")),
             "无法加载 GIO 库（libgio: no such file）");
+}
+
+// Tcl and Tk report a failed start only in English words: the box says in Chinese what went
+// wrong and keeps those words after it. The words are those Tk 8.6 gives on each system.
+TEST(FailureReasonsTest, TkStartFailuresAreSaidInChineseWithTclsWords) {
+  const struct {
+    const char* words;
+    tk::StartFault fault;
+    const char* said;
+  } cases[] = {
+      {"no display name and no $DISPLAY environment variable", tk::StartFault::no_display,
+       "没有可用的图形显示（环境变量 DISPLAY 没有设置）"},
+      {"couldn't connect to display \":987\"", tk::StartFault::display_unreachable,
+       "无法连接到图形显示（X 服务器没有响应或拒绝了连接）"},
+      {"Can't find a usable tk.tcl in the following directories: \n    /x/lib/tk8.6\n",
+       tk::StartFault::scripts_unusable,
+       "图形界面库（Tcl/Tk）的脚本文件缺失或已损坏，请重新安装或完整解压 Tessarin"},
+      {"couldn't read file \"C:/T/lib/tk8.6/button.tcl\": no such file or directory",
+       tk::StartFault::scripts_unusable,
+       "图形界面库（Tcl/Tk）的脚本文件缺失或已损坏，请重新安装或完整解压 Tessarin"},
+      // A file of the user's that Tcl could not read is no damage to Tk.
+      {"couldn't read file \"/home/u/notes.txt\": permission denied", tk::StartFault::other,
+       "图形界面库（Tcl/Tk）报告了错误"},
+      {"invalid command name \"ttk::style\"", tk::StartFault::other,
+       "图形界面库（Tcl/Tk）报告了错误"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tk::start_fault_of(c.words), c.fault) << c.words;
+    EXPECT_EQ(texts::tk_start_reason(c.words),
+              std::string(c.said) + "\n\nTcl/Tk 的原始信息：" + c.words)
+        << c.words;
+  }
 }
 
 }  // namespace

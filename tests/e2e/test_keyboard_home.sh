@@ -1,6 +1,7 @@
 # Where the keyboard goes, under a window manager (openbox) with a terminal in front: a box the
 # program shows while another program is in front (a change of the list from outside) takes the
-# keyboard and comes up, and keeps it when the main window is clicked meanwhile; once a dialog
+# keyboard and comes up, and keeps it when the main window is clicked meanwhile, as the program's
+# own prompt and 设置 do (what was typed into the prompt stays); once a dialog
 # has closed or a button has acted, and whenever the window is activated (its title bar clicked)
 # or fetched by a second start, the list has the keyboard, so that typing finds at once; the
 # hotkey brings the window from another workspace to the one shown.
@@ -82,11 +83,39 @@ read -r ADD_X ADD_Y <<<"$(button_middle add_url)"
 xdotool mousemove "$ADD_X" "$ADD_Y" click 1
 await_titled "添加网址"
 wait_until 10 has_keyboard "$DIALOG" || fail "the prompt did not take the keyboard: $(keyboard_holder)"
+# A click on the main window while the prompt is up gives the keyboard back to the prompt, and
+# what was typed before and after the click is all there.
+xdotool type --delay 60 'ab.cn'
+wait_until 5 tk_is '.tessarin_prompt.entry get' 'ab.cn' ||
+  fail "the prompt holds '$(tk_read '.tessarin_prompt.entry get')'"
+settled_place "$APP_WINDOW"
+xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + PLACE_H - 8)) click 1
+wait_until 10 has_keyboard "$DIALOG" ||
+  fail "a click on the main window took the keyboard from the prompt: it is on $(keyboard_holder) (Tk's focus, grab, the prompt's last: $(tk_read 'list [focus] [grab current .] [focus -lastfor .tessarin_prompt]'))"
+wait_until 10 tk_is focus .tessarin_prompt.entry || fail "Tk's focus is on '$(tk_read focus)'"
+xdotool type --delay 60 '/x'
+wait_until 5 tk_is '.tessarin_prompt.entry get' 'ab.cn/x' ||
+  fail "after the click the prompt holds '$(tk_read '.tessarin_prompt.entry get')'"
 xdotool key Escape
 wait_until 20 dialog_gone || fail "Escape did not close the prompt"
 expect_list_keyboard "after the prompt"
 expect_typing_finds "after the prompt"
-echo "ok: after the prompt the list has the keyboard"
+echo "ok: the prompt kept the keyboard and its text; after it the list has the keyboard"
+
+echo "== 设置, and a click on the main window while it is up"
+xdotool key ctrl+comma
+await_titled "设置"
+SETTINGS="$DIALOG"
+wait_until 10 has_keyboard "$SETTINGS" || fail "设置 did not take the keyboard: $(keyboard_holder)"
+settled_place "$APP_WINDOW"
+xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + PLACE_H - 8)) click 1
+wait_until 10 has_keyboard "$SETTINGS" ||
+  fail "a click on the main window took the keyboard from 设置: it is on $(keyboard_holder)"
+xdotool key Escape
+wait_until 20 dialog_gone || fail "Escape did not close 设置 (Tk's focus '$(tk_read focus)')"
+expect_list_keyboard "after 设置"
+expect_typing_finds "after 设置"
+echo "ok: 设置 kept the keyboard; after it the list has the keyboard"
 
 echo "== the title bar"
 terminal_in_front

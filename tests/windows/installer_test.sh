@@ -297,8 +297,9 @@ diff -r "$WORK_PARENT/data-before" "$data" || fail "the program changed $data at
 echo "ok: installed through the Chinese pages with a desktop shortcut; the program started"
 
 echo "== the uninstaller while the program runs"
-# Closing the window may only hide the program in the tray: the uninstaller's question says to
-# quit it from the tray icon, and its Cancel leaves everything in place.
+# The uninstaller first offers to end the program; declined, its question says to quit it from
+# the tray icon (closing the window may only hide it there), and its Cancel leaves everything in
+# place.
 wine_run "$install_windows\\uninstall.exe" || fail "the uninstaller ended with status $?"
 uninstaller_shown() {
   # NSIS's Chinese caption ends in a blank.
@@ -313,6 +314,37 @@ wait_until 20 page_changed_from /dev/null
 cp "$WORK_PARENT/now.png" "$shots/$current.png"
 # Its confirm page's 卸载 button sits where the installer's next button does.
 xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+# question_box: sets QUESTION to the uninstaller's box, a window of its own apart from the
+# uninstaller's, once one is shown.
+question_box() {
+  local id
+  QUESTION=""
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    [[ "$id" != "$UNINSTALLER" &&
+      "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == '_NET_WM_NAME = "Tessarin 卸载'* ]] &&
+      xwininfo -id "$id" | grep -q 'Map State: IsViewable' && QUESTION="$id"
+  done
+  [[ -n "$QUESTION" ]]
+}
+# answer_question KEY...: a click on the box's text gives it the keyboard, then the keys answer it.
+answer_question() {
+  question_box || fail "the question is no window of its own"
+  settled_place "$QUESTION"
+  xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 20)) click 1
+  sleep 0.5
+  xdotool key "$@"
+}
+end_offered() {
+  wine_run "$window_texts" "Tessarin" >"$WORK_PARENT/offer.txt" 2>/dev/null &&
+    grep -q $'^Button\t是' "$WORK_PARENT/offer.txt" &&
+    grep -q $'^Button\t否' "$WORK_PARENT/offer.txt"
+}
+wait_until 30 end_offered ||
+  fail "no offer to end the running program: $(cat "$WORK_PARENT/offer.txt" 2>&1)"
+grep -q $'^Static\t.*是：退出 Tessarin 并继续' "$WORK_PARENT/offer.txt" ||
+  fail "the offer does not say what 是 does: $(cat "$WORK_PARENT/offer.txt")"
+# 否, the second button: Tab moves the keyboard to it, the space bar presses it.
+answer_question Tab space
 still_running_asked() {
   wine_run "$window_texts" "Tessarin" >"$WORK_PARENT/still-running.txt" 2>/dev/null &&
     grep -q $'^Button\t取消' "$WORK_PARENT/still-running.txt" &&
@@ -324,17 +356,7 @@ grep -q $'^Static\t.*托盘图标 → 退出' "$WORK_PARENT/still-running.txt" |
   fail "the question does not say to quit from the tray: $(cat "$WORK_PARENT/still-running.txt")"
 # Escape is the question's Cancel, once a click on its text has given it the keyboard: the
 # uninstaller stops, and its 取消 button (64 px from the window's right edge) ends it.
-question=""
-for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-  [[ "$id" != "$UNINSTALLER" &&
-    "$(LC_ALL=C.UTF-8 xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" == '_NET_WM_NAME = "Tessarin 卸载'* ]] &&
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && question="$id"
-done
-[[ -n "$question" ]] || fail "the question is no window of its own"
-settled_place "$question"
-xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 20)) click 1
-sleep 0.5
-xdotool key Escape
+answer_question Escape
 stopped_shown() {
   page_shot "$WORK_PARENT/now.png" &&
     (($(pixels_apart "$WORK_PARENT/now.png" "$shots/uninstall-confirm.png") > 100))
@@ -351,7 +373,43 @@ program_files_as_shipped
 check_uninstall_entry
 program_window || fail "the program ended while the uninstaller asked"
 echo "ok: the uninstaller said to quit from the tray and, cancelled, changed nothing"
-wine_run taskkill /F /IM tessarin.exe >/dev/null 2>&1 || true
+
+echo "== the uninstaller ends the running program"
+# The offer's 是 (its default button, Return) asks the program to quit as its tray's 退出 does:
+# it ends of itself and the uninstall goes on.
+# The program's own windows, before the uninstaller's (also titled "Tessarin …") appear.
+program_windows="$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)"
+[[ -n "$program_windows" ]] || fail "the program shows no window"
+wine_run "$install_windows\\uninstall.exe" || fail "the uninstaller ended with status $?"
+wait_until 30 uninstaller_shown || fail "the uninstaller showed no window"
+settled_place "$UNINSTALLER"
+wx=$PLACE_X wy=$PLACE_Y ww=$PLACE_W wh=$PLACE_H
+wait_until 20 page_changed_from /dev/null
+xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+wait_until 30 end_offered ||
+  fail "no offer to end the running program: $(cat "$WORK_PARENT/offer.txt" 2>&1)"
+answer_question Return
+program_gone() {
+  local id
+  for id in $program_windows; do
+    ! xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
+  done
+}
+wait_until 30 program_gone || fail "the program did not end when the uninstaller asked it to"
+wait_until 60 entry_gone || fail "the uninstall did not go on after the program ended"
+[[ ! -e "$install/tessarin.exe" ]] || fail "the program file is still there"
+diff -r "$WORK_PARENT/data-before" "$data" || fail "the program's quit changed $data"
+# The last page's 完成 button sits where the next button does; a first click may only make the
+# window the active one again.
+finish_closes() {
+  xdotool mousemove $((wx + ww + next_x)) $((wy + wh + button_y)) click 1
+  sleep 1
+  ! uninstaller_shown
+}
+wait_until 30 finish_closes || fail "the uninstaller's last page did not close"
+echo "ok: the uninstaller ended the program it was asked to end, and uninstalled"
+# Installed again, for what follows.
+wine_run "$setup" /S || fail "the silent install ended with status $?"
 
 echo "== a folder of another program's files, and files of the user's in the install folder"
 # Typed by hand, a folder that holds another program's files (some named as Tessarin's are) is

@@ -4,10 +4,13 @@
 # ends with status 1. The exe without its lib folder (a zip unpacked without it); a lib folder
 # whose Tk scripts are damaged, so that Tk cannot start; a folder held by a copy that never shows
 # its window (claim_holder, a copy stuck in its start-up), which the start waits for in vain.
-#   start_failures_test.sh ZIP CLAIM_HOLDER_EXE
+# Where the box's own words are checked, window_texts reads them.
+#   start_failures_test.sh ZIP CLAIM_HOLDER_EXE WINDOW_TEXTS_EXE
 set -euo pipefail
-zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip claim_holder.exe}")"
-claim_holder="$(realpath "${2:?usage: bash $0 tessarin-VERSION-win64.zip claim_holder.exe}")"
+usage="usage: bash $0 tessarin-VERSION-win64.zip claim_holder.exe window_texts.exe"
+zip_file="$(realpath "${1:?$usage}")"
+claim_holder="$(realpath "${2:?$usage}")"
+window_texts="$(realpath "${3:?$usage}")"
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=unpacked_zip.sh
 source "$top/tests/windows/unpacked_zip.sh" "$zip_file"
@@ -15,10 +18,12 @@ HOLDER_PID=""
 trap 'rc=$?; set +e; [[ -z "$HOLDER_PID" ]] || kill "$HOLDER_PID" 2>/dev/null; (exit $rc); unpacked_zip_cleanup' EXIT
 
 
-# expect_failure_box FOLDER PATTERN: starts FOLDER/tessarin.exe in FOLDER; the box appears, Return
-# closes it, the start ends with status 1 and its standard error matches PATTERN.
+# expect_failure_box FOLDER PATTERN [BOX_TEXT...]: starts FOLDER/tessarin.exe in FOLDER; the box
+# appears and holds each BOX_TEXT, Return closes it, the start ends with status 1 and its standard
+# error matches PATTERN.
 expect_failure_box() {
-  local folder=$1 pattern=$2 status=0 box_x box_y box_w
+  local folder=$1 pattern=$2 status=0 text
+  shift 2
   (cd "$folder" && exec env "${wine_env_locale[@]}" \
     wine "$folder/tessarin.exe" >"$WORK_PARENT/failed.out" 2>"$WORK_PARENT/failed.err") &
   APP_PID=$!
@@ -30,6 +35,12 @@ expect_failure_box() {
   settled_place "$DIALOG"
   xdotool mousemove $((PLACE_X + PLACE_W / 2)) $((PLACE_Y + 6)) click 1
   wait_until 10 has_keyboard "$DIALOG" || fail "the box did not take the keyboard: it is on $(keyboard_holder)"
+  if (($#)); then
+    wine_run "$window_texts" "启动失败" >"$WORK_PARENT/box.txt" || fail "cannot read the box"
+    for text in "$@"; do
+      grep -qF -- "$text" "$WORK_PARENT/box.txt" || fail "the box does not say $text: $(cat "$WORK_PARENT/box.txt")"
+    done
+  fi
   answer_dialog Return
   wait "$APP_PID" || status=$?
   APP_PID=""
@@ -50,7 +61,8 @@ echo "== Tk's scripts damaged"
 damaged="$WORK_PARENT/损坏的 Tk"
 cp -a "$WORK" "$damaged"
 rm "$damaged/lib/tk8.6/button.tcl"
-expect_failure_box "$damaged" "button.tcl"
+# The box says so in Chinese, with Tcl's own words (which name the file) after it.
+expect_failure_box "$damaged" "button.tcl" "无法启动图形界面" "脚本文件缺失或已损坏" "button.tcl"
 echo "ok: a start whose Tk cannot start said so in an error box"
 
 echo "== the copy holding the folder never shows its window"

@@ -9,8 +9,10 @@
 # starts this exe with its folder's list (--folder), unticked removes it; 设置 takes the keyboard by itself, and
 # once it closes the list has it. The tray icon stands in Wine's tray window, a left click on it
 # shows the window, and raises it where notepad covers it; its menu's 设置, chosen while the
-# window is hidden, shows the dialog with the keyboard and leaves the hotkey working; its 退出 ends
-# the program.
+# window is hidden, shows the dialog with the keyboard and leaves the hotkey working; its 显示窗口,
+# and a click on the window, with notepad in front, give the list the keyboard; a box shown while
+# notepad is in front (an unreadable outside change) comes up over it with the keyboard and keeps
+# it when the main window is clicked; its 退出 ends the program.
 #   summon_windows_test.sh ZIP
 set -euo pipefail
 zip_file="$(realpath "${1:?usage: bash $0 tessarin-VERSION-win64.zip}")"
@@ -273,6 +275,81 @@ hotkey
 wait_until 10 window_hidden || fail "the hotkey did not send the window back"
 expect_dialogs
 echo "ok: 设置 from the tray showed its dialog with the keyboard, and the hotkey works after it"
+echo "== the tray's 显示窗口 and a click on the window, with notepad in front"
+# Notepad away from the window and the tray, so that it covers neither.
+(exec env "${wine_env_locale[@]}" wine notepad >/dev/null 2>&1) &
+NOTEPAD_PID=$!
+wait_until 30 find_notepad || fail "Wine's notepad did not appear"
+xdotool windowmove "$notepad_window" 760 420
+notepad_in_front
+let_double_click_expire
+open_menu
+# 显示窗口 is the first of the three rows.
+xdotool mousemove $((MENU_X + MENU_W / 2)) $((MENU_Y + (MENU_H - 10) / 6 + 2)) click 1
+wait_until 10 window_shown || fail "显示窗口 did not show the window"
+# With the pointer over the window, without a click (see dialog_keys_reach), the keys reach the
+# list: wx Enter opens 微信.
+settled_place "$APP_WINDOW"
+xdotool mousemove $((PLACE_X + 5)) $((PLACE_Y + 5))
+wait_until 10 has_keyboard "$APP_WINDOW" ||
+  fail "显示窗口 did not give the window the keyboard: it is on $(keyboard_holder)"
+open_wx 6
+# Activated by a click on a part of it that takes no focus (its tip line: with no window manager
+# there is no title bar), the window gives the list the keyboard.
+notepad_in_front
+keyboard_to_window
+open_wx 7
+expect_dialogs
+echo "ok: 显示窗口 and a click on the window give the list the keyboard"
+
+echo "== a box shown while notepad is in front"
+# An outside change that cannot be read: the program's box takes the keyboard and comes up over
+# notepad; a click on the main window while it is up leaves the keyboard with the box.
+cp "$WORK/shortcuts.json" "$WORK_PARENT/valid.json"
+printf '[{"name": "A", "type": "fi' >"$WORK_PARENT/invalid.json"
+copy_over() {
+  wine_run cmd /c copy /y "$(windows_path "$1")" "$(windows_path "$WORK/shortcuts.json")" \
+    >/dev/null 2>&1 || fail "cmd /c copy failed"
+}
+xdotool windowmove "$notepad_window" 760 420
+notepad_in_front
+copy_over "$WORK_PARENT/invalid.json"
+wait_for_dialog "提示"
+BOX="$DIALOG"
+# The pointer over the box, without a click (see dialog_keys_reach): the keys reach the box.
+settled_place "$BOX"
+xdotool mousemove $((PLACE_X + 3)) $((PLACE_Y + 3))
+wait_until 10 has_keyboard "$BOX" || fail "the box did not take the keyboard: it is on $(keyboard_holder)"
+box_above_notepad() {
+  local id
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    ((id == notepad_window)) && return 1
+    ((id == BOX)) && return 0
+  done
+  return 1
+}
+box_above_notepad || fail "the box is behind notepad"
+widget_place top_tip
+xdotool mousemove $((WIDGET_X + WIDGET_W / 2)) $((WIDGET_Y + WIDGET_H / 2)) click 1
+sleep 0.5
+settled_place "$BOX"
+xdotool mousemove $((PLACE_X + 3)) $((PLACE_Y + 3))
+wait_until 10 has_keyboard "$BOX" ||
+  fail "a click on the main window took the keyboard from the box: it is on $(keyboard_holder)"
+xdotool key Return
+wait_until 10 dialog_gone || fail "Return did not close the box: the keyboard is on $(keyboard_holder)"
+marks_are 7 || fail "Return opened an item instead of closing the box"
+expect_dialogs 提示
+copy_over "$WORK_PARENT/valid.json"
+stop_notepad
+NOTEPAD_PID=""
+# The list read again: wx Enter opens 微信 from it.
+keyboard_to_window
+wait_until 20 bash -c "xdotool type --delay 150 wx; xdotool key Return; sleep 1; [[ \$(grep -c run '$marker') -ge 8 ]]" ||
+  fail "the list was not read again"
+xdotool key Escape
+echo "ok: the box took the keyboard from notepad and kept it"
+
 # The menu's last entry, 退出, sits at its bottom edge.
 let_double_click_expire
 open_menu

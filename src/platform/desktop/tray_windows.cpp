@@ -35,6 +35,7 @@ class WindowsTray final : public Tray {
   WindowsTray(tk::Interp& interp, TrayActions actions)
       : actions_(std::move(actions)),
         taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")),
+        quit_asked_(RegisterWindowMessageW(kQuitMessageName)),
         icon_(load_program_icon()),
         window_(interp, [this](UINT message, WPARAM, LPARAM lparam) {
           return on_message(message, lparam);
@@ -84,6 +85,11 @@ class WindowsTray final : public Tray {
   bool on_message(UINT message, LPARAM lparam) {
     if (taskbar_created_ != 0 && message == taskbar_created_) {
       add_icon();
+      return true;
+    }
+    // The installer or uninstaller asks the program to end before it replaces its files.
+    if (quit_asked_ != 0 && message == quit_asked_) {
+      run(actions_.quit);
       return true;
     }
     if (message != kTrayCallbackMessage) return false;
@@ -151,6 +157,7 @@ class WindowsTray final : public Tray {
 
   TrayActions actions_;
   UINT taskbar_created_;
+  UINT quit_asked_;
   HICON icon_;
   std::wstring tooltip_;
   bool after_double_click_ = false;
