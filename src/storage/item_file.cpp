@@ -1,28 +1,23 @@
-// The item file: its strict reading, its normalising and its exact writing.
+// The item file of one run: its exact writing, the saves that replace it only when it is still
+// the file last read or written, and the look that tells when another writer changed it.
 #include "storage/item_file.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "model/item_rules.h"
-#include "model/text.h"
+#include "storage/item_file_parts.h"
 #include "storage/json.h"
 
 namespace tessarin {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using platform::kItemFileLimit;
 using platform::LinkCheck;
-using platform::path_from_utf8;
 using platform::path_to_utf8;
 using platform::read_whole_file;
 using platform::ReplaceCheck;
@@ -30,113 +25,8 @@ using platform::resolve_links;
 using platform::Status;
 using platform::TrustedTarget;
 using platform::write_file_safely;
-using platform::write_new_file;
 
 namespace {
-
-// A member that is present but not a string counts as absent.
-const std::string* string_member(const json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return nullptr;
-  return &it->get_ref<const std::string&>();
-}
-
-}  // namespace
-
-std::optional<LaunchItem> normalize_item(const json& raw) {
-  if (raw.is_string()) {
-    std::string path = trim(raw.get_ref<const std::string&>());
-    if (path.empty()) return std::nullopt;
-    std::string type = detect_item_type(path);
-    std::string name = guess_stored_name(type, path);
-    return LaunchItem{std::move(name), std::move(type), std::move(path)};
-  }
-  if (!raw.is_object()) return std::nullopt;
-
-  const std::string* type_member = string_member(raw, "type");
-  const std::string* path_member = string_member(raw, "path");
-  const std::string* name_member = string_member(raw, "name");
-  // The type is kept as written; it is never detected from the path here.
-  std::string type = type_member ? *type_member : std::string(kTypeFile);
-  std::string path = path_member ? trim(*path_member) : std::string();
-  if (path.empty()) return std::nullopt;
-  std::string name = name_member ? trim(*name_member) : std::string();
-  if (name.empty()) name = guess_stored_name(type, path);
-  return LaunchItem{std::move(name), std::move(type), std::move(path)};
-}
-
-namespace {
-
-// Whether the element names itself with blanks only, which the record replaces by a guessed name.
-bool has_empty_name(const json& element) {
-  const std::string* name = element.is_object() ? string_member(element, "name") : nullptr;
-  return name != nullptr && trim(*name).empty();
-}
-
-// True when the record does not carry everything the element said: a member other than name,
-// type and path, one of those that is not text, or text that normalising changed. A member the
-// record adds (a guessed name, the default type) loses nothing, nor does a guessed name in place
-// of an empty one.
-bool loses_data(const json& element, const LaunchItem& item) {
-  if (element.is_string()) return element.get_ref<const std::string&>() != item.path;
-  for (const auto& [key, member] : element.items()) {
-    if (key == "name" && has_empty_name(element)) continue;
-    const std::string* kept = key == "name"   ? &item.name
-                              : key == "type" ? &item.type
-                              : key == "path" ? &item.path
-                                              : nullptr;
-    if (kept == nullptr || !member.is_string() || member.get_ref<const std::string&>() != *kept) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-namespace {
-
-// The strict read; bytes receives what was read (nothing when the file could not be read).
-ItemFileRead read_item_file_bytes(const fs::path& file, std::string& bytes) {
-  ItemFileRead result;
-  bytes.clear();
-  try {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) return result;
-
-    result.state = ItemFileState::unusable;
-    if (const Status read = read_whole_file(file, bytes, kItemFileLimit, &result.too_large);
-        !read.ok()) {
-      result.read_failure = read.reason;
-      result.read_problem = read.problem;
-      return result;
-    }
-    json value;
-    if (!parse_json_strictly(bytes, value, &result.list_fault)) return result;
-    if (!value.is_array()) {
-      // The line where the value that is not a list begins.
-      const std::size_t start =
-          std::min(bytes.find_first_not_of("\xEF\xBB\xBF \t\r\n"), bytes.size());
-      const auto newlines = std::count(bytes.begin(), bytes.begin() + start, '\n');
-      result.list_fault =
-          JsonFault{JsonFault::Kind::wrong_kind, static_cast<std::size_t>(newlines) + 1};
-      return result;
-    }
-
-    for (const json& element : value) {
-      std::optional<LaunchItem> item = normalize_item(element);
-      if (!item || loses_data(element, *item)) result.write_back_loses_data = true;
-      if (item && has_empty_name(element)) result.write_back_fills_names = true;
-      if (item) result.items.push_back(std::move(*item));
-    }
-    result.state = ItemFileState::loaded;
-  } catch (const std::exception&) {
-    result.state = ItemFileState::unusable;
-    result.items.clear();
-  }
-  return result;
-}
 
 // A stamp decides only when the content changed a step of the file system's clock before it was
 // taken (see stamp_step): file systems keep modification times in steps (a few milliseconds, two
@@ -157,11 +47,6 @@ std::chrono::nanoseconds stamp_step(std::chrono::system_clock::time_point last_c
 }
 
 }  // namespace
-
-ItemFileRead read_item_file(const fs::path& file) {
-  std::string bytes;
-  return read_item_file_bytes(file, bytes);
-}
 
 std::string format_item_file(std::span<const LaunchItem> items) {
   if (items.empty()) return "[]";
@@ -301,126 +186,6 @@ std::vector<LaunchItem> ItemFile::load(ItemSaveResult* write_back, ItemFileRead*
   if (read) *read = std::move(found);
   return items;
 }
-
-namespace {
-
-// The most copies of the item file kept beside it: older ones are removed to make room.
-constexpr std::size_t kMostKeptCopies = 20;
-
-// One of the copies kept beside the item file: name.bak (number 0), name.bak1, name.bak2, ...
-struct KeptName {
-  fs::path path;
-  unsigned long number = 0;
-  bool own_file = false;  // a regular file of the user's, which may be read and removed
-  fs::file_time_type written;
-  std::uintmax_t size = 0;
-};
-
-// The names beside the item file that its copies take, with what each is.
-std::vector<KeptName> kept_names(const fs::path& folder, const std::string& base) {
-  std::vector<KeptName> names;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = path_to_utf8(entry.path().filename());
-    if (!name.starts_with(base)) continue;
-    const std::string digits = name.substr(base.size());
-    if (digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      continue;
-    }
-    KeptName kept{entry.path(), digits.empty() ? 0 : std::stoul(digits), false, {}, 0};
-    platform::Ownership owner;
-    if (entry.is_regular_file(error) && !entry.is_symlink(error) &&
-        !platform::ownership_of(entry.path(), owner) && owner.own) {
-      kept.own_file = true;
-      kept.written = entry.last_write_time(error);
-      kept.size = entry.file_size(error);
-    }
-    names.push_back(std::move(kept));
-  }
-  return names;
-}
-
-// Copies the item file as it is beside it under the first free name of name.bak, name.bak1,
-// name.bak2, ... so that replacing it loses nothing. Nothing is kept for a file that is gone or
-// for a folder, which the write cannot replace anyway. kept receives the copy's path; when a
-// copy with the same bytes is there already (another writer put back what an earlier save left
-// out), that copy is the one kept and reused is set. Of the user's own copies the oldest are
-// removed so that at most kMostKeptCopies stay. A file behind a symbolic link that lies outside
-// the list's folder, or a file that is not the user's own, is not copied there (its content
-// would land where others may read it): foreign receives its path and nothing is written.
-Status keep_copy(const fs::path& file, std::optional<fs::path>& kept, bool& reused,
-                 std::optional<fs::path>& foreign) {
-  std::error_code error;
-  const fs::file_status status = fs::status(file, error);
-  if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
-    return {};
-  }
-  fs::path resolved = file;
-  if ((error = resolve_links(resolved))) return Status::from_error(error);
-  platform::Ownership owner;
-  const fs::path list_folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  const fs::path its_folder =
-      resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
-  if (platform::ownership_of(resolved, owner) || !owner.own ||
-      !fs::equivalent(list_folder, its_folder, error) || error) {
-    foreign = resolved;
-    return Status::from_error(std::make_error_code(std::errc::operation_not_permitted));
-  }
-  // Read once: the names are looked at without reading the file again for each.
-  std::string bytes;
-  if (Status read = read_whole_file(resolved, bytes, kItemFileLimit); !read.ok()) return read;
-  const std::string base = path_to_utf8(file.filename()) + ".bak";
-  std::vector<KeptName> names = kept_names(list_folder, base);
-  for (const KeptName& name : names) {
-    std::string held;
-    if (name.own_file && name.size == bytes.size() &&
-        read_whole_file(name.path, held, kItemFileLimit).ok() && held == bytes) {
-      kept = name.path;
-      reused = true;
-      return {};
-    }
-  }
-  std::vector<const KeptName*> own;
-  for (const KeptName& name : names) {
-    if (name.own_file) own.push_back(&name);
-  }
-  std::sort(own.begin(), own.end(), [](const KeptName* a, const KeptName* b) {
-    return a->written != b->written ? a->written < b->written : a->number < b->number;
-  });
-  std::vector<unsigned long> taken;
-  for (std::size_t i = 0; i < own.size() && own.size() - i >= kMostKeptCopies; ++i) {
-    platform::remove_file(own[i]->path);  // the oldest copies make room for the new one
-  }
-  std::error_code still;
-  for (const KeptName& name : names) {
-    if (fs::symlink_status(name.path, still).type() != fs::file_type::not_found) {
-      taken.push_back(name.number);
-    }
-  }
-  std::sort(taken.begin(), taken.end());
-  unsigned long number = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // The first number that no name takes.
-    for (const unsigned long used : taken) {
-      if (used == number) ++number;
-    }
-    const fs::path candidate =
-        list_folder / path_from_utf8(number == 0 ? base : base + std::to_string(number));
-    // The copy is created exclusively: a name taken meanwhile fails with "file exists" and the
-    // next free one is tried.
-    error = write_new_file(candidate, bytes, resolved);
-    if (!error) {
-      kept = candidate;
-      return {};
-    }
-    if (error != std::errc::file_exists) return Status::from_error(error);
-    ++number;
-  }
-  return Status::from_error(std::make_error_code(std::errc::file_exists));
-}
-
-}  // namespace
 
 ItemSaveResult ItemFile::save(const std::vector<LaunchItem>& items) {
   ItemSaveResult result;

@@ -45,9 +45,9 @@ int tessarin::program_main(int argc, char** argv) {
   tessarin::trace_start_step("main");
   // Help, a wrong argument, or the move into the per-user data folder (--user-data).
   if (const auto exit_code = tessarin::apply_command_line(argc, argv)) return *exit_code;
-  const std::string missing_libraries = tessarin::platform::prepare_script_libraries();
-  if (!missing_libraries.empty())
-    return start_failed(texts::kScriptLibrariesMissing, missing_libraries);
+  if (const tessarin::platform::Status libraries = tessarin::platform::prepare_script_libraries();
+      !libraries.ok())
+    return start_failed(texts::kScriptLibrariesMissing, libraries.reason);
   tessarin::tk::Interp::find_executable(argv[0]);
   // Every interpreter is gone before a failure's box starts one of its own.
   std::optional<tessarin::tk::Interp> interp;

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end tests that need a session bus of their own, after lib.sh: start_bus
-# starts one, and the bus with every program it started is ended when the test ends.
+# starts one, and the bus with every program it started is ended when the test ends;
+# write_bus_config writes the configuration of such a bus.
 BUS_PID=""
 # Ends the private bus and the programs it started (Thunar and its settings daemon, which the bus
 # leaves to run on their own), each by the process id the bus knows it by.
@@ -31,17 +32,19 @@ start_bus() {
   export DBUS_SESSION_BUS_ADDRESS
 }
 
-# start_services_bus [SERVICE_FOLDER]: a session bus of its own that starts only the services of
-# SERVICE_FOLDER (none without it), as start_bus does; its configuration in $WORK/bus.conf.
-start_services_bus() {
+# write_bus_config FILE LISTEN [SERVICE_FOLDER]: writes to FILE the configuration of a session
+# bus that listens at LISTEN (a D-Bus server address), takes clients by their user id (EXTERNAL)
+# and starts only the services of SERVICE_FOLDER (none without it).
+write_bus_config() {
   local services=""
-  [[ -n "${1:-}" ]] && services="  <servicedir>$1</servicedir>"
-  cat >"$WORK/bus.conf" <<XML
+  [[ -n "${3:-}" ]] && services="  <servicedir>$3</servicedir>"
+  cat >"$1" <<XML
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
+  <listen>$2</listen>
+  <auth>EXTERNAL</auth>
 $services
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -50,5 +53,11 @@ $services
   </policy>
 </busconfig>
 XML
+}
+
+# start_services_bus [SERVICE_FOLDER]: a session bus of its own that starts only the services of
+# SERVICE_FOLDER (none without it), as start_bus does; its configuration in $WORK/bus.conf.
+start_services_bus() {
+  write_bus_config "$WORK/bus.conf" unix:tmpdir=/tmp "${1:-}"
   start_bus "$WORK/bus.conf"
 }

@@ -11,6 +11,8 @@ set -euo pipefail
 # can hang on when the input method goes away under it.
 # shellcheck source=private_desktop.sh
 source "$(dirname "$0")/private_desktop.sh" "$1"
+# shellcheck source=private_bus.sh
+source "$(dirname "$0")/private_bus.sh"
 INPUT_METHOD="${INPUT_METHOD:-fcitx5}"
 command -v "$INPUT_METHOD" >/dev/null ||
   fail "$INPUT_METHOD is not installed (scripts/setup --test installs it)"
@@ -25,21 +27,7 @@ export LC_ALL=C.UTF-8
 # XDG_RUNTIME_DIR, among them).
 mkdir -p "$WORK/bus-services"
 cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$WORK/bus-services/" 2>/dev/null || true
-cat >"$WORK/bus.conf" <<BUS
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$WORK/bus-services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-BUS
+write_bus_config "$WORK/bus.conf" "unix:path=$XDG_RUNTIME_DIR/bus" "$WORK/bus-services"
 dbus-daemon --config-file="$WORK/bus.conf" --nofork >"$WORK/bus.log" 2>&1 &
 PRIVATE_PIDS+=($!)
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"

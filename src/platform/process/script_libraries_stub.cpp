@@ -4,8 +4,8 @@
 
 namespace tessarin::platform {
 
-std::string prepare_script_libraries() {
-  return {};
+Status prepare_script_libraries() {
+  return Status::success();
 }
 
 void forget_script_libraries() {}

@@ -40,10 +40,10 @@ std::optional<std::wstring> process_value() {
 }  // namespace
 
 // Sets TCL_LIBRARY in the C runtime's and the process's environment (_wputenv_s sets both).
-std::string prepare_script_libraries() {
+Status prepare_script_libraries() {
   const std::wstring exe = module_path();
   const auto separator = exe.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return {};
+  if (separator == std::wstring::npos) return Status::success();
   const std::wstring lib = exe.substr(0, separator) + L"\\lib";
   const std::wstring library = lib + L"\\tcl8.6";
   if (!changed) users_value = process_value();
@@ -53,10 +53,11 @@ std::string prepare_script_libraries() {
   for (const wchar_t* script : {L"\\tcl8.6\\init.tcl", L"\\tk8.6\\tk.tcl"}) {
     const std::wstring file = lib + script;
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      return "the script libraries are missing beside the program: " + to_utf8(file) + " not found";
+      return Status::missing(
+          "the script libraries are missing beside the program: " + to_utf8(file) + " not found");
     }
   }
-  return {};
+  return Status::success();
 }
 
 // Gives both environments back the user's value, or removes the variable from both when the
