@@ -83,12 +83,19 @@ std::optional<std::wstring> association(ASSOCSTR what, const wchar_t* kind,
   return out;
 }
 
-// The default icon of a type or class when it names a file; "%1" (each file is its own icon,
-// as programs and icon files are) is not one.
-std::optional<IconLocation> default_icon(const wchar_t* kind) {
-  const std::optional<std::wstring> text = association(ASSOCSTR_DEFAULTICON, kind);
-  if (!text || text->find(L"%1") != std::wstring::npos) return std::nullopt;
+// "%1" in a default icon: each file of the type is its own icon, as programs and icon files are.
+bool names_each_file(const std::optional<std::wstring>& default_icon_text) {
+  return default_icon_text && default_icon_text->find(L"%1") != std::wstring::npos;
+}
+
+// The default icon of a type or class as the registry writes it, when it names one file.
+std::optional<IconLocation> default_icon_of(const std::optional<std::wstring>& text) {
+  if (!text || names_each_file(text)) return std::nullopt;
   return usable(parse_icon_location(*text));
+}
+
+std::optional<IconLocation> default_icon(const wchar_t* kind) {
+  return default_icon_of(association(ASSOCSTR_DEFAULTICON, kind));
 }
 
 // The file type of a path: its extension from the dot on, in lower case; empty when none.
@@ -105,13 +112,23 @@ bool is_own_icon_type(const std::wstring& extension) {
   return extension == L".exe" || extension == L".scr" || extension == L".ico";
 }
 
-// The picture of a file type without looking at a file: its association's, else the system's
-// program or unknown-document picture.
+// The default icon text of a file type (".txt"); nothing for a file without an extension.
+std::optional<std::wstring> type_default_icon(const std::wstring& extension) {
+  if (extension.empty()) return std::nullopt;
+  return association(ASSOCSTR_DEFAULTICON, extension.c_str());
+}
+
+// The picture of a file type without looking at a file, from its default icon text: the
+// association's, else the system's program or unknown-document picture.
+std::optional<IconLocation> type_icon(const std::wstring& extension,
+                                      const std::optional<std::wstring>& default_icon_text) {
+  if (auto location = default_icon_of(default_icon_text)) return location;
+  const bool program = is_own_icon_type(extension) || names_each_file(default_icon_text);
+  return stock_icon(program ? SIID_APPLICATION : SIID_DOCNOASSOC);
+}
+
 std::optional<IconLocation> type_icon(const std::wstring& extension) {
-  if (!extension.empty()) {
-    if (auto location = default_icon(extension.c_str())) return location;
-  }
-  return stock_icon(is_own_icon_type(extension) ? SIID_APPLICATION : SIID_DOCNOASSOC);
+  return type_icon(extension, type_default_icon(extension));
 }
 
 // The browser's executable for the address class or scheme, its first icon.
@@ -163,6 +180,8 @@ std::optional<IconLocation> file_icon(const std::wstring& path, int depth);
 // A shortcut's own icon location when it has one whose file is there, else its target's icon.
 // The shortcut is read, not resolved: no search for a target that moved.
 std::optional<IconLocation> shortcut_icon(const std::wstring& path, int depth) {
+  // Only the shortcut's reader needs COM, so only a shortcut pays for entering the apartment.
+  const ComApartment apartment;
   IShellLinkW* link = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(&link)))) {
@@ -222,14 +241,14 @@ std::optional<IconLocation> file_icon(const std::wstring& path, int depth) {
     if (auto location = shortcut_icon(*full, depth)) return location;
   } else if (extension == L".url") {
     if (auto location = internet_shortcut_icon(*full)) return location;
-  } else if (is_own_icon_type(extension) ||
-             association(ASSOCSTR_DEFAULTICON, extension.c_str()).value_or(L"").find(L"%1") !=
-                 std::wstring::npos) {
-    // A program without an icon of its own shows the system's program picture.
-    if (ExtractIconExW(full->c_str(), -1, nullptr, nullptr, 0) > 0) return IconLocation{*full, 0};
-    return type_icon(extension);
   }
-  return type_icon(extension);
+  const std::optional<std::wstring> default_icon_text = type_default_icon(extension);
+  // A program without an icon of its own shows the system's program picture.
+  if ((is_own_icon_type(extension) || names_each_file(default_icon_text)) &&
+      ExtractIconExW(full->c_str(), -1, nullptr, nullptr, 0) > 0) {
+    return IconLocation{*full, 0};
+  }
+  return type_icon(extension, default_icon_text);
 }
 
 // The file's last write time in the system's 100 ns steps; 0 when it cannot be read.
@@ -265,7 +284,6 @@ IconSource find(const LaunchItem& item) {
   if (item.path.empty() || item.path.find('\0') != std::string::npos || !to_wide(item.path, path)) {
     return {};
   }
-  const ComApartment apartment;
   if (is_gone(path)) {
     // The picture of what the item was: an internet shortcut's is the browser's.
     const std::wstring extension = extension_of(path);
