@@ -293,17 +293,24 @@ TEST_F(ItemIconTest, SeveralThreadsAtOnceGetTheSamePictures) {
   // reading is counted that is not the one colour it should be.
   std::vector<std::thread> threads;
   std::vector<int> wrong(8, 0);
+  std::vector<std::string> seen(8);
   for (std::size_t i = 0; i < wrong.size(); ++i) {
     threads.emplace_back([&, i] {
       for (int round = 0; round < 10; ++round) {
         const bool own = (i + round) % 2 == 0;
-        const IconPicture picture = picture_of(file_item(own ? shortcut : sample_), 32);
-        if (pixel(picture, 16, 16) != (own ? kCyan : kBlue)) ++wrong[i];
+        const IconSource source = find_item_icon(file_item(own ? shortcut : sample_), 32);
+        const IconPicture picture = read_item_icon(source, 32);
+        if (pixel(picture, 16, 16) != (own ? kCyan : kBlue)) {
+          ++wrong[i];
+          seen[i] = source.key + " " + std::to_string(picture.size) + " " +
+                    std::to_string(pixel(picture, 16, 16));
+        }
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  for (std::size_t i = 0; i < wrong.size(); ++i) EXPECT_EQ(wrong[i], 0) << "thread " << i;
+  for (std::size_t i = 0; i < wrong.size(); ++i)
+    EXPECT_EQ(wrong[i], 0) << "thread " << i << ": " << seen[i];
 }
 
 }  // namespace

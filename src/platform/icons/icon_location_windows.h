@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ inline std::optional<IconLocation> parse_icon_location(std::wstring_view text) {
 // UTF-8, read back by parse_icon_location.
 inline std::string icon_location_key(const IconLocation& location) {
   return to_utf8(location.path) + "," + std::to_string(location.index);
+}
+
+// Held while the system extracts icons from a file, or counts them: with several threads at it
+// at once, Wine's extraction now and then counts an icon as extracted but gives no handle for it.
+inline std::mutex& icon_extraction_lock() {
+  static std::mutex lock;
+  return lock;
 }
 
 }  // namespace tessarin::platform

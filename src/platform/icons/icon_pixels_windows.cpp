@@ -82,12 +82,19 @@ IconPicture read(const IconSource& source, int size) {
   if (!to_wide(source.key, key)) return {};
   const std::optional<IconLocation> location = parse_icon_location(key);
   if (!location) return {};
+  const std::lock_guard lock(icon_extraction_lock());
   HICON icon = nullptr;
   UINT id = 0;
   // The system picks the file's image nearest the size and makes it exactly size x size.
-  const UINT count = PrivateExtractIconsW(location->path.c_str(), location->index, size, size,
-                                          &icon, &id, 1, LR_DEFAULTCOLOR);
-  if (count == 0 || count == 0xFFFFFFFF || icon == nullptr) return {};
+  UINT count = 0;
+  // Under Wine an icon counted but not given comes of a cursor or icon made at the same moment
+  // on a thread outside the lock (the window's): asked again, it is given.
+  for (int attempt = 0; attempt < 3 && icon == nullptr; ++attempt) {
+    count = PrivateExtractIconsW(location->path.c_str(), location->index, size, size, &icon, &id, 1,
+                                 LR_DEFAULTCOLOR);
+    if (count == 0 || count == 0xFFFFFFFF) return {};
+  }
+  if (icon == nullptr) return {};
   IconPicture picture;
   picture.argb = icon_pixels(icon, size);
   DestroyIcon(icon);

@@ -177,9 +177,18 @@ std::optional<IconLocation> address_icon(const std::string& address) {
 
 std::optional<IconLocation> file_icon(const std::wstring& path, int depth);
 
-// A shortcut's own icon location when it has one whose file is there, else its target's icon.
-// The shortcut is read, not resolved: no search for a target that moved.
-std::optional<IconLocation> shortcut_icon(const std::wstring& path, int depth) {
+// What a shortcut file says: its icon location (an empty path when it has none) and its
+// target's path (empty for a target that is no file). The shortcut is read, not resolved: no
+// search for a target that moved.
+struct ShortcutText {
+  IconLocation icon;
+  std::wstring target;
+};
+
+std::optional<ShortcutText> read_shortcut(const std::wstring& path) {
+  // Entering COM may make the thread's hidden window and load its cursor, which Wine's icon
+  // extraction on another thread does not bear: held as the extraction is.
+  const std::lock_guard lock(icon_extraction_lock());
   // Only the shortcut's reader needs COM, so only a shortcut pays for entering the apartment.
   const ComApartment apartment;
   IShellLinkW* link = nullptr;
@@ -187,27 +196,36 @@ std::optional<IconLocation> shortcut_icon(const std::wstring& path, int depth) {
                               reinterpret_cast<void**>(&link)))) {
     return std::nullopt;
   }
-  std::optional<IconLocation> result;
+  std::optional<ShortcutText> result;
   IPersistFile* file = nullptr;
   if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
     if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+      result.emplace();
       std::wstring text(MAX_PATH * 4, L'\0');
       int index = 0;
       if (link->GetIconLocation(text.data(), static_cast<int>(text.size()), &index) == S_OK) {
-        text.resize(wcsnlen(text.c_str(), text.size()));
-        if (!text.empty()) result = usable(IconLocation{text, index});
+        result->icon = {text.substr(0, wcsnlen(text.c_str(), text.size())), index};
       }
       text.assign(MAX_PATH * 4, L'\0');
-      if (!result &&
-          link->GetPath(text.data(), static_cast<int>(text.size()), nullptr, 0) == S_OK) {
-        text.resize(wcsnlen(text.c_str(), text.size()));
-        if (!text.empty()) result = file_icon(expanded(text), depth + 1);
+      if (link->GetPath(text.data(), static_cast<int>(text.size()), nullptr, 0) == S_OK) {
+        result->target = text.substr(0, wcsnlen(text.c_str(), text.size()));
       }
     }
     file->Release();
   }
   link->Release();
   return result;
+}
+
+// A shortcut's own icon location when it has one whose file is there, else its target's icon.
+std::optional<IconLocation> shortcut_icon(const std::wstring& path, int depth) {
+  const std::optional<ShortcutText> shortcut = read_shortcut(path);
+  if (!shortcut) return std::nullopt;
+  if (!shortcut->icon.path.empty()) {
+    if (auto location = usable(shortcut->icon)) return location;
+  }
+  if (shortcut->target.empty()) return std::nullopt;
+  return file_icon(expanded(shortcut->target), depth + 1);
 }
 
 // An internet shortcut's own icon (its IconFile and IconIndex, when the file is on this machine),
@@ -244,9 +262,9 @@ std::optional<IconLocation> file_icon(const std::wstring& path, int depth) {
   }
   const std::optional<std::wstring> default_icon_text = type_default_icon(extension);
   // A program without an icon of its own shows the system's program picture.
-  if ((is_own_icon_type(extension) || names_each_file(default_icon_text)) &&
-      ExtractIconExW(full->c_str(), -1, nullptr, nullptr, 0) > 0) {
-    return IconLocation{*full, 0};
+  if (is_own_icon_type(extension) || names_each_file(default_icon_text)) {
+    const std::lock_guard lock(icon_extraction_lock());
+    if (ExtractIconExW(full->c_str(), -1, nullptr, nullptr, 0) > 0) return IconLocation{*full, 0};
   }
   return type_icon(extension, default_icon_text);
 }
