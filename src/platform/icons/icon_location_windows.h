@@ -61,8 +61,10 @@ inline std::string icon_location_key(const IconLocation& location) {
   return to_utf8(location.path) + "," + std::to_string(location.index);
 }
 
-// Held while the system extracts icons from a file, or counts them: with several threads at it
-// at once, Wine's extraction now and then counts an icon as extracted but gives no handle for it.
+// Held while the system extracts icons from a file or counts them, and while a thread enters COM
+// to read a shortcut (which makes a window and loads its cursor): with another icon or cursor
+// made at the same moment, Wine's extraction now and then counts an icon as extracted but gives
+// no handle for it.
 inline std::mutex& icon_extraction_lock() {
   static std::mutex lock;
   return lock;
