@@ -12,29 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/com_apartment_windows.h"
 #include "platform/base/wide_text_windows.h"
 #include "platform/open/opener.h"
 
 namespace tessarin::platform {
 namespace {
-
-// The shell's calls need COM on the calling thread, as a single-threaded apartment. The launcher
-// makes them on threads of their own as well as on the window's: each call enters the apartment
-// for its duration (on a thread already in it, that only counts up and down again).
-class ComApartment {
- public:
-  ComApartment()
-      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  // A thread already in another apartment keeps it: the call is still attempted.
-  ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  HRESULT result_;
-};
 
 // Older handlers report only through hInstApp; its codes map onto the system's error codes.
 DWORD error_from_instance(HINSTANCE instance) {
