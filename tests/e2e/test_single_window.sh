@@ -6,6 +6,9 @@
 # whatever its environment says (its claim is an abstract socket that leaves nothing in /tmp for
 # a cleaner to remove), and while connections that never send anything are held open to it.
 source "$(dirname "$0")/lib.sh"
+# Made before any copy starts: a claim file in /tmp is this run's only when it is newer (the
+# folder's device and inode, which name it, may be those of an older run's folder).
+touch "$WORK/marks/test-start"
 
 OTHER="$WORK/other folder"
 OTHER_PID=""
@@ -150,7 +153,7 @@ cases=(
   "another XDG_RUNTIME_DIR|:|XDG_RUNTIME_DIR=$WORK/env/runtime"
   "no XDG_RUNTIME_DIR|:|-u XDG_RUNTIME_DIR"
   "another TMPDIR and HOME|:|TMPDIR=$WORK/env/tmp HOME=$WORK/env/home"
-  "its claim leaves nothing in /tmp for a cleaner|[[ ! -e \"/tmp/tessarin-\$(id -u)/\$identity.socket\" ]]|"
+  "its claim leaves nothing in /tmp for a cleaner|[[ ! \"/tmp/tessarin-\$(id -u)/\$identity.socket\" -nt \"\$WORK/marks/test-start\" ]]|"
   "twenty silent connections held open|hold_silent_connections 20|"
 )
 for case in "${cases[@]}"; do
