@@ -3,7 +3,8 @@
 // do on Windows and nothing more. It points Tcl at the script libraries beside the exe (as
 // tessarin.exe does), starts Tcl and Tk, shows a 680x660 window with one list, and with
 // --rows FILE inserts the lines of that UTF-8 file as rows. Then it runs the event loop until
-// it is ended.
+// it is ended. With TESSARIN_START_TRACE set it appends its steps to that file as the program
+// does (main, Tcl and Tk, the window with its list).
 #include <tcl.h>
 #include <tk.h>
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "floor_rows.h"
 #include "platform/base/wide_text_windows.h"
+#include "ui/start_trace.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ std::vector<std::string> read_lines(const std::wstring& file) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  tessarin::trace_start_step("main");
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::wstring rows_file;
@@ -55,6 +58,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 1;
   }
   _wputenv_s(L"TCL_LIBRARY", L"");
+  tessarin::trace_start_step("Tcl and Tk");
   eval(interp, R"tcl(
     wm title . "Tessarin floor"
     wm geometry . 680x660
@@ -62,6 +66,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     pack .list -fill both -expand 1
   )tcl");
   if (!rows_file.empty()) bench::insert_floor_rows(interp, read_lines(rows_file));
+  tessarin::trace_start_step("window and list");
   Tk_MainLoop();
   return 0;
 }

@@ -218,7 +218,8 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
   ASSERT_TRUE(tray);
   const HWND window = tray_window();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(icon_stands(window));
+  // The first icon is added from a thread of its own: it comes a moment later.
+  ASSERT_TRUE(run_until(interp, [&] { return icon_stands(window); }));
 
   // Explorer restarted: its new taskbar knows no icon until the program adds it again.
   NOTIFYICONDATAW data{};
@@ -247,6 +248,19 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
 
   tray.reset();
   EXPECT_FALSE(icon_stands(window));
+}
+
+// A tray let go of while its first icon is still on the way leaves no icon behind. (Each delete
+// takes about two seconds under the tests' Wine, so the rounds are few.)
+TEST(Tray, ATrayGoneAtOnceLeavesNoIcon) {
+  tk::Interp interp;
+  for (int round = 0; round < 2; ++round) {
+    auto tray = make_tray(interp, "Tessarin 快捷启动", {});
+    const HWND window = tray_window();
+    ASSERT_NE(window, nullptr);
+    tray.reset();
+    EXPECT_FALSE(icon_stands(window)) << "round " << round;
+  }
 }
 
 }  // namespace

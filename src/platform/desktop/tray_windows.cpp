@@ -1,7 +1,9 @@
 // The tray icon on Windows: Shell_NotifyIconW with the program's icon, whose clicks come as a
 // message of our choosing to a hidden window of our own in the Tk thread. A left click shows or
 // hides the window, a right click opens the menu; the icon is added again whenever the taskbar
-// starts anew (Explorer restarted, or started after this program at log-in).
+// starts anew (Explorer restarted, or started after this program at log-in). The first icon is
+// added from a thread of its own: the call waits for the taskbar's answer, which the window's
+// thread has no need to wait for.
 #include <windows.h>
 // windows.h first: the shell header relies on its types.
 #include <shellapi.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/base/message_filter_windows.h"
@@ -47,11 +51,18 @@ class WindowsTray final : public Tray {
     std::wstring wide;
     to_wide(actions_.labels.tooltip, wide);
     tooltip_ = wide;
-    // Where no taskbar runs yet the icon comes once it announces itself (TaskbarCreated).
-    add_icon();
+    // Where no taskbar runs yet the icon comes once it announces itself (TaskbarCreated). The
+    // thread reads only what is fixed by now (the window, the icon, the tooltip).
+    try {
+      first_add_ = std::thread([this] { add_icon(); });
+    } catch (const std::system_error&) {
+      add_icon();  // no thread to be had: the window's thread waits instead
+    }
   }
 
   ~WindowsTray() override {
+    // An icon still being added would stay behind after the delete.
+    if (first_add_.joinable()) first_add_.join();
     NOTIFYICONDATAW data = icon_data();
     Shell_NotifyIconW(NIM_DELETE, &data);
     if (icon_ != nullptr) DestroyIcon(icon_);
@@ -69,7 +80,7 @@ class WindowsTray final : public Tray {
     return data;
   }
 
-  void add_icon() {
+  void add_icon() const {
     NOTIFYICONDATAW data = icon_data();
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
@@ -84,6 +95,8 @@ class WindowsTray final : public Tray {
 
   bool on_message(UINT message, LPARAM lparam) {
     if (taskbar_created_ != 0 && message == taskbar_created_) {
+      // After the first add, so that the icon is not added twice at once.
+      if (first_add_.joinable()) first_add_.join();
       add_icon();
       return true;
     }
@@ -162,6 +175,8 @@ class WindowsTray final : public Tray {
   std::wstring tooltip_;
   bool after_double_click_ = false;
   OwnWindow window_;
+  // Last: started once everything it reads is made, and joined before any of it goes.
+  std::thread first_add_;
 };
 
 }  // namespace
