@@ -162,7 +162,9 @@ void RowIcons::_answer(std::uint64_t generation, std::vector<Found> found) {
   for (const Found& answer : found) {
     const int size = answer.row < 0 ? detail_size_ : row_size_;
     const std::string image = _image_of(answer.item, answer.source, size, &answer.picture);
-    if (answer.row >= 0) last_source_[identity(answer.item)] = answer.source;
+    // The detail panel's answer serves its item's row too where no row's answer came yet.
+    const std::string id = identity(answer.item);
+    if (answer.row >= 0 || last_source_.count(id) == 0) last_source_[id] = answer.source;
     // Rows made again since the lookup began are looked up again; the photos made here serve.
     if (!current) continue;
     if (answer.row >= 0) {
