@@ -67,6 +67,7 @@ RowIcons::~RowIcons() {
 }
 
 std::string RowIcons::image_for(const LaunchItem& item) {
+  if (!mapped_) return {};
   const auto known = last_source_.find(identity(item));
   if (known != last_source_.end()) {
     const std::string image = _image_of(item, known->second, row_size_, nullptr);
@@ -94,8 +95,14 @@ void RowIcons::show_detail(std::optional<int> row) {
   if (row && !detail_asked_) _schedule();
 }
 
+void RowIcons::list_mapped() {
+  if (mapped_) return;
+  mapped_ = true;
+  _schedule();
+}
+
 void RowIcons::_schedule() {
-  if (scheduled_ || in_flight_) return;
+  if (!mapped_ || scheduled_ || in_flight_) return;
   scheduled_ = true;
   interp_.eval_fixed("after idle ::tessarin::look_up_icons");
 }
@@ -123,6 +130,10 @@ void RowIcons::_look_up() {
   for (int row = first; row <= last && count > 0; ++row) {
     if (asked_[row]) continue;
     asked_[row] = 1;
+    // Until its answer, the row shows the icon it was last seen with, else its type's.
+    if (interp_.call({list_, "item", std::to_string(row), "-image"}).str().empty()) {
+      interp_.call({list_, "item", std::to_string(row), "-image", image_for(items[row])});
+    }
     wanted.push_back({row, items[row], {}, {}});
   }
   if (detail_row_ && !detail_asked_ && *detail_row_ < static_cast<int>(items.size())) {
