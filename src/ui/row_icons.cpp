@@ -98,6 +98,7 @@ void RowIcons::show_detail(std::optional<int> row) {
 void RowIcons::list_mapped() {
   if (mapped_) return;
   mapped_ = true;
+  _show_detail_image();
   _schedule();
 }
 
@@ -237,6 +238,7 @@ std::string RowIcons::_image_of(const LaunchItem& item, const platform::IconSour
 }
 
 void RowIcons::_show_detail_image() {
+  if (!mapped_) return;  // as the rows: no image before the list is on the screen
   const std::vector<LaunchItem>& items = items_();
   if (!detail_row_ || *detail_row_ >= static_cast<int>(items.size())) {
     interp_.call({detail_, "configure", "-image", ""});
