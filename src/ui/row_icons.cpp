@@ -52,6 +52,12 @@ RowIcons::RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder fin
       row_size_(row_icon_size(scale)),
       detail_size_(detail_icon_size(scale)),
       items_(std::move(items)),
+      start_timer_(interp,
+                   [this] {
+                     mapped_ = true;
+                     _show_detail_image();
+                     _schedule();
+                   }),
       alive_(std::make_shared<bool>(true)) {
   interp_.create_command("::tessarin::look_up_icons", [this](const auto&) {
     scheduled_ = false;
@@ -96,10 +102,7 @@ void RowIcons::show_detail(std::optional<int> row) {
 }
 
 void RowIcons::list_mapped() {
-  if (mapped_) return;
-  mapped_ = true;
-  _show_detail_image();
-  _schedule();
+  if (!mapped_) start_timer_.start(kStartDelayMs);
 }
 
 void RowIcons::_schedule() {

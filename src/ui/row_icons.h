@@ -15,6 +15,7 @@
 #include "platform/icons/item_icon.h"
 #include "tk/interp.h"
 #include "tk/off_thread_calls.h"
+#include "tk/timer.h"
 #include "ui/generic_icons.h"
 
 namespace tessarin {
@@ -51,8 +52,10 @@ class RowIcons {
   // none until the list was first shown (a photo's first use on a display costs milliseconds,
   // which the start does not wait for). Makes the photo image the first time.
   std::string image_for(const LaunchItem& item);
-  // The list is on the screen: lookups may start once the window is idle.
+  // The list is on the screen: the icons come a moment later (kStartDelayMs), once the window's
+  // start is over, so that its first frames and first input never wait for them.
   void list_mapped();
+  static constexpr int kStartDelayMs = 100;
   // The rows were made again from items(): every shown row is looked up again (a changed icon
   // shows), once the window is idle.
   void rows_changed();
@@ -92,7 +95,8 @@ class RowIcons {
   bool detail_asked_ = false;
   bool in_flight_ = false;  // a lookup runs; the next starts after its answer
   bool scheduled_ = false;
-  bool mapped_ = false;  // the list has been on the screen: rows get images from now on
+  bool mapped_ = false;  // the start is over: rows get images from now on
+  tk::Timer start_timer_;
   std::map<PhotoKey, std::string> photos_;                   // one photo per picture
   std::map<std::string, platform::IconSource> last_source_;  // by item type and path
   int next_photo_ = 0;
