@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
 
   // The raw step's material: the same bytes and the same rows, made once.
   const std::string bytes = bench::read_file("shortcuts.json");
-  // The list is a tree view: each row is one insert (at the front, last row first), and the
-  // rows go in one delete.
+  // The list is a tree view: each row is one insert (at the front, last row first) with its
+  // icon, and the rows go in one delete.
+  interp.eval_fixed("image create photo bench_raw_icon -width 16 -height 16");
   std::vector<std::vector<Tcl_Obj*>> inserts;
   for (int row = static_cast<int>(app.items().size()) - 1; row >= 0; --row) {
     const std::string text = tessarin::make_display_text(app.items()[row]);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     inserts.push_back({Tcl_NewStringObj(list.c_str(), -1), Tcl_NewStringObj("insert", -1),
                        Tcl_NewStringObj("", -1), Tcl_NewIntObj(0), Tcl_NewStringObj("-id", -1),
                        Tcl_NewStringObj(id.c_str(), -1), Tcl_NewStringObj("-text", -1),
-                       Tcl_NewStringObj(text.data(), static_cast<int>(text.size()))});
+                       Tcl_NewStringObj(text.data(), static_cast<int>(text.size())),
+                       Tcl_NewStringObj("-image", -1), Tcl_NewStringObj("bench_raw_icon", -1)});
   }
   std::vector<Tcl_Obj*> children = {Tcl_NewStringObj(list.c_str(), -1),
                                     Tcl_NewStringObj("children", -1), Tcl_NewStringObj("", -1)};
@@ -118,7 +120,14 @@ int main(int argc, char** argv) {
     bench::write_durably("raw-copy.json", bytes);
     const long long written = bench::now_ns();
     eval_words(children);
-    erase[2] = Tcl_GetObjResult(raw);
+    // Last to first, as the program deletes them (first to last, Tk lets go of the rows' images
+    // in quadratic time).
+    Tcl_Obj* ids = Tcl_GetObjResult(raw);
+    int count = 0;
+    Tcl_Obj** words = nullptr;
+    Tcl_ListObjGetElements(raw, ids, &count, &words);
+    erase[2] = Tcl_NewListObj(0, nullptr);
+    for (int at = count - 1; at >= 0; --at) Tcl_ListObjAppendElement(raw, erase[2], words[at]);
     Tcl_IncrRefCount(erase[2]);
     eval_words(erase);
     Tcl_DecrRefCount(erase[2]);

@@ -6,7 +6,8 @@
 // the <KeyPress> binding calls it: the matcher, the selection, the status text), then the redraw
 // (update idletasks). The matcher alone: ItemFinder::type over the same names. Reading the names
 // (what every change of the list costs once): ItemFinder::set_items. The raw key: Tk's own
-// selection set, activate and see of the same row, and the redraw. Each is measured three ways:
+// selection set, focus and see of the same row (the list is a tree view whose row ids are the
+// row numbers), and the redraw. Each is measured three ways:
 // full pinyin ("program"), with fuzzy pinyin ("fuzzy"), and with fuzzy pinyin and the 小鹤
 // double-pinyin scheme ("double"), whose finds are typed in its codes.
 #include <cstdio>
@@ -94,9 +95,8 @@ int main(int argc, char** argv) {
         for (std::size_t n = 0; n < find.size(); ++n) {
           const int row = n % 2 == 0 ? found : 0;
           began = bench::now_ns();
-          interp.call({list, "selection", "clear", 0, "end"});
           interp.call({list, "selection", "set", row});
-          interp.call({list, "activate", row});
+          interp.call({list, "focus", row});
           interp.call({list, "see", row});
           interp.eval_fixed("update idletasks");
           bench::print_sample("find_key_ms", "raw", bench::ms_since(began));

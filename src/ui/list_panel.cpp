@@ -66,6 +66,10 @@ void AppLauncher::_build_list(IconFinder finder) {
       90 * tk::to_int(tcl.call({"font", "measure", font, "-displayof", ".", "0"}).str());
   tcl.call({listbox, "column", "#0", "-width", column_width, "-stretch", 1});
   tcl.call({"scrollbar", scrollbar, "-orient", "vertical", "-command", listbox + " yview"});
+  interp.create_command("::tessarin::list_mapped", [this](const auto&) {
+    if (row_icons_) row_icons_->list_mapped();
+    return std::string();
+  });
   interp.create_command("::tessarin::list_view_moved", [this, scrollbar](const auto& args) {
     if (args.size() == 2) interp.call({scrollbar, "set", args[0], args[1]});
     if (row_icons_) row_icons_->view_changed();
@@ -96,6 +100,8 @@ void AppLauncher::_build_list(IconFinder finder) {
       {"<Button-1>", "::tessarin::on_left_button_press %x %y"},
       {"<ButtonRelease-1>", "if {[::tessarin::on_left_button_release %x %y]} break"},
       {"<B1-Motion>", "::tessarin::on_drag_motion %x %y"},
+      // The rows' icons come once the list has been on the screen.
+      {"<Map>", "::tessarin::list_mapped"},
       // Typed text finds an item; keys held with Control or Alt are shortcuts, never a find,
       // and keys with bindings of their own (Return, Escape, BackSpace) never reach <KeyPress>.
       {"<KeyPress>", "if {[::tessarin::find_key %A]} break"},
@@ -175,7 +181,13 @@ std::optional<int> AppLauncher::selected_row() {
 // The rows are made last to first, each at the front: a row put at the end would be placed
 // after a walk over all the rows before it.
 void AppLauncher::show_items(const std::vector<LaunchItem>& items, std::optional<int> select) {
-  interp.call({listbox, "delete", interp.call({listbox, "children", ""})});
+  // Deleted last to first: given first to last, Tk takes quadratic time to let go of the rows'
+  // images (about 200 ms at 10,000 rows, against 4 ms).
+  const auto ids = interp.split_list(interp.call({listbox, "children", ""}).str());
+  if (ids && !ids->empty()) {
+    std::vector<tk::Obj> reversed(ids->rbegin(), ids->rend());
+    interp.call({listbox, "delete", tk::Obj::list(reversed)});
+  }
   row_count_ = static_cast<int>(items.size());
   for (int row = row_count_ - 1; row >= 0; --row) {
     const LaunchItem& item = items[static_cast<std::size_t>(row)];

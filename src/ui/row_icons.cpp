@@ -52,6 +52,12 @@ RowIcons::RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder fin
       row_size_(row_icon_size(scale)),
       detail_size_(detail_icon_size(scale)),
       items_(std::move(items)),
+      start_timer_(interp,
+                   [this] {
+                     mapped_ = true;
+                     _show_detail_image();
+                     _schedule();
+                   }),
       alive_(std::make_shared<bool>(true)) {
   interp_.create_command("::tessarin::look_up_icons", [this](const auto&) {
     scheduled_ = false;
@@ -67,6 +73,7 @@ RowIcons::~RowIcons() {
 }
 
 std::string RowIcons::image_for(const LaunchItem& item) {
+  if (!mapped_) return {};
   const auto known = last_source_.find(identity(item));
   if (known != last_source_.end()) {
     const std::string image = _image_of(item, known->second, row_size_, nullptr);
@@ -94,8 +101,12 @@ void RowIcons::show_detail(std::optional<int> row) {
   if (row && !detail_asked_) _schedule();
 }
 
+void RowIcons::list_mapped() {
+  if (!mapped_) start_timer_.start(kStartDelayMs);
+}
+
 void RowIcons::_schedule() {
-  if (scheduled_ || in_flight_) return;
+  if (!mapped_ || scheduled_ || in_flight_) return;
   scheduled_ = true;
   interp_.eval_fixed("after idle ::tessarin::look_up_icons");
 }
@@ -123,6 +134,10 @@ void RowIcons::_look_up() {
   for (int row = first; row <= last && count > 0; ++row) {
     if (asked_[row]) continue;
     asked_[row] = 1;
+    // Until its answer, the row shows the icon it was last seen with, else its type's.
+    if (interp_.call({list_, "item", std::to_string(row), "-image"}).str().empty()) {
+      interp_.call({list_, "item", std::to_string(row), "-image", image_for(items[row])});
+    }
     wanted.push_back({row, items[row], {}, {}});
   }
   if (detail_row_ && !detail_asked_ && *detail_row_ < static_cast<int>(items.size())) {
@@ -162,7 +177,9 @@ void RowIcons::_answer(std::uint64_t generation, std::vector<Found> found) {
   for (const Found& answer : found) {
     const int size = answer.row < 0 ? detail_size_ : row_size_;
     const std::string image = _image_of(answer.item, answer.source, size, &answer.picture);
-    if (answer.row >= 0) last_source_[identity(answer.item)] = answer.source;
+    // The detail panel's answer serves its item's row too where no row's answer came yet.
+    const std::string id = identity(answer.item);
+    if (answer.row >= 0 || last_source_.count(id) == 0) last_source_[id] = answer.source;
     // Rows made again since the lookup began are looked up again; the photos made here serve.
     if (!current) continue;
     if (answer.row >= 0) {
@@ -224,6 +241,7 @@ std::string RowIcons::_image_of(const LaunchItem& item, const platform::IconSour
 }
 
 void RowIcons::_show_detail_image() {
+  if (!mapped_) return;  // as the rows: no image before the list is on the screen
   const std::vector<LaunchItem>& items = items_();
   if (!detail_row_ || *detail_row_ >= static_cast<int>(items.size())) {
     interp_.call({detail_, "configure", "-image", ""});

@@ -15,6 +15,7 @@
 #include "platform/icons/item_icon.h"
 #include "tk/interp.h"
 #include "tk/off_thread_calls.h"
+#include "tk/timer.h"
 #include "ui/generic_icons.h"
 
 namespace tessarin {
@@ -47,9 +48,14 @@ class RowIcons {
   int row_size() const { return row_size_; }
   int detail_size() const { return detail_size_; }
 
-  // The image a new row of item shows at once: the icon it was last seen with, else its type's.
-  // Makes the photo image the first time.
+  // The image a new row of item shows at once: the icon it was last seen with, else its type's;
+  // none until the list was first shown (a photo's first use on a display costs milliseconds,
+  // which the start does not wait for). Makes the photo image the first time.
   std::string image_for(const LaunchItem& item);
+  // The list is on the screen: the icons come a moment later (kStartDelayMs), once the window's
+  // start is over, so that its first frames and first input never wait for them.
+  void list_mapped();
+  static constexpr int kStartDelayMs = 100;
   // The rows were made again from items(): every shown row is looked up again (a changed icon
   // shows), once the window is idle.
   void rows_changed();
@@ -58,7 +64,7 @@ class RowIcons {
   // The detail panel shows the icon of row's item, or none.
   void show_detail(std::optional<int> row);
   // No lookup runs or waits: every row shown has the icon it will keep.
-  bool settled() const { return !in_flight_ && !scheduled_; }
+  bool settled() const { return mapped_ && !in_flight_ && !scheduled_; }
 
  private:
   struct Found;
@@ -89,6 +95,8 @@ class RowIcons {
   bool detail_asked_ = false;
   bool in_flight_ = false;  // a lookup runs; the next starts after its answer
   bool scheduled_ = false;
+  bool mapped_ = false;  // the start is over: rows get images from now on
+  tk::Timer start_timer_;
   std::map<PhotoKey, std::string> photos_;                   // one photo per picture
   std::map<std::string, platform::IconSource> last_source_;  // by item type and path
   int next_photo_ = 0;

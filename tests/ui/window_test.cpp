@@ -91,7 +91,9 @@ TEST_F(WindowTest, DetailPanelKeepsItsHeightAndTheListTakesExtraHeight) {
 // pointer rests on it; a wider window shows more of it. Copying still copies the whole path.
 TEST_F(WindowTest, AShortenedValueIsWholeInItsTooltipAndOnTheClipboard) {
   std::string path = "/home/用户";
-  for (int level = 0; level < 20; ++level) path += "/文件夹" + std::to_string(level);
+  // Too long for the panel at the window's own width, short enough for the whole width of a
+  // 1280-pixel screen beside the panel's icon and captions.
+  for (int level = 0; level < 18; ++level) path += "/文件夹" + std::to_string(level);
   path += "/年度报告.pdf";
   start_with({R"({"name":"报告","type":"file","path":")" + path + R"("})"});
   const std::string value = ".detail_box.detail_inner.value2";
