@@ -27,4 +27,9 @@ Pixels read_png(Interp& interp, const unsigned char* bytes, std::size_t size);
 // TclError.
 void put_photo(Interp& interp, const std::string& name, const Pixels& pixels);
 
+// source scaled to size x size: each new pixel is the average of the source area it covers,
+// weighted by alpha, so that transparent pixels lend no colour to the edges. Empty when size is
+// not positive or source is empty.
+Pixels scale_pixels(const Pixels& source, int size);
+
 }  // namespace tessarin::tk

@@ -180,6 +180,7 @@ void RowIcons::_answer(std::uint64_t generation, std::vector<Found> found) {
     // The detail panel's answer serves its item's row too where no row's answer came yet.
     const std::string id = identity(answer.item);
     if (answer.row >= 0 || last_source_.count(id) == 0) last_source_[id] = answer.source;
+    if (answer.row < 0) detail_source_[id] = answer.source;
     // Rows made again since the lookup began are looked up again; the photos made here serve.
     if (!current) continue;
     if (answer.row >= 0) {
@@ -220,6 +221,10 @@ std::string RowIcons::_photo(const PhotoKey& key, const platform::IconPicture* p
     pixels = tk::read_png(interp_, reinterpret_cast<const unsigned char*>(picture->png.data()),
                           picture->png.size());
     if (pixels.argb.empty()) return {};
+    // A theme without the size gives the nearest one it has: fitted to the row, larger ones
+    // scaled down, so that every row keeps its height.
+    const int size = std::get<2>(key);
+    if (pixels.width != size || pixels.height != size) pixels = tk::scale_pixels(pixels, size);
   }
   if (std::get<3>(key)) pixels = greyed(std::move(pixels));
   const std::string name = "::tessarin::icon" + std::to_string(next_photo_++);
@@ -248,9 +253,13 @@ void RowIcons::_show_detail_image() {
     return;
   }
   const LaunchItem& item = items[*detail_row_];
-  const auto known = last_source_.find(identity(item));
-  const std::string image =
-      known != last_source_.end() ? _image_of(item, known->second, detail_size_, nullptr) : "";
+  const platform::IconSource* source = nullptr;
+  if (const auto own = detail_source_.find(identity(item)); own != detail_source_.end()) {
+    source = &own->second;
+  } else if (const auto row = last_source_.find(identity(item)); row != last_source_.end()) {
+    source = &row->second;
+  }
+  const std::string image = source ? _image_of(item, *source, detail_size_, nullptr) : "";
   interp_.call({detail_, "configure", "-image",
                 image.empty() ? _generic(item, detail_size_, false) : image});
 }

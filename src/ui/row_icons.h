@@ -99,6 +99,9 @@ class RowIcons {
   tk::Timer start_timer_;
   std::map<PhotoKey, std::string> photos_;                   // one photo per picture
   std::map<std::string, platform::IconSource> last_source_;  // by item type and path
+  // The detail panel's own answers, by item type and path: its picture is looked up at its own
+  // size, which a theme may give from another file than the row's.
+  std::map<std::string, platform::IconSource> detail_source_;
   int next_photo_ = 0;
   std::shared_ptr<bool> alive_;  // false once gone: a pending idle call does nothing
 };

@@ -255,7 +255,7 @@ TEST(Tray, TheIconStandsWhileTheTrayExistsAndComesBackWhenTheTaskbarRestarts) {
 TEST(Tray, ATrayGoneAtOnceLeavesNoIcon) {
   tk::Interp interp;
   for (int round = 0; round < 2; ++round) {
-    auto tray = make_tray(interp, "Tessarin 快捷启动", {});
+    auto tray = make_tray(interp, TrayActions{.labels = {.tooltip = "Tessarin 快捷启动"}});
     const HWND window = tray_window();
     ASSERT_NE(window, nullptr);
     tray.reset();

@@ -47,10 +47,12 @@ struct FakeIcons {
   std::condition_variable changed;
   bool hold = false;
   std::map<std::string, platform::IconSource> sources;  // by item name: none has an empty key
-  std::map<std::string, Halves> pictures;               // by key and stamp ("key@stamp")
-  std::map<std::string, int> finds;                     // by item name
-  std::map<std::string, int> reads;                     // by key and stamp
-  std::vector<int> sizes;                               // of every read
+  // by item name and size ("A/32"), before sources: a theme's other file for another size
+  std::map<std::string, platform::IconSource> sized_sources;
+  std::map<std::string, Halves> pictures;  // by key and stamp ("key@stamp")
+  std::map<std::string, int> finds;        // by item name
+  std::map<std::string, int> reads;        // by key and stamp
+  std::vector<int> sizes;                  // of every read
 
   void release() {
     const std::lock_guard lock(mutex);
@@ -69,10 +71,14 @@ std::string picture_name(const platform::IconSource& source) {
 }
 
 IconFinder finder_of(std::shared_ptr<FakeIcons> fake) {
-  return {[fake](const LaunchItem& item, int) {
+  return {[fake](const LaunchItem& item, int size) {
             std::unique_lock lock(fake->mutex);
             ++fake->finds[item.name];
             fake->changed.wait(lock, [&] { return !fake->hold; });
+            if (const auto sized = fake->sized_sources.find(item.name + "/" + std::to_string(size));
+                sized != fake->sized_sources.end()) {
+              return sized->second;
+            }
             const auto known = fake->sources.find(item.name);
             return known == fake->sources.end() ? platform::IconSource{} : known->second;
           },
@@ -223,6 +229,26 @@ TEST_F(RowIconsTest, RowsAndDetailShowTheirPicturesAtTheDisplaysSize) {
     const std::lock_guard lock(fake_->mutex);
     for (int size : fake_->sizes) EXPECT_TRUE(size == c.row_size || size == 2 * c.row_size);
   }
+}
+
+// The detail panel shows the picture found for its own size, which a theme may keep in another
+// file than the row's; a PNG of another size than asked (a theme without that size) is fitted to
+// it, so the row keeps its height and the panel its picture.
+TEST_F(RowIconsTest, EachSizeShowsThePictureFoundForItAndPngsAreFitted) {
+  {
+    const std::lock_guard lock(fake_->mutex);
+    fake_->sized_sources = {{"A/24", {"small", 1, false}}, {"A/48", {"large", 1, false}}};
+    fake_->sources = {{"B", {"png", 1, false}}};
+    fake_->pictures = {{"small@1", kRedGreen}, {"large@1", kYellowPurple}};
+  }
+  start_icons("AB", 144);
+  ASSERT_TRUE(run_until([&] { return row_shows(0, halves(kRedGreen, 24)); }));
+  ASSERT_TRUE(run_until([&] { return detail_shows(halves(kYellowPurple, 48)); }));
+  const Halves blue{0xff2040c0u, 0xff2040c0u};
+  ASSERT_TRUE(run_until([&] { return row_shows(1, halves(blue, 24)); }));
+  EXPECT_EQ(tcl({"image", "width", image_of(1)}).str(), "24");
+  app_->select_row(1);
+  ASSERT_TRUE(run_until([&] { return detail_shows(halves(blue, 48)); }));
 }
 
 // An item without an icon of its own, or whose picture cannot be read, shows its type's generic

@@ -7,11 +7,6 @@ namespace tessarin::platform {
 
 using IconPixels = tk::Pixels;
 
-// source scaled to size x size: each new pixel is the average of the source area it covers,
-// weighted by alpha, so that transparent pixels lend no colour to the edges. Empty when size is
-// not positive or source is empty.
-IconPixels scale_icon(const IconPixels& source, int size);
-
 // The program's icon (packaging/tessarin.svg, rendered at build time) at size x size pixels: the
 // picture rendered at that size, else the next larger one scaled down. Empty where Tk cannot read
 // it.

@@ -58,7 +58,7 @@ tk::Pixels icon_at(tk::Interp& interp, int size) {
   }
   const tk::Pixels pixels = tk::read_png(interp, source->png, source->bytes);
   if (pixels.width == size && pixels.height == size) return pixels;
-  return scale_icon(pixels, size);
+  return tk::scale_pixels(pixels, size);
 }
 
 }  // namespace

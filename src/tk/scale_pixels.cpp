@@ -1,12 +1,12 @@
-// Scaling the tray icon's pixels: an area average, good for the large steps down from the
-// program's icon to a tray's 16 to 48 pixels, and plain enlargement for bigger trays.
-#include "platform/desktop/tray_icon_linux.h"
+// Scaling pixels: an area average, good for the large steps down from a large picture to a
+// tray's or a row's 16 to 48 pixels, and plain enlargement for bigger ones.
+#include "tk/photo.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace tessarin::platform {
+namespace tessarin::tk {
 
 namespace {
 
@@ -21,8 +21,8 @@ std::uint32_t channel(std::uint32_t pixel, int shift) {
 
 }  // namespace
 
-IconPixels scale_icon(const IconPixels& source, int size) {
-  IconPixels scaled;
+Pixels scale_pixels(const Pixels& source, int size) {
+  Pixels scaled;
   if (size <= 0 || source.width <= 0 || source.height <= 0) return scaled;
   scaled.width = scaled.height = size;
   scaled.argb.resize(static_cast<std::size_t>(size) * size);
@@ -65,4 +65,4 @@ IconPixels scale_icon(const IconPixels& source, int size) {
   return scaled;
 }
 
-}  // namespace tessarin::platform
+}  // namespace tessarin::tk

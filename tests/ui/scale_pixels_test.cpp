@@ -1,6 +1,7 @@
-// Tests of scaling the tray icon's pixels: averages over the covered area, weighted by alpha so
-// that transparent pixels never darken the colours, for steps down, up and by fractions.
-#include "platform/desktop/tray_icon_linux.h"
+// Tests of scaling pixels (the tray's and the rows' icons): averages over the covered area,
+// weighted by alpha so that transparent pixels never darken the colours, for steps down, up and
+// by fractions.
+#include "tk/photo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,19 @@
 #include <string>
 #include <vector>
 
-namespace tessarin::platform {
+namespace tessarin::tk {
 namespace {
 
-IconPixels image(int width, int height, std::vector<std::uint32_t> argb) {
+Pixels image(int width, int height, std::vector<std::uint32_t> argb) {
   return {width, height, std::move(argb)};
 }
 
-TEST(TrayIconLinux, ScalesByTheCoveredAreaWeightedByAlpha) {
+TEST(ScalePixels, ScalesByTheCoveredAreaWeightedByAlpha) {
   constexpr std::uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
   constexpr std::uint32_t white = 0xFFFFFFFF, clear = 0x00000000;
   struct Case {
     std::string what;
-    IconPixels source;
+    Pixels source;
     int size;
     std::vector<std::uint32_t> expected;
   };
@@ -39,21 +40,21 @@ TEST(TrayIconLinux, ScalesByTheCoveredAreaWeightedByAlpha) {
       {"wider than high", image(2, 1, {red, blue}), 2, {red, blue, red, blue}},
   };
   for (const Case& c : cases) {
-    const IconPixels scaled = scale_icon(c.source, c.size);
+    const Pixels scaled = scale_pixels(c.source, c.size);
     EXPECT_EQ(scaled.width, c.size) << c.what;
     EXPECT_EQ(scaled.height, c.size) << c.what;
     EXPECT_EQ(scaled.argb, c.expected) << c.what;
   }
 }
 
-TEST(TrayIconLinux, NoSizeOrNoSourceGivesNoPixels) {
-  const IconPixels source = image(1, 1, {0xFFFFFFFF});
+TEST(ScalePixels, NoSizeOrNoSourceGivesNoPixels) {
+  const Pixels source = image(1, 1, {0xFFFFFFFF});
   for (const int size : {0, -4}) {
-    EXPECT_TRUE(scale_icon(source, size).argb.empty()) << size;
+    EXPECT_TRUE(scale_pixels(source, size).argb.empty()) << size;
   }
-  EXPECT_TRUE(scale_icon(IconPixels{}, 16).argb.empty());
-  EXPECT_EQ(scale_icon(IconPixels{}, 16).width, 0);
+  EXPECT_TRUE(scale_pixels(Pixels{}, 16).argb.empty());
+  EXPECT_EQ(scale_pixels(Pixels{}, 16).width, 0);
 }
 
 }  // namespace
-}  // namespace tessarin::platform
+}  // namespace tessarin::tk
