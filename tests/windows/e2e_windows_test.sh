@@ -198,8 +198,6 @@ echo "ok: a second start in the same folder handed over to the running copy"
 # leaves no claim on the folder behind: the next start opens its own window on the same list.
 wine_env_in_locale wine taskkill /F /IM tessarin.exe >"$WORK_PARENT/taskkill.out" 2>&1 ||
   fail "taskkill could not end the program: $(cat "$WORK_PARENT/taskkill.out")"
-app_ended() { ! app_running; }
-no_main_window() { [[ -z "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
 wait_until 20 app_ended || fail "the program was still running after taskkill /F"
 wait_until 20 no_main_window || fail "the killed program's window stayed"
 start_app
@@ -234,22 +232,8 @@ echo "ok: a start right after a close opened its own window in 20 of 20 rounds (
 # At 150 % (LogPixels 144, the Wine prefix's setting for this run only, restored at the end) the
 # window is 1.5 times as wide and as high as it can be on the screen, and stays on it. Its
 # screenshot goes to TESSARIN_SCREENSHOTS when that names a folder (docs/ for the README).
-wine_env_in_locale wine taskkill /F /IM tessarin.exe >"$WORK_PARENT/taskkill.out" 2>&1 || true
-wait_until 20 app_ended || fail "the program was still running after taskkill /F"
-wait_until 20 no_main_window || fail "the killed program's window stayed"
-desktop_key='HKCU\Control Panel\Desktop'
-old_log_pixels="$( (wine reg query "$desktop_key" /v LogPixels 2>/dev/null || true) |
-  awk '$1 == "LogPixels" {print $3}' | tr -d '\r')"
-restore_log_pixels() {
-  if [[ -n "$old_log_pixels" ]]; then
-    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$((old_log_pixels))" /f >/dev/null 2>&1
-  else
-    wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
-  fi
-}
-trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); unpacked_zip_cleanup' EXIT
-wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
-  fail "cannot set LogPixels"
+stop_app_hard
+use_log_pixels 144
 start_app
 await_main_window ""
 # The window is sized once Tk has its fonts and scaling: measured when it has grown past its

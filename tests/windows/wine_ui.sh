@@ -195,3 +195,32 @@ await_list() {
     LIST_Y + LIST_H <= WIDGET_Y + WIDGET_H)) ||
     fail "the list seen at $LIST_X,$LIST_Y ${LIST_W}x$LIST_H is not where the window has it: $WIDGET_X,$WIDGET_Y ${WIDGET_W}x$WIDGET_H"
 }
+
+app_ended() { ! app_running; }
+no_main_window() { [[ -z "$(xdotool search --onlyvisible --name '^Tessarin ' 2>/dev/null)" ]]; }
+# stop_app_hard: ends the program as taskkill /F does and waits until it and its window are gone.
+stop_app_hard() {
+  wine_env_in_locale wine taskkill /F /IM tessarin.exe >"$WORK_PARENT/taskkill.out" 2>&1 || true
+  wait_until 20 app_ended || fail "the program was still running after taskkill /F"
+  wait_until 20 no_main_window || fail "the killed program's window stayed"
+}
+
+# use_log_pixels DPI: sets LogPixels in the Wine prefix (the display's scale for the programs
+# started after it) for the rest of the test; the value it had is put back when the test ends.
+use_log_pixels() {
+  local desktop_key='HKCU\Control Panel\Desktop'
+  LOG_PIXELS_BEFORE="$( (wine reg query "$desktop_key" /v LogPixels 2>/dev/null || true) |
+    awk '$1 == "LogPixels" {print $3}' | tr -d '\r')"
+  trap 'rc=$?; set +e; restore_log_pixels; (exit $rc); unpacked_zip_cleanup' EXIT
+  wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "cannot set LogPixels"
+}
+restore_log_pixels() {
+  local desktop_key='HKCU\Control Panel\Desktop'
+  if [[ -n "$LOG_PIXELS_BEFORE" ]]; then
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$((LOG_PIXELS_BEFORE))" /f \
+      >/dev/null 2>&1
+  else
+    wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
+  fi
+}
