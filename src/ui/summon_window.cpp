@@ -134,7 +134,15 @@ void SummonWindow::take_system_parts() {
   hotkey_ = platform::make_global_hotkey(
       interp_, [this] { handle(SummonEvent::hotkey); },
       {.purpose = texts::kHotkeyPurpose,
-       .on_refused = [this](const platform::Status& refused) { tell_refused(refused); }});
+       .on_refused = [this](const platform::Status& refused) { tell_refused(refused); },
+       // The portal's answer came: the chord is taken now, unless 设置 is open (it takes the
+       // chord when it closes).
+       .on_answer =
+           [this] {
+             if (interp_.call({"winfo", "exists", ".tessarin_settings"}).str() != "1") {
+               take_hotkey();
+             }
+           }});
   take_hotkey();
   trace_start_step("hotkey");
   tray_ = platform::make_tray(
@@ -241,7 +249,7 @@ void SummonWindow::send_back() {
 
 void SummonWindow::take_hotkey() {
   window_.show_summon_key("");
-  if (!hotkey_ || options_.hotkey.empty()) {
+  if (!hotkey_ || !hotkey_->offered() || options_.hotkey.empty()) {
     if (hotkey_) static_cast<void>(hotkey_->take({}));
     return;
   }
@@ -275,6 +283,8 @@ void SummonWindow::open_settings() {
   // The held chord would never reach the dialog while it records a new one.
   if (hotkey_) static_cast<void>(hotkey_->take({}));
   const platform::LoginList list = login_list_here();
+  // Before the portal has answered, 设置 shows the advice for a desktop without global keys.
+  const bool hotkey_offered = hotkey_ && hotkey_->offered();
   const SettingsChoice current{.hotkey = options_.hotkey,
                                .hide_after_open = options_.hide_after_open,
                                .start_at_login = platform::autostart_enabled(list),
@@ -282,8 +292,8 @@ void SummonWindow::open_settings() {
                                .find = options_.find};
   const auto choice = ask_settings(
       interp_, current,
-      {.hotkey = hotkey_ != nullptr,
-       .summon_command = hotkey_ != nullptr ? "" : platform::start_command(list),
+      {.hotkey = hotkey_offered,
+       .summon_command = hotkey_offered ? "" : platform::start_command(list),
        .tray = tray_shown(),
        .unavailable_hotkey = !options_.hotkey.empty() && options_.hotkey == unavailable_hotkey_});
   if (choice) {

@@ -18,8 +18,13 @@ namespace tessarin::platform {
 // where GIO or one of its functions is missing.
 bool run_on_bus_thread(std::function<void()> fn);
 
+// Whether the session has a bus to connect to (its address in the environment, or the usual
+// socket in the runtime folder); asks nothing of the bus.
+bool session_bus_known();
+
 // The session bus's connection (the process's shared one), or null where there is no bus.
-// Unowned: it lives to the end of the process.
+// Unowned: it lives to the end of the process. The first call connects, which may wait on the
+// bus for seconds: best made on the bus thread.
 GDBusConnection* session_bus();
 
 // Work handed from any thread to the window's thread, where it runs from the event loop. A call

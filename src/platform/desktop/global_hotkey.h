@@ -16,7 +16,8 @@ using HotkeyChord = tessarin::HotkeyChord;
 
 // Whether this desktop lets a program take a key for the whole desktop: on X11 and Windows always;
 // in a Wayland session, where no program may grab a key, when the desktop portal offers global
-// shortcuts (asked over the session bus, which may start the portal: waits a few seconds at most).
+// shortcuts (asked over the session bus, which may start the portal: waits a few seconds at most,
+// so the window's own code asks GlobalHotkey::offered() instead).
 bool global_hotkeys_possible();
 
 // How Tk on this system reports the modifier keys in a key event's state (%s).
@@ -33,6 +34,12 @@ class GlobalHotkey {
   // with the system's reason when another program holds the chord (Windows error 1409, an X grab
   // that fails) or the key has no code on this keyboard; then nothing is held.
   virtual Status take(const HotkeyChord& chord) = 0;
+
+  // Whether the desktop is known to bind chords for this program: always on X11 and Windows;
+  // with the portal, once it has answered that it offers global shortcuts (asked on the bus
+  // thread when the hotkey is made; DesktopShortcut::on_answer tells when). Until then take()
+  // holds nothing.
+  virtual bool offered() const { return true; }
 };
 
 // Where the desktop binds the chord itself (the portal's global shortcuts under Wayland): what
@@ -42,9 +49,13 @@ struct DesktopShortcut {
   // The desktop did not bind the chord (the user declined, or it failed), with its reason; runs
   // from the event loop, never once the hotkey is gone.
   std::function<void(const Status&)> on_refused;
+  // The desktop has told whether it binds chords at all (offered() then answers it); runs once,
+  // from the event loop, never once the hotkey is gone.
+  std::function<void()> on_answer;
 };
 
-// The hotkey of this process, holding nothing yet. Null where global_hotkeys_possible() is false.
+// The hotkey of this process, holding nothing yet. Null where no desktop could bind a chord: in a
+// Wayland session without a session bus; with one, the portal's answer comes later (offered()).
 std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp, std::function<void()> on_press,
                                                  DesktopShortcut desktop = {});
 

@@ -166,7 +166,6 @@ bool global_hotkeys_possible() {
 std::unique_ptr<GlobalHotkey> make_global_hotkey(tk::Interp& interp, std::function<void()> on_press,
                                                  DesktopShortcut desktop) {
   if (wayland_session()) {
-    if (!portal_shortcuts_offered()) return nullptr;
     return make_portal_hotkey(interp, std::move(on_press), std::move(desktop));
   }
   return std::make_unique<X11Hotkey>(interp, std::move(on_press));

@@ -104,6 +104,20 @@ void request(const std::shared_ptr<Shortcuts>& shortcuts, const char* method, GV
                          nullptr, on_called, new PendingPtr(pending));
 }
 
+// Whether the portal answers for its global shortcuts (their "version"). Waits on the bus.
+bool portal_answers(GDBusConnection* connection) {
+  if (gio::service_functions() == nullptr) return false;
+  const gio::BusFunctions& bus = *gio::bus_functions();
+  GVariant* arguments[] = {bus.variant_new_string(kInterface), bus.variant_new_string("version")};
+  GVariant* reply = bus.dbus_connection_call_sync(
+      connection, portal::kName, portal::kPath, "org.freedesktop.DBus.Properties", "Get",
+      bus.variant_new_tuple(arguments, 2), variant_type("(v)"), G_DBUS_CALL_FLAGS_NONE,
+      kOfferTimeoutMs, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  bus.variant_unref(reply);
+  return true;
+}
+
 // The portal's unique name now, or "" where none runs.
 std::string portal_owner(GDBusConnection* connection) {
   const gio::BusFunctions& bus = *gio::bus_functions();
@@ -216,6 +230,7 @@ void delete_shortcuts(gpointer data) {
 // On the bus thread: gives up the session held so far and binds trigger in a new one.
 void bind(const std::shared_ptr<Shortcuts>& shortcuts, const std::string& trigger) {
   const unsigned generation = ++shortcuts->generation;
+  if (shortcuts->connection == nullptr) return;  // no bus after all: nothing was held
   close_session(*shortcuts);
   if (trigger.empty()) return;
   const gio::PortalFunctions& p = *gio::portal_functions();
@@ -262,12 +277,24 @@ void bind(const std::shared_ptr<Shortcuts>& shortcuts, const std::string& trigge
 
 class PortalHotkey final : public GlobalHotkey {
  public:
+  // Connecting to the bus and the portal's answer may take seconds: both on the bus thread,
+  // the answer handed back to the window's thread. Nothing else reaches the bus thread before
+  // them, so every bind there sees the connection.
   PortalHotkey(tk::Interp& interp, std::function<void()> on_press, DesktopShortcut desktop)
       : to_window_(interp), shortcuts_(std::make_shared<Shortcuts>()) {
-    shortcuts_->connection = session_bus();
     shortcuts_->to_window = to_window_.sender();
     shortcuts_->on_press = std::move(on_press);
     shortcuts_->desktop = std::move(desktop);
+    // `this` is used only in work handed to the window's thread, dropped once this is gone.
+    run_on_bus_thread([this, shortcuts = shortcuts_] {
+      shortcuts->connection = session_bus();
+      const bool offered =
+          shortcuts->connection != nullptr && portal_answers(shortcuts->connection);
+      shortcuts->to_window([this, offered] {
+        offered_ = offered;
+        if (shortcuts_->desktop.on_answer) shortcuts_->desktop.on_answer();
+      });
+    });
   }
 
   ~PortalHotkey() override {
@@ -281,7 +308,10 @@ class PortalHotkey final : public GlobalHotkey {
     });
   }
 
+  bool offered() const override { return offered_; }
+
   Status take(const HotkeyChord& chord) override {
+    if (!offered_) return Status::success();  // nothing is held until the portal answers
     const std::string trigger = portal_trigger(chord);
     if (!run_on_bus_thread([shortcuts = shortcuts_, trigger] { bind(shortcuts, trigger); })) {
       return chord.empty() ? Status::success()
@@ -293,6 +323,7 @@ class PortalHotkey final : public GlobalHotkey {
  private:
   ToWindowThread to_window_;
   std::shared_ptr<Shortcuts> shortcuts_;
+  bool offered_ = false;
 };
 
 }  // namespace
@@ -310,23 +341,14 @@ std::string portal_trigger(const HotkeyChord& chord) {
 bool portal_shortcuts_offered() {
   static const bool offered = [] {
     GDBusConnection* connection = session_bus();
-    if (connection == nullptr || gio::service_functions() == nullptr) return false;
-    const gio::BusFunctions& bus = *gio::bus_functions();
-    GVariant* arguments[] = {bus.variant_new_string(kInterface), bus.variant_new_string("version")};
-    GVariant* reply = bus.dbus_connection_call_sync(
-        connection, portal::kName, portal::kPath, "org.freedesktop.DBus.Properties", "Get",
-        bus.variant_new_tuple(arguments, 2), variant_type("(v)"), G_DBUS_CALL_FLAGS_NONE,
-        kOfferTimeoutMs, nullptr, nullptr);
-    if (reply == nullptr) return false;
-    bus.variant_unref(reply);
-    return true;
+    return connection != nullptr && portal_answers(connection);
   }();
   return offered;
 }
 
 std::unique_ptr<GlobalHotkey> make_portal_hotkey(tk::Interp& interp, std::function<void()> on_press,
                                                  DesktopShortcut desktop) {
-  if (session_bus() == nullptr) return nullptr;
+  if (!session_bus_known()) return nullptr;
   return std::make_unique<PortalHotkey>(interp, std::move(on_press), std::move(desktop));
 }
 

@@ -11,8 +11,8 @@
 
 namespace tessarin::platform {
 
-// Whether a StatusNotifierWatcher runs on the session bus (asks the bus: loads GIO). False
-// without a session bus.
+// Whether a StatusNotifierWatcher runs on the session bus (connects to the bus and asks it, which
+// may wait for seconds: for the bus thread; loads GIO). False without a session bus.
 bool status_notifier_watcher_runs();
 
 // The item, with the program's icon at the sizes of `icons`, registered with the watcher now and

@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/bus_thread_linux.h"
 #include "platform/desktop/status_notifier_linux.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/tray_icon_linux.h"
 #include "platform/desktop/tray_menu_linux.h"
 #include "tk/photo.h"
+#include "tk/timer.h"
 
 namespace tessarin::platform {
 
@@ -269,17 +271,66 @@ std::vector<tk::Pixels> icons_for_hosts(tk::Interp& interp) {
   return icons;
 }
 
+// The icon chosen once the bus has told whether a watcher runs: connecting to the bus and its
+// answer may take long (a bus that accepts the connection and never answers keeps GIO waiting
+// for ever), so both happen on the bus thread and the window goes on meanwhile. Until the answer
+// the program shows no icon, so a close meanwhile ends it as without a tray; a bus that has not
+// answered within kAnswerWaitMs gets tktray's icon, and its later answer is passed over: exactly
+// one icon either way.
+class IconOnceAnswered final : public Tray {
+ public:
+  IconOnceAnswered(tk::Interp& interp, TrayActions actions)
+      : interp_(interp),
+        actions_(std::move(actions)),
+        to_window_(interp),
+        give_up_(interp, [this] { choose(false); }) {
+    // `this` is used only in work handed to the window's thread, which is dropped once this
+    // (and to_window_ with it) is gone.
+    const bool asked = run_on_bus_thread([this, send = to_window_.sender()] {
+      const bool runs = status_notifier_watcher_runs();
+      send([this, runs] { choose(runs); });
+    });
+    if (asked) {
+      give_up_.start(kAnswerWaitMs);
+    } else {
+      choose(false);
+    }
+  }
+
+  bool seen_tray() const override { return chosen_ && chosen_->seen_tray(); }
+
+  // A watcher's icon is preferred: the desktop shows it as its own, where an X11 tray (Plasma's
+  // proxy among them) would only embed a window. Under Wayland as on X11, tktray's icon docks
+  // in whichever X11 tray owns the selection, now or later.
+  void choose(bool watcher_runs) {
+    if (answered_) return;
+    answered_ = true;
+    give_up_.cancel();
+    if (watcher_runs) chosen_ = make_status_notifier(interp_, actions_, icons_for_hosts(interp_));
+    if (!chosen_) chosen_ = make_tktray_icon(interp_, actions_);
+  }
+
+  static std::unique_ptr<Tray> make_tktray_icon(tk::Interp& interp, TrayActions actions) {
+    if (interp.eval_fixed("expr {![catch {package require tktray}]}").str() != "1") return nullptr;
+    return std::make_unique<TktrayIcon>(interp, std::move(actions));
+  }
+
+ private:
+  tk::Interp& interp_;
+  TrayActions actions_;
+  static constexpr int kAnswerWaitMs = 3000;
+  ToWindowThread to_window_;
+  tk::Timer give_up_;
+  bool answered_ = false;
+  std::unique_ptr<Tray> chosen_;
+};
+
 }  // namespace
 
-// A watcher's icon is preferred: the desktop shows it as its own, where an X11 tray (Plasma's
-// proxy among them) would only embed a window. Under Wayland as on X11, tktray's icon docks in
-// whichever X11 tray owns the selection, now or later.
+// Without a session bus there is no watcher to ask: tktray's icon, at once.
 std::unique_ptr<Tray> make_tray(tk::Interp& interp, TrayActions actions) {
-  if (status_notifier_watcher_runs()) {
-    if (auto item = make_status_notifier(interp, actions, icons_for_hosts(interp))) return item;
-  }
-  if (interp.eval_fixed("expr {![catch {package require tktray}]}").str() != "1") return nullptr;
-  return std::make_unique<TktrayIcon>(interp, std::move(actions));
+  if (!session_bus_known()) return IconOnceAnswered::make_tktray_icon(interp, std::move(actions));
+  return std::make_unique<IconOnceAnswered>(interp, std::move(actions));
 }
 
 }  // namespace tessarin::platform
