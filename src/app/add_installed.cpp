@@ -30,8 +30,7 @@ void Launcher::add_installed_programs() {
   std::vector<ProgramChoice> choices;
   for (const platform::InstalledProgram& program : programs) {
     const LaunchItem item{program.name, detect_item_type(program.path), program.path};
-    choices.push_back(
-        {program.name, program.group, exists_duplicate(items_, item, path_rule_), item});
+    choices.push_back({program.name, program.group, exists_duplicate(items_, item, path_rule_)});
   }
   // The list may change while the dialog waits (a drop, another writer): the drop's rules look
   // at the list as it is once the choice is made.

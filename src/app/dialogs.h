@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "model/launch_item.h"
-
 namespace tessarin {
 
 enum class Answer { yes, no, cancel };
@@ -21,7 +19,6 @@ struct ProgramChoice {
   std::string name;      // what finding by typing reads
   std::string group;     // the menu folder, shown after the name; empty for none
   bool in_list = false;  // already in the list: shown marked, and never chosen
-  LaunchItem item;       // the item it would add: its icon shows on its row
 };
 
 // The modal dialogs of the program, all over the main window.

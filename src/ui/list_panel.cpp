@@ -54,7 +54,12 @@ void AppLauncher::_build_list(IconFinder finder) {
   tcl.call({"ttk::style", "map", list_style, "-background",
             tk::Obj::list({"selected", select_background}), "-foreground",
             tk::Obj::list({"selected", select_foreground})});
-  use_icon_rows(tcl, list_style, sizes_.px(2));
+  // A row is its icon and its text: no open/close indicator, as no row has rows below it.
+  tcl.call({"ttk::style", "layout", list_style + ".Item",
+            "Treeitem.padding -sticky nswe -children {Treeitem.image -side left -sticky {} "
+            "Treeitem.text -sticky nswe}"});
+  tcl.call({"ttk::style", "configure", list_style + ".Item", "-padding",
+            tk::Obj::list({sizes_.px(2), 0, 0, 0})});
   tcl.call({"ttk::treeview", listbox, "-style", list_style, "-show", "tree", "-selectmode",
             "browse", "-height", 14, "-yscrollcommand", "::tessarin::list_view_moved"});
   const int column_width =

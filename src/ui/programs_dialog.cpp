@@ -10,8 +10,6 @@
 #include "app/texts.h"
 #include "model/find_index.h"
 #include "model/launch_item.h"
-#include "tk/numbers.h"
-#include "ui/row_icons.h"
 #include "ui/screen_sizes.h"
 
 namespace tessarin {
@@ -43,10 +41,8 @@ proc ::tessarin::programs::dialog {texts scale} {
     label $w.caption -text $find -anchor w
     entry $w.find -textvariable ::tessarin::programs::typed -width 40
     frame $w.rows
-    ttk::treeview $w.rows.list -style $style -show tree -selectmode extended -height 16 \
-        -yscrollcommand ::tessarin::programs::view_moved
-    $w.rows.list column #0 -width $width
-    $w.rows.list tag configure in_list -foreground #888888
+    listbox $w.rows.list -selectmode multiple -activestyle dotbox -exportselection 0 \
+        -width 56 -height 16 -yscrollcommand [list $w.rows.bar set]
     scrollbar $w.rows.bar -orient vertical -command [list $w.rows.list yview]
     pack $w.rows.bar -side right -fill y
     pack $w.rows.list -side left -fill both -expand 1
@@ -63,20 +59,19 @@ proc ::tessarin::programs::dialog {texts scale} {
     pack $w.rows -fill both -expand 1 -padx $margin -pady $gap
     pack $w.buttons.add $w.buttons.cancel -side left -padx $gap
     bind $w.rows.list <ButtonPress-1> {
-        ::tessarin::programs::toggle [::tessarin::programs::row_at %W %y]
+        ::tessarin::programs::toggle [%W nearest %y]
         focus %W
         break
     }
-    bind $w.rows.list <space> {::tessarin::programs::toggle [%W focus]; break}
-    bind $w.rows.list <<TreeviewSelect>> ::tessarin::programs::show_choice
-    bind $w.rows.list <Map> ::tessarin::programs::icons_shown
+    bind $w.rows.list <space> {::tessarin::programs::toggle [%W index active]; break}
+    bind $w.rows.list <<ListboxSelect>> ::tessarin::programs::show_choice
     trace add variable ::tessarin::programs::typed write ::tessarin::programs::typed_changed
     # Up and Down in the find box move through the rows, Space there chooses the row at the
     # cursor of the list; Enter adds, Escape cancels.
     bind $w.find <Down> {::tessarin::programs::step 1; break}
     bind $w.find <Up> {::tessarin::programs::step -1; break}
     bind $w.find <Control-space> {
-        ::tessarin::programs::toggle [.tessarin_programs.rows.list focus]
+        ::tessarin::programs::toggle [.tessarin_programs.rows.list index active]
         break
     }
     bind $w <Return> {set ::tessarin::programs::answer ok}
@@ -110,24 +105,12 @@ proc ::tessarin::programs::typed_changed {args} {
 }
 proc ::tessarin::programs::step {by} {
     set list .tessarin_programs.rows.list
-    set focus [$list focus]
-    set row [expr {($focus eq "" ? 0 : $focus) + $by}]
-    if {$row < 0 || $row >= [llength [$list children {}]]} return
-    $list focus $row
+    set row [expr {[$list index active] + $by}]
+    if {$row < 0 || $row >= [$list size]} return
+    $list activate $row
     $list see $row
 }
-# The row under y in list (its id is its number), -1 for none.
-proc ::tessarin::programs::row_at {list y} {
-    set row [$list identify item 10 $y]
-    expr {$row eq "" ? -1 : $row}
-}
-proc ::tessarin::programs::view_moved {first last} {
-    catch {.tessarin_programs.rows.bar set $first $last}
-    ::tessarin::programs::icons_moved
-}
 )tcl";
-
-constexpr const char* kProgramsStyle = "TessarinPrograms.Treeview";
 
 // What one dialog shows and what is chosen in it, shared by its commands.
 struct DialogState {
@@ -138,8 +121,6 @@ struct DialogState {
   std::vector<std::size_t> shown;  // the programs on the rows, top to bottom
 
   static constexpr const char* kList = ".tessarin_programs.rows.list";
-  std::vector<LaunchItem> shown_items;  // the items of the rows shown, for their icons
-  std::unique_ptr<RowIcons> icons;      // while the dialog is open
 
   std::string label(const ProgramChoice& program) const {
     std::string text = program.name;
@@ -159,17 +140,19 @@ struct DialogState {
         if (found) shown.push_back(i);
       }
     }
-    interp->call({kList, "delete", interp->call({kList, "children", ""})});
-    shown_items.clear();
+    interp->call({kList, "delete", 0, "end"});
+    std::vector<tk::Obj> insert = {kList, "insert", "end"};
+    for (const std::size_t i : shown) insert.emplace_back(label(programs[i]));
+    interp->call(insert);
     for (std::size_t row = 0; row < shown.size(); ++row) {
       const ProgramChoice& program = programs[shown[row]];
-      shown_items.push_back(program.item);
-      interp->call({kList, "insert", "", "end", "-id", std::to_string(row), "-text", label(program),
-                    "-image", icons ? icons->image_for(program.item) : "", "-tags",
-                    program.in_list ? "in_list" : ""});
+      if (program.in_list) {
+        interp->call({kList, "itemconfigure", static_cast<int>(row), "-foreground", "#888888",
+                      "-selectforeground", "#888888", "-selectbackground",
+                      interp->call({kList, "cget", "-background"})});
+      }
     }
-    if (icons) icons->rows_changed();
-    if (!shown.empty()) interp->call({kList, "focus", "0"});
+    if (!shown.empty()) interp->call({kList, "activate", 0});
     show_choice();
   }
 
@@ -178,23 +161,15 @@ struct DialogState {
     if (row < 0 || row >= static_cast<int>(shown.size())) return;
     const std::size_t program = shown[static_cast<std::size_t>(row)];
     if (!programs[program].in_list) chosen[program] = !chosen[program];
-    interp->call({kList, "focus", std::to_string(row)});
+    interp->call({kList, "activate", row});
     show_choice();
   }
 
   // The list's selection as the choice: the chosen programs among the rows shown.
   void show_choice() {
-    std::vector<tk::Obj> rows;
-    std::string wanted;
+    interp->call({kList, "selection", "clear", 0, "end"});
     for (std::size_t row = 0; row < shown.size(); ++row) {
-      if (!chosen[shown[row]]) continue;
-      rows.emplace_back(std::to_string(row));
-      wanted += (wanted.empty() ? "" : " ") + std::to_string(row);
-    }
-    // Setting the selection announces a change of it, which comes back here: only a real
-    // change is set, so that the second time finds nothing to do.
-    if (interp->call({kList, "selection"}).str() != wanted) {
-      interp->call({kList, "selection", "set", tk::Obj::list(rows)});
+      if (chosen[shown[row]]) interp->call({kList, "selection", "set", static_cast<int>(row)});
     }
     show_count();
   }
@@ -212,8 +187,7 @@ struct DialogState {
 
 }  // namespace
 
-std::vector<std::size_t> ask_programs(tk::Interp& interp, tk::OffThreadCalls& calls,
-                                      const std::string& title,
+std::vector<std::size_t> ask_programs(tk::Interp& interp, const std::string& title,
                                       const std::vector<ProgramChoice>& programs) {
   interp.eval_fixed(kProgramsProc);
   // Held by the commands, so that a command run after the dialog ended finds its state.
@@ -242,41 +216,17 @@ std::vector<std::size_t> ask_programs(tk::Interp& interp, tk::OffThreadCalls& ca
     state->show_choice();
     return std::string();
   });
-  interp.create_command("::tessarin::programs::icons_shown", [state](const auto&) {
-    if (state->icons) state->icons->list_mapped();
-    return std::string();
-  });
-  interp.create_command("::tessarin::programs::icons_moved", [state](const auto&) {
-    if (state->icons) state->icons->view_changed();
-    return std::string();
-  });
-  // Each row as high as its icon or its text, with a little room, at the display's scale.
-  const ScreenSizes sizes(interp);
-  const tk::Obj font = interp.call({"ttk::style", "lookup", "Treeview", "-font"});
-  const std::string font_name = font.str().empty() ? "TkDefaultFont" : font.str();
-  const int line = tk::to_int(interp.call({"font", "metrics", font_name, "-linespace"}).str());
-  use_icon_rows(interp, kProgramsStyle, sizes.px(2));
-  interp.call({"ttk::style", "configure", kProgramsStyle, "-rowheight",
-               std::max(row_icon_size(sizes.scale()), line) + sizes.px(4)});
-  const int width =
-      56 * tk::to_int(interp.call({"font", "measure", font_name, "-displayof", ".", "0"}).str());
-  state->icons = std::make_unique<RowIcons>(
-      interp, calls, system_icon_finder(), DialogState::kList, "", sizes.scale(),
-      [state = state.get()]() -> const std::vector<LaunchItem>& { return state->shown_items; });
   const std::vector<tk::Obj> words = {
       "title",  title,
       "find",   texts::kProgramsFindCaption,
       "hint",   texts::kProgramsHint,
       "add",    texts::kProgramsAdd,
       "cancel", texts::kCancel,
-      "style",  kProgramsStyle,
-      "width",  width,
   };
   const std::string answer = interp
                                  .call({"::tessarin::programs::dialog", tk::Obj::list(words),
                                         std::to_string(ScreenSizes(interp).scale())})
                                  .str();
-  state->icons.reset();  // no lookup answers a dialog that is gone
   std::vector<std::size_t> chosen;
   if (answer != "ok") return chosen;
   for (std::size_t i = 0; i < programs.size(); ++i) {

@@ -41,14 +41,6 @@ std::string identity(const LaunchItem& item) {
 
 }  // namespace
 
-void use_icon_rows(tk::Interp& interp, const std::string& style, int padding) {
-  interp.call({"ttk::style", "layout", style + ".Item",
-               "Treeitem.padding -sticky nswe -children {Treeitem.image -side left -sticky {} "
-               "Treeitem.text -sticky nswe}"});
-  interp.call(
-      {"ttk::style", "configure", style + ".Item", "-padding", tk::Obj::list({padding, 0, 0, 0})});
-}
-
 RowIcons::RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder finder,
                    std::string list, std::string detail, double scale,
                    std::function<const std::vector<LaunchItem>&()> items)
@@ -66,9 +58,8 @@ RowIcons::RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder fin
                      _show_detail_image();
                      _schedule();
                    }),
-      alive_(std::make_shared<bool>(true)),
-      look_up_command_("::tessarin::look_up_icons" + list_) {
-  interp_.create_command(look_up_command_, [this](const auto&) {
+      alive_(std::make_shared<bool>(true)) {
+  interp_.create_command("::tessarin::look_up_icons", [this](const auto&) {
     scheduled_ = false;
     _look_up();
     return std::string();
@@ -77,8 +68,8 @@ RowIcons::RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder fin
 
 RowIcons::~RowIcons() {
   *alive_ = false;
-  interp_.call({"after", "cancel", look_up_command_});
-  interp_.call({"rename", look_up_command_, ""});
+  interp_.eval_fixed("after cancel ::tessarin::look_up_icons");
+  interp_.eval_fixed("rename ::tessarin::look_up_icons {}");
 }
 
 std::string RowIcons::image_for(const LaunchItem& item) {
@@ -117,7 +108,7 @@ void RowIcons::list_mapped() {
 void RowIcons::_schedule() {
   if (!mapped_ || scheduled_ || in_flight_) return;
   scheduled_ = true;
-  interp_.call({"after", "idle", look_up_command_});
+  interp_.eval_fixed("after idle ::tessarin::look_up_icons");
 }
 
 // The rows on screen, from the list's view: the fractions of the rows from the first shown to
@@ -256,7 +247,6 @@ std::string RowIcons::_image_of(const LaunchItem& item, const platform::IconSour
 
 void RowIcons::_show_detail_image() {
   if (!mapped_) return;  // as the rows: no image before the list is on the screen
-  if (detail_.empty()) return;
   const std::vector<LaunchItem>& items = items_();
   if (!detail_row_ || *detail_row_ >= static_cast<int>(items.size())) {
     interp_.call({detail_, "configure", "-image", ""});

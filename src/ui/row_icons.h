@@ -35,15 +35,10 @@ IconFinder system_icon_finder();
 int row_icon_size(double scale);
 int detail_icon_size(double scale);
 
-// Gives the tree view style `style` rows of an icon and a text, padding pixels in from the left,
-// without the open/close indicator: no row has rows below it.
-void use_icon_rows(tk::Interp& interp, const std::string& style, int padding);
-
 class RowIcons {
  public:
   // list is the tree view whose rows have the ids "0", "1", ...; detail the label that shows the
-  // selected item's icon (none when empty); items answers the list that the rows show. Lookups
-  // run on calls.
+  // selected item's icon; items answers the list that the rows show. Lookups run on calls.
   RowIcons(tk::Interp& interp, tk::OffThreadCalls& calls, IconFinder finder, std::string list,
            std::string detail, double scale, std::function<const std::vector<LaunchItem>&()> items);
   ~RowIcons();
@@ -109,7 +104,6 @@ class RowIcons {
   std::map<std::string, platform::IconSource> detail_source_;
   int next_photo_ = 0;
   std::shared_ptr<bool> alive_;  // false once gone: a pending idle call does nothing
-  std::string look_up_command_;  // the idle call's command, one per list
 };
 
 }  // namespace tessarin

@@ -359,7 +359,7 @@ std::vector<std::string> TkDialogs::ask_open_files(const std::string& title,
 
 std::vector<std::size_t> TkDialogs::ask_programs(const std::string& title,
                                                  const std::vector<ProgramChoice>& programs) {
-  return tessarin::ask_programs(interp_, calls_, title, programs);
+  return tessarin::ask_programs(interp_, title, programs);
 }
 
 }  // namespace tessarin

@@ -31,7 +31,7 @@ let_double_click_expire
 xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
 wait_for_dialog "添加已安装的程序"
 expect_shown "programs dialog" programs "添加已安装的程序" ""
-rows() { tk_read 'lmap id [.tessarin_programs.rows.list children {}] {.tessarin_programs.rows.list item $id -text}'; }
+rows() { tk_read '.tessarin_programs.rows.list get 0 end'; }
 [[ "$(rows)" == "网易云音乐 微信 {终端  （已在列表中）}" ]] || fail "the rows offered: $(rows)"
 
 # Initials, one key at a time as a user types them; Ctrl+Space chooses, BackSpace takes back.

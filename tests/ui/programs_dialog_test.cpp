@@ -16,8 +16,7 @@ namespace {
 // Acts in the dialog as the user would once it waits: each step of ::steps is {find TEXT} (the
 // find box's text replaced, as typing does it through the box's variable), {click ROW} (a press
 // and release on the row shown at ROW), {rows} (the rows shown are kept in ::seen, one list per
-// {rows}), {images} (1 in ::seen once every row shows an icon, 0 when one never does), {state}
-// (the add button's state, kept in ::seen too), or {answer add|cancel}.
+// {rows}), {state} (the add button's state, kept in ::seen too), or {answer add|cancel}.
 constexpr const char* kActInDialog = R"tcl(
 set ::seen {}
 set ::time 0
@@ -50,17 +49,7 @@ proc ::act_in_dialog {} {
                 }
                 update
             }
-            rows {lappend ::seen [lmap id [$list children {}] {$list item $id -text}]}
-            images {
-                # Waits until every row shows an icon (looked up once the rows are shown).
-                set deadline [expr {[clock milliseconds] + 10000}]
-                while {"" in [lmap id [$list children {}] {$list item $id -image}] &&
-                       [clock milliseconds] < $deadline} {
-                    after 20
-                    update
-                }
-                lappend ::seen [expr {"" ni [lmap id [$list children {}] {$list item $id -image}]}]
-            }
+            rows {lappend ::seen [$list get 0 end]}
             state {lappend ::seen [$w.buttons.add cget -state]}
             answer {
                 lappend ::seen $::tessarin::programs::chosen
@@ -95,23 +84,15 @@ class ProgramsDialogTest : public GuiTest {
   }
   // Runs the add command with the real dialog, which steps (a Tcl list) drive.
   void add_with_steps(const std::string& steps) {
-    if (!calls_) calls_ = std::make_unique<tk::OffThreadCalls>(*interp_);
     dialogs_.programs_dialog = [this](const std::string& title, const auto& programs) {
-      return ask_programs(*interp_, *calls_, title, programs);
+      return ask_programs(*interp_, title, programs);
     };
     interp_->set_var("::steps", tk::Obj(steps));
     interp_->eval_fixed(kActInDialog);
     app_->launcher().add_installed_programs();
   }
 
-  void TearDown() override {
-    if (calls_) calls_->wait_for_calls();
-    calls_.reset();
-    GuiTest::TearDown();
-  }
-
   ProgramsMenu menu_;
-  std::unique_ptr<tk::OffThreadCalls> calls_;  // the dialog's icon lookups
 };
 
 TEST_F(ProgramsDialogTest, SeveralChosenAtOnceAreAddedOnceEachWithOneSummary) {
@@ -130,9 +111,9 @@ TEST_F(ProgramsDialogTest, SeveralChosenAtOnceAreAddedOnceEachWithOneSummary) {
   // the rows change.
   add_with_steps(
       "rows {find wx} rows {click 0} {find bj} rows {click 0} {find zd} {click 0} "
-      "{find ZHONG} rows {find {}} rows images {answer add}");
+      "{find ZHONG} rows {find {}} rows {answer add}");
   const std::vector<std::string> seen = *interp_->split_list(interp_->get_var("::seen").str());
-  ASSERT_EQ(seen.size(), 7u);
+  ASSERT_EQ(seen.size(), 6u);
   const std::vector<std::string> all = {row("Firefox"), row("微信"), row("文本编辑器"),
                                         row("终端", true)};
   EXPECT_EQ(own_rows(seen[0]), all);
@@ -140,8 +121,7 @@ TEST_F(ProgramsDialogTest, SeveralChosenAtOnceAreAddedOnceEachWithOneSummary) {
   EXPECT_EQ(own_rows(seen[2]), std::vector<std::string>{row("文本编辑器")});
   EXPECT_EQ(own_rows(seen[3]), std::vector<std::string>{row("终端", true)});
   EXPECT_EQ(own_rows(seen[4]), all);
-  EXPECT_EQ(seen[5], "1") << "a row shows no icon";
-  EXPECT_EQ(seen[6], texts::programs_chosen(2));
+  EXPECT_EQ(seen[5], texts::programs_chosen(2));
 
   const std::vector<LaunchItem> expected = {
       terminal_item, {"微信", "file", wechat}, {"文本编辑器", "file", editor}};
